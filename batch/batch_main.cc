@@ -1,0 +1,90 @@
+// dumol-batch: the window's conversion and layer list, from the command line.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_options.h"
+#include "dxf/request_check.h"
+#include "dxf/scan_layer.h"
+#include "dxf/trn_dxf.h"
+#include "dxf/user_locale.h"
+
+namespace dumol {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kRefused = 2;
+
+int list_Layers(const BatchOptions& options) {
+  std::vector<std::string> names;
+  Status status = scan_Layer(options.files[0], &names, options.encoding);
+  if (!status.ok()) {
+    std::cerr << status.message() << '\n';
+    return kFailed;
+  }
+  for (const std::string& name : names) std::cout << name << '\n';
+  return kOk;
+}
+
+// Checks and converts one file; prints one line on standard output when it
+// went well, the message on standard error when not.
+int convert_One(const BatchOptions& options, const std::string& input, const std::string& output,
+                const NumberFormat& format, const TrnOptions& trn_options) {
+  CheckResult checked = check_Request(batch_Request(options, input, output), format);
+  if (!checked.ok()) {
+    std::cerr << input << ": " << checked.message << '\n';
+    return kRefused;
+  }
+  TrnCounts counts;
+  Status status = trn_Dxf(checked.param, trn_options, &counts);
+  if (!status.ok()) {
+    std::cerr << status.message() << '\n';
+    return kFailed;
+  }
+  std::cout << input << " → " << output << ": TEXT " << counts.text_total << " 個のうち "
+            << counts.text_changed << " 個を変換しました。\n";
+  return kOk;
+}
+
+int run(const std::vector<std::string>& args) {
+  BatchOptions options;
+  std::string error;
+  if (!parse_Batch_Options(args, &options, &error)) {
+    std::cerr << "dumol-batch: " << error << "\n\n" << kBatchUsage;
+    return kRefused;
+  }
+  switch (options.mode) {
+    case BatchOptions::Mode::kHelp:
+      std::cout << kBatchUsage;
+      return kOk;
+    case BatchOptions::Mode::kVersion:
+      std::cout << "dumol-batch " << DUMOL_VERSION << '\n';
+      return kOk;
+    case BatchOptions::Mode::kListLayers:
+      return list_Layers(options);
+    case BatchOptions::Mode::kConvert:
+    case BatchOptions::Mode::kConvertToFolder:
+      break;
+  }
+  const NumberFormat format = locale_Number_Format();
+  const TrnOptions trn_options{locale_Stamp_Clock(), options.encoding};
+  if (options.mode == BatchOptions::Mode::kConvert) {
+    return convert_One(options, options.files[0], options.files[1], format, trn_options);
+  }
+  int worst = kOk;
+  for (const std::string& input : options.files) {
+    int result = convert_One(options, input, output_In_Folder(options.output_dir, input), format, trn_options);
+    if (result == kRefused || (result == kFailed && worst == kOk)) worst = result;
+  }
+  return worst;
+}
+
+}  // namespace
+}  // namespace dumol
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return dumol::run(std::vector<std::string>(argv + 1, argv + argc));
+}

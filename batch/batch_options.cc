@@ -1,0 +1,102 @@
+#include "batch/batch_options.h"
+
+#include <map>
+
+namespace dumol {
+
+const char kBatchUsage[] =
+    "使い方:\n"
+    "  dumol-batch [オプション] INPUT OUTPUT\n"
+    "  dumol-batch [オプション] --output-dir DIR INPUT...\n"
+    "  dumol-batch --list-layers INPUT\n"
+    "  dumol-batch --help | --version\n"
+    "\n"
+    "DXF ファイルの TEXT 図形を移動し、高さを変えて、別のファイルに書き出します。\n"
+    "\n"
+    "オプション:\n"
+    "  --layer NAME       変換する画層（省略するとすべての画層）\n"
+    "  --move-x N         X 方向の移動距離（既定 0）\n"
+    "  --move-y N         Y 方向の移動距離（既定 0）\n"
+    "  --height N         高さの値（既定 1）。--fixed-size がなければ倍率\n"
+    "  --fixed-size       高さを N にする（指定サイズ）\n"
+    "  --encoding NAME    画層名の文字コード（既定はファイルのヘッダーによる）\n"
+    "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
+    "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
+    "\n"
+    "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
+
+bool parse_Batch_Options(const std::vector<std::string>& args, BatchOptions* options, std::string* error) {
+  const std::map<std::string, std::string BatchOptions::*> with_value = {
+      {"--layer", &BatchOptions::layer},       {"--move-x", &BatchOptions::move_x},
+      {"--move-y", &BatchOptions::move_y},     {"--height", &BatchOptions::height},
+      {"--encoding", &BatchOptions::encoding}, {"--output-dir", &BatchOptions::output_dir},
+  };
+  bool list_layers = false, only_files = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_files || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      options->files.push_back(arg);
+      continue;
+    }
+    std::string name = arg, value;
+    bool has_value = false;
+    if (std::size_t equals = arg.find('='); equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+      has_value = true;
+    }
+    if (name == "--") {
+      only_files = true;
+    } else if (auto field = with_value.find(name); field != with_value.end()) {
+      if (!has_value) {
+        if (i + 1 == args.size()) {
+          *error = name + " には値が必要です。";
+          return false;
+        }
+        value = args[++i];
+      }
+      options->*(field->second) = value;
+    } else if (has_value) {
+      *error = name + " は値をとりません。";
+      return false;
+    } else if (name == "--fixed-size") {
+      options->fixed_size = true;
+    } else if (name == "--list-layers") {
+      list_layers = true;
+    } else if (name == "--help") {
+      options->mode = BatchOptions::Mode::kHelp;
+      return true;
+    } else if (name == "--version") {
+      options->mode = BatchOptions::Mode::kVersion;
+      return true;
+    } else {
+      *error = "不明なオプションです: " + arg;
+      return false;
+    }
+  }
+  if (list_layers) {
+    options->mode = BatchOptions::Mode::kListLayers;
+    if (options->files.size() != 1) *error = "--list-layers には入力ファイルを 1 つ指定してください。";
+  } else if (!options->output_dir.empty()) {
+    options->mode = BatchOptions::Mode::kConvertToFolder;
+    if (options->files.empty()) *error = "--output-dir には入力ファイルを 1 つ以上指定してください。";
+  } else {
+    options->mode = BatchOptions::Mode::kConvert;
+    if (options->files.size() != 2) *error = "入力ファイルと出力ファイルを指定してください。";
+  }
+  return error->empty();
+}
+
+TrnRequest batch_Request(const BatchOptions& options, const std::string& input, const std::string& output) {
+  return TrnRequest{input, output, options.layer, options.move_x, options.move_y, options.height,
+                    options.fixed_size};
+}
+
+std::string output_In_Folder(const std::string& folder, const std::string& input) {
+  std::size_t slash = input.rfind('/');
+  std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace dumol

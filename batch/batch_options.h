@@ -1,0 +1,41 @@
+// The command line of dumol-batch.
+#ifndef DUMOL_BATCH_BATCH_OPTIONS_H_
+#define DUMOL_BATCH_BATCH_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+#include "dxf/request_check.h"
+
+namespace dumol {
+
+struct BatchOptions {
+  enum class Mode { kConvert, kConvertToFolder, kListLayers, kHelp, kVersion };
+  Mode mode = Mode::kConvert;
+  // The entries as the window's controls would hold them, with the
+  // window's initial values: every layer, no move, height 1, not fixed.
+  std::string layer;
+  std::string move_x = "0";
+  std::string move_y = "0";
+  std::string height = "1";
+  bool fixed_size = false;
+  std::string encoding;      // empty: the code page each file declares
+  std::string output_dir;    // with kConvertToFolder
+  std::vector<std::string> files;
+};
+
+// Reads the arguments (argv[0] excluded). On bad usage returns false with
+// a one-line reason in `*error`.
+bool parse_Batch_Options(const std::vector<std::string>& args, BatchOptions* options, std::string* error);
+
+// The conversion request for one input and output, with the options' entries.
+TrnRequest batch_Request(const BatchOptions& options, const std::string& input, const std::string& output);
+
+// The output name for `input` in `folder`: the folder and the input's file name.
+std::string output_In_Folder(const std::string& folder, const std::string& input);
+
+extern const char kBatchUsage[];
+
+}  // namespace dumol
+
+#endif  // DUMOL_BATCH_BATCH_OPTIONS_H_

@@ -1,0 +1,55 @@
+#include "batch/batch_options.h"
+
+#include <gtest/gtest.h>
+
+namespace dumol {
+namespace {
+
+TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
+  BatchOptions options;
+  std::string error;
+  ASSERT_TRUE(parse_Batch_Options({"in.dxf", "out.dxf"}, &options, &error)) << error;
+  TrnRequest r = batch_Request(options, options.files[0], options.files[1]);
+  EXPECT_EQ(r.Input, "in.dxf");
+  EXPECT_EQ(r.Oname, "out.dxf");
+  EXPECT_EQ(r.Layer, "");
+  EXPECT_EQ(r.MoveX, "0");
+  EXPECT_EQ(r.MoveY, "0");
+  EXPECT_EQ(r.StrH, "1");
+  EXPECT_FALSE(r.FixSize);
+}
+
+TEST(BatchOptions, ReadsEveryOption) {
+  BatchOptions options;
+  std::string error;
+  ASSERT_TRUE(parse_Batch_Options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
+                                   "--encoding", "ANSI_1252", "--output-dir", "out", "a.dxf", "--", "--b.dxf"},
+                                  &options, &error))
+      << error;
+  EXPECT_EQ(options.mode, BatchOptions::Mode::kConvertToFolder);
+  EXPECT_EQ(options.layer, "壁");
+  EXPECT_EQ(options.move_x, "-5");
+  EXPECT_EQ(options.move_y, "2.5");
+  EXPECT_EQ(options.height, "3");
+  EXPECT_TRUE(options.fixed_size);
+  EXPECT_EQ(options.encoding, "ANSI_1252");
+  EXPECT_EQ(options.files, (std::vector<std::string>{"a.dxf", "--b.dxf"}));
+  EXPECT_EQ(output_In_Folder("out", "dir/a.dxf"), "out/a.dxf");
+  EXPECT_EQ(output_In_Folder("out/", "a.dxf"), "out/a.dxf");
+}
+
+TEST(BatchOptions, BadUsageIsRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"one.dxf"}, {"a", "b", "c"}, {"--layer"}, {"--bogus", "a", "b"}, {"--list-layers"},
+      {"--list-layers", "a", "b"}, {"--output-dir", "d"}, {"--fixed-size=yes", "a", "b"},
+  };
+  for (const auto& args : cases) {
+    BatchOptions options;
+    std::string error;
+    EXPECT_FALSE(parse_Batch_Options(args, &options, &error)) << ::testing::PrintToString(args);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace dumol

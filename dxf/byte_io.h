@@ -1,0 +1,76 @@
+// Byte streams behind the line reader and writer, so that the conversion
+// can run on files and, in tests, on memory.
+#ifndef DUMOL_DXF_BYTE_IO_H_
+#define DUMOL_DXF_BYTE_IO_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dxf/status.h"
+
+namespace dumol {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `capacity` bytes into `buffer` and stores how many in
+  // `*got`; zero means the end of the stream.
+  virtual Status read(char* buffer, std::size_t capacity, std::size_t* got) = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes all `size` bytes or fails.
+  virtual Status write(const char* data, std::size_t size) = 0;
+};
+
+// A file opened read-only. The file is never opened for writing.
+class FileSource : public ByteSource {
+ public:
+  FileSource() = default;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  ~FileSource() override;
+
+  // Opens `path` for reading. Fails with a message naming the file when it
+  // is missing, unreadable or a folder.
+  Status open(const std::string& path);
+  Status read(char* buffer, std::size_t capacity, std::size_t* got) override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Bytes held in memory; the source keeps a copy.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  Status read(char* buffer, std::size_t capacity, std::size_t* got) override;
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+// Collects everything written, for tests.
+class StringSink : public ByteSink {
+ public:
+  Status write(const char* data, std::size_t size) override {
+    bytes_.append(data, size);
+    return Status();
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Message for an operating-system failure on a file: "<what>: <path>（<reason>）".
+std::string file_Error_Message(std::string_view what, const std::string& path, int error_number);
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_BYTE_IO_H_

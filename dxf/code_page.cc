@@ -1,0 +1,146 @@
+#include "dxf/code_page.h"
+
+#include <unicode/locid.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace dumol {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string ascii_Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// ICU's name for a drawing's code page name. ANSI_xxx are the Windows code
+// pages; DOSxxx the DOS ones, of which the East Asian four are the Windows
+// pages again. Any other name is handed to ICU as it stands.
+std::string icu_Name(std::string_view name) {
+  std::string upper = ascii_Upper(trimmed(name));
+  auto number_After = [&](std::string_view prefix) {
+    return upper.compare(0, prefix.size(), prefix) == 0 ? upper.substr(prefix.size()) : std::string();
+  };
+  if (upper == "UTF8" || upper == "UTF-8") return "UTF-8";
+  if (std::string n = number_After("ANSI_"); !n.empty()) return n == "932" ? "windows-31j" : "windows-" + n;
+  if (std::string n = number_After("DOS"); !n.empty()) {
+    if (n == "932") return "windows-31j";
+    if (n == "936" || n == "949" || n == "950") return "windows-" + n;
+    return "ibm-" + n;
+  }
+  return trimmed(name);
+}
+
+// Replaces each "\U+XXXX" in UTF-16 text by the character it names.
+icu::UnicodeString decode_Escapes(const icu::UnicodeString& text) {
+  if (text.indexOf(u"\\U+") < 0) return text;
+  icu::UnicodeString out;
+  int32_t i = 0;
+  while (i < text.length()) {
+    if (text.compare(i, 3, u"\\U+") == 0 && i + 7 <= text.length()) {
+      char16_t value = 0;
+      bool hex = true;
+      for (int32_t k = i + 3; k < i + 7 && hex; ++k) {
+        char16_t c = text.charAt(k);
+        int digit = (c >= u'0' && c <= u'9') ? c - u'0'
+                  : (c >= u'A' && c <= u'F') ? c - u'A' + 10
+                  : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : -1;
+        hex = digit >= 0;
+        value = static_cast<char16_t>(value * 16 + digit);
+      }
+      if (hex) {
+        out.append(value);
+        i += 7;
+        continue;
+      }
+    }
+    out.append(text.charAt(i++));
+  }
+  return out;
+}
+
+std::string to_Utf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
+  UErrorCode error = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(icu_Name(name).c_str(), &error);
+  if (U_FAILURE(error) || converter == nullptr) {
+    return Status::Error("文字コード「" + std::string(name) + "」には対応していません。");
+  }
+  page->reset(new CodePage(converter));
+  return Status();
+}
+
+CodePage::~CodePage() { ucnv_close(converter_); }
+
+std::string CodePage::decode(std::string_view bytes) {
+  UErrorCode error = U_ZERO_ERROR;
+  ucnv_reset(converter_);
+  icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter_, error);
+  return to_Utf8(decode_Escapes(text));
+}
+
+std::string CodePage::encode(std::string_view text) {
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  UErrorCode error = U_ZERO_ERROR;
+  ucnv_reset(converter_);
+  int32_t size = unicode.extract(nullptr, 0, converter_, error);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  error = U_ZERO_ERROR;
+  ucnv_reset(converter_);
+  unicode.extract(out.data(), size, converter_, error);
+  return out;
+}
+
+void HeaderCodePage::see(std::string_view line) {
+  // A header variable is three lines: "9", its name, then a group code line
+  // and the value.
+  switch (awaiting_) {
+    case Awaiting::kVersionCode: awaiting_ = Awaiting::kVersion; return;
+    case Awaiting::kPageCode: awaiting_ = Awaiting::kPage; return;
+    case Awaiting::kVersion: version_ = ascii_Upper(trimmed(line)); awaiting_ = Awaiting::kNothing; return;
+    case Awaiting::kPage: page_ = trimmed(line); awaiting_ = Awaiting::kNothing; return;
+    case Awaiting::kNothing: break;
+  }
+  if (line.empty() || line.front() != '$') return;
+  std::string name = trimmed(line);
+  if (name == "$ACADVER") awaiting_ = Awaiting::kVersionCode;
+  if (name == "$DWGCODEPAGE") awaiting_ = Awaiting::kPageCode;
+}
+
+std::string HeaderCodePage::code_page() const {
+  // Version names are "AC1009", "AC1015", ... "AC1032": same length, so
+  // they compare as texts.
+  if (version_.size() == 6 && version_.compare(0, 2, "AC") == 0 && version_ >= "AC1021") return "UTF-8";
+  if (!page_.empty()) return page_;
+  return "ANSI_932";
+}
+
+Status open_Drawing_Code_Page(std::string_view chosen, const HeaderCodePage& header,
+                              std::unique_ptr<CodePage>* page) {
+  if (!chosen.empty()) return CodePage::open(chosen, page);
+  if (CodePage::open(header.code_page(), page).ok()) return Status();
+  return CodePage::open("ANSI_932", page);
+}
+
+std::string upper_Case(std::string_view text) {
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  return to_Utf8(unicode.toUpper(icu::Locale::getRoot()));
+}
+
+}  // namespace dumol

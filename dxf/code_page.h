@@ -1,0 +1,71 @@
+// The code page of a drawing's text, and the Unicode work done on names.
+//
+// Lines stay bytes everywhere; decoding is needed only to compare layer
+// names and to hand names to the window, and encoding only for the stamp
+// written into the file.
+#ifndef DUMOL_DXF_CODE_PAGE_H_
+#define DUMOL_DXF_CODE_PAGE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dxf/status.h"
+
+struct UConverter;
+
+namespace dumol {
+
+class CodePage {
+ public:
+  // Opens the converter for `name`: a drawing's own code page name as its
+  // header gives it ("ANSI_932", "ANSI_1252", "DOS850", "UTF-8", ...), or any
+  // name ICU knows ("Shift_JIS", "windows-1252"). Fails on an unknown name.
+  static Status open(std::string_view name, std::unique_ptr<CodePage>* page);
+  ~CodePage();
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+  // `bytes` as UTF-8. Bytes that are not valid in the code page become
+  // U+FFFD; "\U+XXXX" escapes (four hexadecimal digits) become their
+  // character, as drawings write characters their code page lacks.
+  std::string decode(std::string_view bytes);
+  // UTF-8 `text` in the code page; characters it lacks become its
+  // substitute character.
+  std::string encode(std::string_view text);
+
+ private:
+  explicit CodePage(UConverter* converter) : converter_(converter) {}
+  UConverter* converter_;
+};
+
+// Watches the header as its lines go by and tells the code page the drawing
+// declares: UTF-8 for $ACADVER AC1021 (2007) or later, which always write
+// UTF-8; else the value of $DWGCODEPAGE; else "ANSI_932", Shift-JIS as
+// Windows writes it, the code page of the offices this program is made for.
+class HeaderCodePage {
+ public:
+  // Feed every line of the file, in order, up to the entities.
+  void see(std::string_view line);
+  std::string code_page() const;
+
+ private:
+  enum class Awaiting { kNothing, kVersionCode, kVersion, kPageCode, kPage };
+  Awaiting awaiting_ = Awaiting::kNothing;
+  std::string version_;
+  std::string page_;
+};
+
+// Opens the code page for a drawing's names: `chosen` when it is not empty
+// (the user's choice overrides the file; an unknown name fails), else the one
+// `header` found, falling back to "ANSI_932" when ICU does not know it.
+Status open_Drawing_Code_Page(std::string_view chosen, const HeaderCodePage& header,
+                              std::unique_ptr<CodePage>* page);
+
+// `text` (UTF-8) in capitals by Unicode's rules, with no language's
+// special cases: "wall" and "Wall" give "WALL", "ヂ" stays "ヂ".
+std::string upper_Case(std::string_view text);
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_CODE_PAGE_H_

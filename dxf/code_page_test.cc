@@ -1,0 +1,97 @@
+#include "dxf/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include "dxf/layer_match.h"
+
+namespace dumol {
+namespace {
+
+std::string code_Page_Of(const std::vector<std::string>& lines) {
+  HeaderCodePage header;
+  for (const std::string& line : lines) header.see(line);
+  return header.code_page();
+}
+
+TEST(HeaderCodePage, VersionThenCodePageThenShiftJis) {
+  EXPECT_EQ(code_Page_Of({"  9", "$ACADVER", "  1", "AC1015", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252"}), "ANSI_1252");
+  EXPECT_EQ(code_Page_Of({"  9", "$ACADVER", "  1", "AC1021", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252"}), "UTF-8");
+  EXPECT_EQ(code_Page_Of({"9", "$ACADVER", "1", "AC1032"}), "UTF-8");
+  EXPECT_EQ(code_Page_Of({"  9", "$ACADVER", "  1", "AC1018"}), "ANSI_932");
+  EXPECT_EQ(code_Page_Of({"  0", "SECTION", "  2", "ENTITIES"}), "ANSI_932");
+}
+
+TEST(CodePage, DecodesTheDrawingsOwnNames) {
+  const struct {
+    const char* page;
+    std::string bytes;
+    const char* text;
+  } cases[] = {
+      {"ANSI_932", "\x95\xb6\x8e\x9a", "文字"},
+      {"DOS932", "\xb1\xb2", "ｱｲ"},  // half-width katakana
+      {"ANSI_936", "\xd6\xd0\xce\xc4", "中文"},
+      {"ANSI_1252", "Stra\xdf" "e", "Straße"},
+      {"ANSI_1250", "\x8a", "Š"},
+      {"DOS850", "\x80", "Ç"},
+      {"UTF-8", "\xe5\xa3\x81", "壁"},
+      {"Shift_JIS", "\x95\xc7", "壁"},
+      {"ANSI_1252", "A\\U+00C4\\U+00e4B\\U+12", "AÄäB\\U+12"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CodePage> page;
+    ASSERT_TRUE(CodePage::open(c.page, &page).ok()) << c.page;
+    EXPECT_EQ(page->decode(c.bytes), c.text) << c.page;
+  }
+}
+
+TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  EXPECT_EQ(page->decode(std::string("A\x81\0B", 4)).substr(0, 1), "A");
+  EXPECT_NE(page->decode("\x81"), "");
+}
+
+TEST(CodePage, EncodesTheStamp) {
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  EXPECT_EQ(page->encode("2026/12/13 午後"), "2026/12/13 \x8c\xdf\x8c\xe3");
+  ASSERT_TRUE(CodePage::open("ANSI_1252", &page).ok());
+  EXPECT_EQ(page->encode("13.12.26 ä"), "13.12.26 \xe4");
+}
+
+TEST(CodePage, UnknownNamesAreRefusedOrFallBackForHeaders) {
+  std::unique_ptr<CodePage> page;
+  EXPECT_FALSE(CodePage::open("ANSI_99999", &page).ok());
+  HeaderCodePage header;
+  for (const char* line : {"  9", "$DWGCODEPAGE", "  3", "ANSI_99999"}) header.see(line);
+  ASSERT_TRUE(open_Drawing_Code_Page("", header, &page).ok());
+  EXPECT_EQ(page->decode("\x95\xc7"), "壁");
+  EXPECT_FALSE(open_Drawing_Code_Page("ANSI_99999", header, &page).ok());
+}
+
+TEST(UpperCase, UnicodeCapitalsWithoutLanguageRules) {
+  EXPECT_EQ(upper_Case("wall-a1"), "WALL-A1");
+  EXPECT_EQ(upper_Case("ヂ"), "ヂ");
+  EXPECT_EQ(upper_Case("ａｂｃ"), "ＡＢＣ");
+  EXPECT_EQ(upper_Case("straße"), "STRASSE");
+  EXPECT_EQ(upper_Case("i"), "I");
+}
+
+TEST(LayerMatch, DecodesAndComparesInCapitals) {
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  LayerMatch wall("Wall", page.get());
+  EXPECT_TRUE(wall.matches("WALL"));
+  EXPECT_TRUE(wall.matches("wall"));
+  EXPECT_FALSE(wall.matches("WALL "));
+  EXPECT_FALSE(wall.matches("WAL"));
+  EXPECT_TRUE(wall.matches("wall"));  // answered from the last name
+  LayerMatch japanese("壁ａ", page.get());
+  EXPECT_TRUE(japanese.matches("\x95\xc7\x82\x60"));  // "壁Ａ"
+  EXPECT_FALSE(japanese.matches("\x95\xc7"));
+  LayerMatch every("", page.get());
+  EXPECT_TRUE(every.matches("anything"));
+}
+
+}  // namespace
+}  // namespace dumol

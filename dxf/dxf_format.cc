@@ -1,0 +1,21 @@
+#include "dxf/dxf_format.h"
+
+#include <charconv>
+
+namespace dumol {
+
+int group_Code(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  int code = -1;
+  auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
+  if (error != std::errc() || end != line.data() + line.size() || code < 0) return -1;
+  return code;
+}
+
+Status refuse_Binary(std::string_view first_line, const LineReader& reader) {
+  if (first_line != "AutoCAD Binary DXF") return Status();
+  return Status::Error(reader.name() + " はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。");
+}
+
+}  // namespace dumol

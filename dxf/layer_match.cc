@@ -1,0 +1,49 @@
+#include "dxf/layer_match.h"
+
+namespace dumol {
+namespace {
+
+bool is_Plain_Ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+  }
+  return true;
+}
+
+char ascii_Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+LayerMatch::LayerMatch(std::string_view chosen, CodePage* page)
+    : every_layer_(chosen.empty()), page_(page) {
+  if (!every_layer_) {
+    // The chosen name comes from the window in UTF-8; its escapes are
+    // decoded the same way as the file's.
+    std::unique_ptr<CodePage> utf8;
+    if (CodePage::open("UTF-8", &utf8).ok()) chosen_upper_ = upper_Case(utf8->decode(chosen));
+  }
+}
+
+bool LayerMatch::matches(std::string_view layer_line) {
+  if (every_layer_) return true;
+  if (has_last_ && layer_line == last_line_) return last_answer_;
+  last_answer_ = compute(layer_line);
+  last_line_.assign(layer_line.data(), layer_line.size());
+  has_last_ = true;
+  return last_answer_;
+}
+
+bool LayerMatch::compute(std::string_view layer_line) {
+  if (is_Plain_Ascii(layer_line)) {
+    // Plain ASCII decodes to itself in every code page a drawing uses, and
+    // its Unicode capitals are its ASCII capitals.
+    if (layer_line.size() != chosen_upper_.size()) return false;
+    for (std::size_t i = 0; i < layer_line.size(); ++i) {
+      if (ascii_Upper(layer_line[i]) != chosen_upper_[i]) return false;
+    }
+    return true;
+  }
+  return upper_Case(page_->decode(layer_line)) == chosen_upper_;
+}
+
+}  // namespace dumol

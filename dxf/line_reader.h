@@ -1,0 +1,72 @@
+// Reads a drawing file one text line at a time.
+//
+// A line ends at CR LF, at a lone CR or at a lone LF; the line end is not
+// part of the line. (Files from Windows use CR LF, old Macintosh files a lone
+// CR, and files from Linux and most CAD libraries a lone LF.) The last line
+// needs no line end. Bytes are handed out exactly as stored: nothing is
+// trimmed, folded or re-encoded, so NUL bytes and any code page pass through.
+//
+// The reader works through one large buffer and allocates nothing per line;
+// the buffer grows only for a line longer than itself.
+#ifndef DUMOL_DXF_LINE_READER_H_
+#define DUMOL_DXF_LINE_READER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf/byte_io.h"
+#include "dxf/status.h"
+
+namespace dumol {
+
+class LineReader {
+ public:
+  // A reader over `source`; `name` is the file name used in messages.
+  LineReader(std::unique_ptr<ByteSource> source, std::string name);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens the file `path`. On failure `*reader` is left empty and the
+  // message names the file.
+  static Status open(const std::string& path, std::unique_ptr<LineReader>* reader);
+
+  // Stores the next line in `*line`. The view stays valid until the next
+  // call of read_line() or at_end(). Reading when at end is the
+  // end-of-input failure, whose message names the file and the line number;
+  // a failed read of the file is reported as such.
+  Status read_line(std::string_view* line);
+
+  // True when no byte remains to be read. May read ahead; a read error makes
+  // it false, and the next read_line() reports the error.
+  bool at_end();
+
+  // The number of the line last handed out, counting from 1 (0 before the
+  // first read).
+  std::size_t line_number() const { return line_number_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  // Reads more bytes behind the unread ones, moving them to the buffer's
+  // start first and growing the buffer when they fill it. Returns false at
+  // the end of the input or on a read error (kept in error_).
+  bool fill();
+
+  std::unique_ptr<ByteSource> source_;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first unread byte
+  std::size_t end_ = 0;    // one past the last byte read from the source
+  bool source_done_ = false;
+  Status error_;
+  std::size_t line_number_ = 0;
+};
+
+// The end-of-input failure: "<file> の <n> 行目の後でファイルが終わっています。<what>"
+Status end_Of_Input(const LineReader& reader, std::string_view what);
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_LINE_READER_H_

@@ -1,0 +1,102 @@
+#include "dxf/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dxf/test_util.h"
+
+namespace dumol {
+namespace {
+
+// Hands out its bytes one at a time, so that every line end falls on a
+// buffer boundary at some point.
+class DripSource : public ByteSource {
+ public:
+  explicit DripSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  Status read(char* buffer, std::size_t capacity, std::size_t* got) override {
+    *got = (capacity > 0 && position_ < bytes_.size()) ? 1 : 0;
+    if (*got) buffer[0] = bytes_[position_++];
+    return Status();
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+std::vector<std::string> read_All(LineReader& reader) {
+  std::vector<std::string> lines;
+  while (!reader.at_end()) {
+    std::string_view line;
+    Status status = reader.read_line(&line);
+    EXPECT_TRUE(status.ok()) << status.message();
+    if (!status.ok()) break;
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class LineEnds : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineEnds, ReadLineForLineInOneBlockAndByteByByte) {
+  const LineCase& c = GetParam();
+  LineReader whole(std::make_unique<MemorySource>(c.bytes), "x.dxf");
+  EXPECT_EQ(read_All(whole), c.lines);
+  LineReader drip(std::make_unique<DripSource>(c.bytes), "x.dxf");
+  EXPECT_EQ(read_All(drip), c.lines);
+  EXPECT_TRUE(drip.at_end());
+  EXPECT_EQ(drip.line_number(), c.lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(
+        LineCase{"CrLf", "  0\r\nTEXT\r\n", {"  0", "TEXT"}},
+        LineCase{"LoneCr", "  0\rTEXT\r", {"  0", "TEXT"}},
+        LineCase{"LoneLf", "  0\nTEXT\n", {"  0", "TEXT"}},
+        LineCase{"Mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        LineCase{"LfCrIsTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+        LineCase{"EmptyLines", "\r\n\r\nx\r\n", {"", "", "x"}},
+        LineCase{"LastLineWithoutEnd", "0\nEOF", {"0", "EOF"}},
+        LineCase{"CrAtTheVeryEnd", "x\r", {"x"}},
+        LineCase{"NulAndHighBytes", std::string("a\0b\r\n\x83\x61\r\n", 8), {std::string("a\0b", 3), "\x83\x61"}},
+        LineCase{"Empty", "", {}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(LineReader, LineLongerThanTheBufferComesWhole) {
+  std::string long_line(3 * 1024 * 1024 + 7, 'x');
+  LineReader reader(std::make_unique<MemorySource>("a\r\n" + long_line + "\r\nb"), "x.dxf");
+  EXPECT_EQ(read_All(reader), (std::vector<std::string>{"a", long_line, "b"}));
+}
+
+TEST(LineReader, ReadingAtEndIsTheEndOfInputFailureWithFileAndLine) {
+  LineReader reader(std::make_unique<MemorySource>("a\r\nb\r\n"), "plan.dxf");
+  read_All(reader);
+  std::string_view line;
+  Status status = reader.read_line(&line);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("plan.dxf"), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find("2 行目"), std::string::npos) << status.message();
+}
+
+TEST(LineReader, OpenFailuresNameTheFile) {
+  std::unique_ptr<LineReader> reader;
+  Status missing = LineReader::open("/nonexistent/plan.dxf", &reader);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find("/nonexistent/plan.dxf"), std::string::npos);
+  EXPECT_EQ(reader, nullptr);
+  Status folder = LineReader::open("/tmp", &reader);
+  EXPECT_FALSE(folder.ok());
+  EXPECT_NE(folder.message().find("入力ファイルを開けません"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dumol

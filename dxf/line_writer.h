@@ -1,0 +1,47 @@
+// Writes an output drawing one text line at a time. Every line is followed
+// by CR LF, whatever line end it had when it was read.
+//
+// Lines are gathered in one large buffer and handed to the sink in big
+// blocks. A failed write is kept: later lines are dropped and status()
+// reports the first failure, so the caller checks once, not per line.
+#ifndef DUMOL_DXF_LINE_WRITER_H_
+#define DUMOL_DXF_LINE_WRITER_H_
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "dxf/byte_io.h"
+#include "dxf/status.h"
+
+namespace dumol {
+
+class LineWriter {
+ public:
+  // Writes to `sink`, which must outlive the writer.
+  explicit LineWriter(ByteSink* sink);
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  // Writes `text` and CR LF.
+  void write_line(std::string_view text);
+
+  // Hands everything buffered to the sink; returns status().
+  Status flush();
+
+  bool ok() const { return status_.ok(); }
+  // The first failure of the sink, or success.
+  const Status& status() const { return status_; }
+
+ private:
+  void write_Through(const char* data, std::size_t size);
+
+  ByteSink* sink_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  Status status_;
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_LINE_WRITER_H_

@@ -1,0 +1,278 @@
+#include "dxf/numeric_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace dumol {
+namespace {
+
+bool is_Digit(char c) { return c >= '0' && c <= '9'; }
+bool is_Exponent_Letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool is_Sign(char c) { return c == '+' || c == '-'; }
+
+// The characters of a number in the form std::from_chars reads: '-' for a
+// negative sign (a '+' is dropped), digits, '.', and 'e' for the exponent.
+// Short numbers stay on the stack; value lines are short, so the hot path
+// allocates nothing.
+class NumberChars {
+ public:
+  void push(char c) {
+    if (!spilled_ && size_ < sizeof small_) {
+      small_[size_++] = c;
+      return;
+    }
+    if (!spilled_) {
+      large_.assign(small_, size_);
+      spilled_ = true;
+    }
+    large_.push_back(c);
+  }
+  const char* begin() const { return spilled_ ? large_.data() : small_; }
+  const char* end() const { return begin() + size(); }
+  std::size_t size() const { return spilled_ ? large_.size() : size_; }
+
+ private:
+  char small_[64];
+  std::size_t size_ = 0;
+  bool spilled_ = false;
+  std::string large_;
+};
+
+// Whether a number that from_chars found out of range is too large (rather
+// than too small): its decimal exponent, counted from the first non-zero
+// digit, is positive.
+bool is_Overflow(const NumberChars& chars) {
+  long magnitude = 0;
+  bool seen_nonzero = false, after_point = false;
+  const char* p = chars.begin();
+  for (; p != chars.end() && *p != 'e'; ++p) {
+    if (*p == '.') {
+      after_point = true;
+    } else if (is_Digit(*p)) {
+      if (*p != '0') seen_nonzero = true;
+      if (!after_point && seen_nonzero) ++magnitude;
+      if (after_point && !seen_nonzero) --magnitude;
+    }
+  }
+  if (!seen_nonzero) return false;
+  if (p != chars.end()) {
+    long exponent = 0;
+    bool negative = false;
+    for (++p; p != chars.end(); ++p) {
+      if (*p == '-') negative = true;
+      if (is_Digit(*p) && exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+    }
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude > 0;
+}
+
+// The value of the gathered characters: correctly rounded, +-infinity beyond
+// the range of a double, +-0 below it.
+double to_Double(const NumberChars& chars) {
+  double value = 0;
+  auto [end, error] = std::from_chars(chars.begin(), chars.end(), value, std::chars_format::general);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    bool negative = chars.size() > 0 && *chars.begin() == '-';
+    value = is_Overflow(chars) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (negative) value = -value;
+  }
+  return value;
+}
+
+// Walks a value line, skipping blanks, tabs and line feeds wherever they stand.
+class ValueCursor {
+ public:
+  explicit ValueCursor(std::string_view text) : text_(text) { skip_Blanks(); }
+  bool done() const { return pos_ >= text_.size(); }
+  char peek() const { return done() ? '\0' : text_[pos_]; }
+  // The character behind the current one, blanks skipped.
+  char peek_Next() const {
+    std::size_t p = pos_ + 1;
+    while (p < text_.size() && is_Blank(text_[p])) ++p;
+    return p < text_.size() ? text_[p] : '\0';
+  }
+  void advance() {
+    ++pos_;
+    skip_Blanks();
+  }
+
+ private:
+  static bool is_Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+  void skip_Blanks() {
+    while (pos_ < text_.size() && is_Blank(text_[pos_])) ++pos_;
+  }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+int digit_Value(char c, int base) {
+  int d = -1;
+  if (is_Digit(c)) d = c - '0';
+  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  return d < base ? d : -1;
+}
+
+// "&H1F" or "&O17": the digits behind the prefix as a non-negative integer.
+double radix_Value(ValueCursor& cursor, int base) {
+  double value = 0;
+  for (int d; (d = digit_Value(cursor.peek(), base)) >= 0; cursor.advance()) value = value * base + d;
+  return value;
+}
+
+void push_Digits(ValueCursor& cursor, NumberChars& chars) {
+  for (; is_Digit(cursor.peek()); cursor.advance()) chars.push(cursor.peek());
+}
+
+}  // namespace
+
+double val_Of(std::string_view text) {
+  ValueCursor cursor(text);
+  if (cursor.peek() == '&') {
+    char kind = cursor.peek_Next();
+    if (kind == 'H' || kind == 'h' || kind == 'O' || kind == 'o') {
+      cursor.advance();
+      cursor.advance();
+      return radix_Value(cursor, (kind == 'H' || kind == 'h') ? 16 : 8);
+    }
+    return 0;
+  }
+  NumberChars chars;
+  bool negative = false;
+  if (is_Sign(cursor.peek())) {
+    negative = cursor.peek() == '-';
+    cursor.advance();
+  }
+  if (negative) chars.push('-');
+  std::size_t before_digits = chars.size();
+  push_Digits(cursor, chars);
+  if (cursor.peek() == '.') {
+    chars.push('.');
+    cursor.advance();
+    push_Digits(cursor, chars);
+  }
+  if (chars.size() - before_digits == 0 || (chars.size() - before_digits == 1 && chars.end()[-1] == '.')) {
+    return 0;  // no digit at all
+  }
+  if (is_Exponent_Letter(cursor.peek())) {
+    char after = cursor.peek_Next();
+    bool signed_exponent = is_Sign(after);
+    ValueCursor look = cursor;
+    look.advance();
+    if (signed_exponent) look.advance();
+    if (is_Digit(look.peek())) {
+      chars.push('e');
+      if (signed_exponent) chars.push(after);
+      cursor = look;
+      push_Digits(cursor, chars);
+    }
+  }
+  return to_Double(chars);
+}
+
+std::optional<double> read_Entry(std::string_view text, const NumberFormat& format) {
+  auto is_Blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && is_Blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_Blank(text.back())) text.remove_suffix(1);
+
+  NumberChars chars;
+  std::size_t pos = 0;
+  auto at = [&](std::size_t p) { return p < text.size() ? text[p] : '\0'; };
+  auto starts_With = [&](std::size_t p, const std::string& s) {
+    return !s.empty() && text.substr(p, s.size()) == s;
+  };
+  if (is_Sign(at(pos))) {
+    if (at(pos) == '-') chars.push('-');
+    ++pos;
+  }
+  // Digit groups: a separator must be followed by exactly three digits, so
+  // that "1.5" typed under a "." grouping is refused rather than read as 15.
+  int digits = 0;
+  for (; is_Digit(at(pos)); ++pos, ++digits) chars.push(at(pos));
+  while (digits > 0 && starts_With(pos, format.group)) {
+    std::size_t group = pos + format.group.size();
+    if (!(is_Digit(at(group)) && is_Digit(at(group + 1)) && is_Digit(at(group + 2)) && !is_Digit(at(group + 3)))) {
+      return std::nullopt;
+    }
+    for (pos = group; pos < group + 3; ++pos, ++digits) chars.push(at(pos));
+  }
+  if (starts_With(pos, format.decimal)) {
+    pos += format.decimal.size();
+    chars.push('.');
+    for (; is_Digit(at(pos)); ++pos, ++digits) chars.push(at(pos));
+  }
+  if (digits == 0) return std::nullopt;
+  if (is_Exponent_Letter(at(pos))) {
+    chars.push('e');
+    ++pos;
+    if (is_Sign(at(pos))) chars.push(at(pos++));
+    if (!is_Digit(at(pos))) return std::nullopt;
+    for (; is_Digit(at(pos)); ++pos) chars.push(at(pos));
+  }
+  if (pos != text.size()) return std::nullopt;
+  double value = to_Double(chars);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+bool is_Numeric(std::string_view text, const NumberFormat& format) {
+  return read_Entry(text, format).has_value();
+}
+
+NumText num_Text(double value) {
+  NumText out;
+  char* o = out.chars_;
+  *o++ = value < 0 ? '-' : ' ';
+  if (value == 0) {
+    *o++ = '0';
+  } else {
+    // 15 significant digits, correctly rounded: "d.dddddddddddddde+XX".
+    char scientific[40];
+    auto result = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                                std::chars_format::scientific, 14);
+    const char* e = static_cast<const char*>(std::memchr(scientific, 'e', result.ptr - scientific));
+    int exponent = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, exponent);
+    char digits[15];
+    int count = 0;
+    for (const char* p = scientific; p != e; ++p) {
+      if (*p != '.') digits[count++] = *p;
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    if (exponent >= 15 || exponent < -5) {
+      *o++ = digits[0];
+      if (count > 1) {
+        *o++ = '.';
+        for (int i = 1; i < count; ++i) *o++ = digits[i];
+      }
+      *o++ = 'E';
+      *o++ = exponent < 0 ? '-' : '+';
+      int magnitude = std::abs(exponent);
+      if (magnitude >= 100) *o++ = static_cast<char>('0' + magnitude / 100);
+      *o++ = static_cast<char>('0' + magnitude / 10 % 10);
+      *o++ = static_cast<char>('0' + magnitude % 10);
+    } else if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
+      if (count > exponent + 1) {
+        *o++ = '.';
+        for (int i = exponent + 1; i < count; ++i) *o++ = digits[i];
+      }
+    } else {
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = -1; i > exponent; --i) *o++ = '0';
+      for (int i = 0; i < count; ++i) *o++ = digits[i];
+    }
+  }
+  *o++ = ' ';
+  out.size_ = static_cast<std::size_t>(o - out.chars_);
+  return out;
+}
+
+}  // namespace dumol

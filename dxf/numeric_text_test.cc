@@ -1,0 +1,106 @@
+#include "dxf/numeric_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace dumol {
+namespace {
+
+TEST(ValOf, ReadsTheNumberAtTheStart) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"  125.000000", 125}, {"1.5E2", 150},   {"12abc", 12},       {"abc", 0},
+      {"1,000", 1},          {"-0.25", -0.25}, {" 1 2", 12},        {"", 0},
+      {"+7", 7},             {"1.5d2", 150},   {"2.5e-1x", 0.25},   {"1e", 1},
+      {"1e+", 1},            {".5", 0.5},      {"5.", 5},           {".", 0},
+      {"-", 0},              {"\t3\n4", 34},   {"&HFF", 255},       {"&o17", 15},
+      {"& h 1f", 31},        {"&X1", 0},       {"1 e 2", 100},      {"0.1", 0.1},
+      {"100.300000000000001", 100.3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(val_Of(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ValOf, OutOfRangeGivesInfinityOrZero) {
+  EXPECT_EQ(val_Of("1e400"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(val_Of("-1e400"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(val_Of("123456789e-400"), 0.0);
+  EXPECT_EQ(val_Of("0.000001e-400"), 0.0);
+  EXPECT_EQ(val_Of(std::string(400, '9')), std::numeric_limits<double>::infinity());
+}
+
+TEST(ValOf, LongNumbersAreCorrectlyRounded) {
+  std::string text = "0." + std::string(200, '0') + "1";
+  EXPECT_EQ(val_Of(text), 1e-201);
+}
+
+TEST(ReadEntry, TakesTheUsersNumberConventions) {
+  const NumberFormat japanese{".", ","};
+  const NumberFormat german{",", "."};
+  const struct {
+    const char* text;
+    const NumberFormat& format;
+    std::optional<double> value;
+  } cases[] = {
+      {"", japanese, std::nullopt},      {"   ", japanese, std::nullopt},
+      {"0", japanese, 0.0},              {" -2.5 ", japanese, -2.5},
+      {"1e3", japanese, 1000.0},         {"abc", japanese, std::nullopt},
+      {"1,000", japanese, 1000.0},       {"1,000.5", japanese, 1000.5},
+      {"1,5", german, 1.5},              {"1.000,5", german, 1000.5},
+      {"1.5", german, std::nullopt},     {",5", japanese, std::nullopt},
+      {"1,", japanese, std::nullopt},    {"+.5", japanese, 0.5},
+      {"1e", japanese, std::nullopt},    {"1e400", japanese, std::nullopt},
+      {"12abc", japanese, std::nullopt}, {"1 2", japanese, std::nullopt},
+      {"2.5D1", japanese, 25.0},         {"\t4\t", japanese, 4.0},
+      {"1,5", japanese, std::nullopt},   {"1,0000", japanese, std::nullopt},
+      {"12,345,678", japanese, 12345678.0}, {"1,234.5e1", japanese, 12345.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_Entry(c.text, c.format), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(is_Numeric(c.text, c.format), c.value.has_value()) << '"' << c.text << '"';
+  }
+}
+
+TEST(ReadEntry, MultiByteSeparators) {
+  const NumberFormat french{",", "\u202f"};  // narrow no-break space between groups
+  EXPECT_EQ(read_Entry("1\u202f000,25", french), 1000.25);
+}
+
+TEST(NumText, WritesOutputValueLines) {
+  const struct {
+    double value;
+    const char* line;
+  } cases[] = {
+      {0, " 0 "},           {-0.0, " 0 "},           {1, " 1 "},
+      {-12.75, "-12.75 "},  {12.5, " 12.5 "},         {125.5, " 125.5 "},
+      {-3, "-3 "},          {100.1 + 0.2, " 100.3 "}, {0.5, " 0.5 "},
+      {-0.25, "-0.25 "},    {0.00001, " 0.00001 "},   {0.000001, " 1E-06 "},
+      {1e15, " 1E+15 "},    {-2.5e20, "-2.5E+20 "},   {999999999999999.0, " 999999999999999 "},
+      {1e300, " 1E+300 "},  {1.0 / 3, " 0.333333333333333 "},
+      {123456789.123456789, " 123456789.123457 "},
+      {0.1 + 0.2, " 0.3 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(num_Text(c.value).view(), c.line) << c.value;
+}
+
+TEST(NumText, ReadsBackAsTheValueRoundedTo15Digits) {
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 100000; ++i) {
+    std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.14e", value);
+    ASSERT_EQ(val_Of(num_Text(value).view()), std::strtod(expected, nullptr)) << expected;
+  }
+}
+
+}  // namespace
+}  // namespace dumol

@@ -1,0 +1,112 @@
+#include "dxf/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace dumol {
+namespace {
+
+constexpr char kCreateFailed[] = "出力ファイルを作成できません";
+constexpr char kWriteFailed[] = "出力ファイルに書き込めません";
+
+std::string folder_Of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_Name(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t new_File_Mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool same_File(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+OutputFile::~OutputFile() { remove_Temporary(); }
+
+void OutputFile::remove_Temporary() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+Status OutputFile::fail(std::string_view what, int error_number) {
+  remove_Temporary();
+  return Status::Error(file_Error_Message(what, path_, error_number));
+}
+
+Status OutputFile::create(const std::string& path) {
+  path_ = path;
+  target_ = path;
+  if (path.empty()) return Status::Error(file_Error_Message(kCreateFailed, path, ENOENT));
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved != nullptr) {
+      target_ = resolved;
+      std::free(resolved);
+    }
+  }
+  mode_t mode = new_File_Mode();
+  if (::stat(target_.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return fail(kCreateFailed, EISDIR);
+    mode = info.st_mode & 07777;
+  }
+  std::string pattern = folder_Of(target_) + "/." + base_Name(target_) + ".dumol-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) return fail(kCreateFailed, errno);
+  temporary_ = name.data();
+  if (::fchmod(fd_, mode) != 0) return fail(kCreateFailed, errno);
+  return Status();
+}
+
+Status OutputFile::write(const char* data, std::size_t size) {
+  if (fd_ < 0) return Status::Error(file_Error_Message(kWriteFailed, path_, EBADF));
+  while (size > 0) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(kWriteFailed, errno);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return Status();
+}
+
+Status OutputFile::commit() {
+  if (fd_ < 0) return Status::Error(file_Error_Message(kWriteFailed, path_, EBADF));
+  // The data must be on disk before the rename makes it the file, or a crash
+  // could leave an empty file where the old one stood.
+  if (::fsync(fd_) != 0) return fail(kWriteFailed, errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(kWriteFailed, errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kCreateFailed, errno);
+  temporary_.clear();
+  return Status();
+}
+
+}  // namespace dumol

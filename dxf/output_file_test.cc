@@ -1,0 +1,87 @@
+#include "dxf/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace dumol {
+namespace {
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = ::testing::TempDir() + "output_file_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'").c_str()), 0);
+  }
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static bool exists(const std::string& file) { return ::access(file.c_str(), F_OK) == 0; }
+  std::string folder_;
+};
+
+TEST_F(OutputFileTest, NothingReachesTheNameBeforeCommit) {
+  std::ofstream(path("out.dxf")) << "old";
+  ::chmod(path("out.dxf").c_str(), 0640);
+  std::string temporary;
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.create(path("out.dxf")).ok());
+    temporary = file.temporary_path();
+    EXPECT_TRUE(exists(temporary));
+    ASSERT_TRUE(file.write("new", 3).ok());
+    EXPECT_EQ(read(path("out.dxf")), "old");
+  }
+  EXPECT_EQ(read(path("out.dxf")), "old");
+  EXPECT_FALSE(exists(temporary));
+
+  OutputFile file;
+  ASSERT_TRUE(file.create(path("out.dxf")).ok());
+  ASSERT_TRUE(file.write("new", 3).ok());
+  ASSERT_TRUE(file.commit().ok());
+  EXPECT_EQ(read(path("out.dxf")), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(path("out.dxf").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);  // the replaced file's mode
+}
+
+TEST_F(OutputFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
+  std::ofstream(path("real.dxf")) << "old";
+  ASSERT_EQ(::symlink(path("real.dxf").c_str(), path("link.dxf").c_str()), 0);
+  OutputFile file;
+  ASSERT_TRUE(file.create(path("link.dxf")).ok());
+  ASSERT_TRUE(file.write("new", 3).ok());
+  ASSERT_TRUE(file.commit().ok());
+  EXPECT_EQ(read(path("real.dxf")), "new");
+  struct stat info {};
+  ASSERT_EQ(::lstat(path("link.dxf").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(OutputFileTest, FoldersAndMissingFoldersAreRefusedByName) {
+  OutputFile file;
+  Status status = file.create(folder_);
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("出力ファイルを作成できません: " + folder_), std::string::npos) << status.message();
+  EXPECT_FALSE(file.create(path("missing/out.dxf")).ok());
+  EXPECT_FALSE(file.create("").ok());
+}
+
+TEST_F(OutputFileTest, SameFileByIdentity) {
+  std::ofstream(path("a.dxf")) << "a";
+  ASSERT_EQ(::link(path("a.dxf").c_str(), path("b.dxf").c_str()), 0);
+  EXPECT_TRUE(same_File(path("a.dxf"), folder_ + "/./a.dxf"));
+  EXPECT_TRUE(same_File(path("a.dxf"), path("b.dxf")));
+  EXPECT_FALSE(same_File(path("a.dxf"), path("missing.dxf")));
+}
+
+}  // namespace
+}  // namespace dumol

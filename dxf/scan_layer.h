@@ -1,0 +1,35 @@
+// The names of the layers a drawing's layer table declares.
+#ifndef DUMOL_DXF_SCAN_LAYER_H_
+#define DUMOL_DXF_SCAN_LAYER_H_
+
+#include <string>
+#include <vector>
+
+#include "dxf/code_page.h"
+#include "dxf/line_reader.h"
+#include "dxf/status.h"
+
+namespace dumol {
+
+// Reads the drawing `path` to its end and stores in `*names` the layer
+// names in file order, duplicates included, decoded to UTF-8 from the
+// drawing's code page (`encoding` when not empty, else the header's).
+//
+// The file is read line by line, not pair by pair: a layer entry starts at a
+// line "  0" followed by a line "LAYER", and its name is the line behind the
+// first "  2" line after that. The lines are compared whole, three wide as
+// written ("  0", "  2"): a value line "2", such as a handle, must not be
+// taken for the name's code. The table's own head ("  0" TABLE, "  2"
+// LAYER) is not an entry.
+//
+// Fails, naming the file, when it cannot be opened, is empty, is a binary
+// drawing, or ends inside a layer entry; `*names` is then left unchanged.
+Status scan_Layer(const std::string& path, std::vector<std::string>* names, const std::string& encoding = "");
+
+// The scan on a stream; `names` receives the raw bytes of the names, not
+// decoded, and `header` sees every line read.
+Status scan_Lines(LineReader& in, std::vector<std::string>* names, HeaderCodePage* header);
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_SCAN_LAYER_H_

@@ -1,0 +1,102 @@
+#include "dxf/scan_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "dxf/test_util.h"
+
+namespace dumol {
+namespace {
+
+struct Scanned {
+  Status status;
+  std::vector<std::string> names;
+};
+
+Scanned scan(const std::string& bytes) {
+  auto in = testing::memory_Reader(bytes);
+  Scanned result;
+  HeaderCodePage header;
+  result.status = scan_Lines(*in, &result.names, &header);
+  return result;
+}
+
+std::string table(const std::vector<std::string>& names) {
+  std::vector<std::string> lines = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70", "3"};
+  for (const std::string& name : names) {
+    for (const std::string& line : {std::string("  0"), std::string("LAYER"), std::string("  5"), std::string("2"),
+                                    std::string("100"), std::string("AcDbLayerTableRecord"), std::string("  2"), name,
+                                    std::string(" 70"), std::string("0")}) {
+      lines.push_back(line);
+    }
+  }
+  for (const char* line : {"  0", "ENDTAB", "  0", "ENDSEC", "  0", "EOF"}) lines.push_back(line);
+  return testing::crlf(lines);
+}
+
+TEST(ScanLayer, NamesInFileOrderWithDuplicatesAndNotTheTableHead) {
+  Scanned result = scan(table({"0", "WALL", "TEXT-A", "WALL"}));
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.names, (std::vector<std::string>{"0", "WALL", "TEXT-A", "WALL"}));
+}
+
+TEST(ScanLayer, FileWithoutLayerTableGivesNoNames) {
+  Scanned result = scan(testing::crlf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}));
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_TRUE(result.names.empty());
+}
+
+TEST(ScanLayer, LinesAreComparedWholeAndThreeWide) {
+  // A text value "  0" followed by "LAYER" is taken for an entry; bare codes are not.
+  Scanned result = scan(testing::crlf({"  1", "  0", "LAYER", "  2", "NOTE", "0", "LAYER", "2", "BARE", "  0", "EOF"}));
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.names, (std::vector<std::string>{"NOTE"}));
+}
+
+TEST(ScanLayer, LineFeedFilesAreReadLineByLine) {
+  std::string bytes = table({"A", "B"});
+  std::string lf;
+  for (char c : bytes) {
+    if (c != '\r') lf += c;
+  }
+  EXPECT_EQ(scan(lf).names, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(ScanLayer, FailuresNameTheFileAndLeaveTheListAlone) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message_part;
+  } cases[] = {
+      {"empty", "", "ファイルが空です"},
+      {"behind 0", "  0", "画層の定義"},
+      {"behind LAYER", "  0\r\nLAYER", "画層の定義"},
+      {"before name code", "  0\r\nLAYER\r\n  5\r\n1F", "画層の定義"},
+      {"behind name code", "  0\r\nLAYER\r\n  2", "3 行目の後で"},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "バイナリ"},
+  };
+  for (const auto& c : cases) {
+    Scanned result = scan(c.bytes);
+    ASSERT_FALSE(result.status.ok()) << c.name;
+    EXPECT_NE(result.status.message().find(c.message_part), std::string::npos) << c.name << ": " << result.status.message();
+    EXPECT_NE(result.status.message().find("test.dxf"), std::string::npos) << c.name;
+  }
+  std::vector<std::string> names = {"kept"};
+  EXPECT_FALSE(scan_Layer("/nonexistent/x.dxf", &names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept"}));
+}
+
+TEST(ScanLayer, NamesAreDecodedFromTheDrawingsCodePage) {
+  std::string file = ::testing::TempDir() + "scan_layer_sjis.dxf";
+  std::string header = testing::crlf({"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC"});
+  std::ofstream(file, std::ios::binary) << header << table({"\x95\xc7", "\xb6\xc5", "A\\U+00C4"});
+  std::vector<std::string> names;
+  ASSERT_TRUE(scan_Layer(file, &names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"壁", "ｶﾅ", "AÄ"}));
+  ASSERT_TRUE(scan_Layer(file, &names, "ANSI_1252").ok());
+  EXPECT_EQ(names[0], "\u2022\u00c7");  // the same bytes read as windows-1252
+}
+
+}  // namespace
+}  // namespace dumol

@@ -1,0 +1,350 @@
+#include "dxf/trn_dxf.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dxf/test_util.h"
+
+namespace dumol {
+namespace {
+
+using testing::convert;
+using testing::crlf;
+
+constexpr char kStamp[] = "Change by dumol 2026/12/13 14:41:15";
+
+// The head that every drawing below starts with, up to "ENTITIES".
+const std::vector<std::string> kHead = {"  0", "SECTION", "  2", "ENTITIES"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string lf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+TrnParam wall_Request() {
+  TrnParam p;
+  p.Layer = "wall";
+  p.MoveX = 5;
+  p.MoveY = -1;
+  p.StrH = 2;
+  p.FixSize = false;
+  return p;
+}
+
+const std::vector<std::string> kWallText = {"  0", "TEXT", "  8", "WALL", " 10", "10.0", " 20", "20.0",
+                                            " 30", "0.0",  " 40", "2.5",  "  1", "ABC"};
+const std::vector<std::string> kTail = {"  0", "ENDSEC", "  0", "EOF"};
+
+TEST(TrnDxf, WorkedExampleByteForByte) {
+  auto result = convert(lf(kHead + kWallText + kTail), wall_Request());
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.output,
+            "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+            "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 15 \r\n 20\r\n 19 \r\n 30\r\n0.0\r\n"
+            " 40\r\n 5 \r\n999\r\nChange by dumol 2026/12/13 14:41:15\r\n  1\r\nABC\r\n"
+            "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  EXPECT_EQ(result.counts.text_total, 1u);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+}
+
+TEST(TrnDxf, TextOnAnotherLayerIsRewrittenButNotMovedOrStamped) {
+  TrnParam p = wall_Request();
+  p.Layer = "floor";
+  auto result = convert(crlf(kHead + kWallText + kTail), p);
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 10 ", " 20",
+                                                                 " 20 ", " 30", "0.0", " 40", " 2.5 ", "  1", "ABC"} +
+                                kTail));
+  EXPECT_EQ(result.counts.text_changed, 0u);
+}
+
+TEST(TrnDxf, FileWithoutTextComesOutTheSameWithCrLf) {
+  std::vector<std::string> lines = {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
+                                    "  0", "ENDSEC"};
+  lines = lines + kHead + std::vector<std::string>{"  0", "LINE", "  8", "WALL", " 10", "1.000", " 40", "2.0"} + kTail;
+  auto result = convert(lf(lines), wall_Request());
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.output, crlf(lines));
+}
+
+TEST(TrnDxf, HeightSetOrMultiplied) {
+  const struct {
+    bool fix;
+    double value;
+    const char* old_height;
+    const char* line;
+  } cases[] = {{true, 2.5, "7.0", " 2.5 "}, {false, 2, "1.25", " 2.5 "}, {true, 0, "3", " 0 "}};
+  for (const auto& c : cases) {
+    TrnParam p;
+    p.FixSize = c.fix;
+    p.StrH = c.value;
+    auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", c.old_height} + kTail), p);
+    ASSERT_TRUE(result.status.ok());
+    EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", c.line, "999", kStamp} +
+                                  kTail));
+  }
+}
+
+TEST(TrnDxf, EveryLayerWhenEmptyButNeverAnEntityWithoutLayer) {
+  TrnParam p;
+  p.MoveX = 10;
+  std::vector<std::string> with_layer = {"  0", "TEXT", "  8", "ANY", " 10", "5.0"};
+  std::vector<std::string> without = {"  0", "TEXT", " 10", "5.0"};
+  auto result = convert(lf(kHead + with_layer + without + kTail), p);
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "ANY", " 10", " 15 "} +
+                                std::vector<std::string>{"  0", "TEXT", " 10", " 5 "} + kTail));
+  EXPECT_EQ(result.counts.text_total, 2u);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+}
+
+TEST(TrnDxf, EachTextIsJudgedByItsOwnLayerWhereverItStands) {
+  TrnParam p = wall_Request();
+  std::vector<std::string> layer_last = {"  0", "TEXT", " 10", "1", "  8", "wAlL"};
+  std::vector<std::string> other = {"  0", "TEXT", "  8", "DOOR", " 10", "1"};
+  std::vector<std::string> second_layer_matches = {"  0", "TEXT", "  8", "DOOR", "  8", "WALL", " 10", "1"};
+  auto result = convert(lf(kHead + layer_last + other + second_layer_matches + kTail), p);
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.output,
+            crlf(kHead + std::vector<std::string>{"  0", "TEXT", " 10", " 6 ", "  8", "wAlL"} +
+                 std::vector<std::string>{"  0", "TEXT", "  8", "DOOR", " 10", " 1 "} +
+                 std::vector<std::string>{"  0", "TEXT", "  8", "DOOR", "  8", "WALL", " 10", " 6 "} + kTail));
+}
+
+TEST(TrnDxf, LayerNamesCompareWithBlanksAndWithoutOtherFolding) {
+  TrnParam p;
+  p.Layer = "WALL";
+  p.MoveX = 1;
+  for (const char* name : {"WALL ", " WALL", "WALLS"}) {
+    auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", name, " 10", "0"} + kTail), p);
+    EXPECT_EQ(result.counts.text_changed, 0u) << '"' << name << '"';
+  }
+}
+
+TEST(TrnDxf, TextInsideBlocksIsCopiedUnchanged) {
+  std::vector<std::string> blocks = {"  0", "SECTION", "  2", "BLOCKS", "  0", "TEXT", "  8", "WALL",
+                                     " 10", "10.0",    " 40", "2.5",    "  0", "ENDSEC"};
+  auto result = convert(lf(blocks + kHead + kTail), wall_Request());
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.output, crlf(blocks + kHead + kTail));
+}
+
+TEST(TrnDxf, TextRightBeforeTheEndOfInputStillWritesItsEndPair) {
+  auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "X", "  0", "EOF"}), TrnParam{});
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "X", "  0", "EOF"}));
+}
+
+TEST(TrnDxf, MtextAndOtherTypesAreCopied) {
+  std::vector<std::string> body = {"  0", "MTEXT", "  8", "WALL", " 10", "1.0", " 40", "2.0",
+                                   "  0", "text",  "  8", "WALL", " 10", "1.0"};
+  auto result = convert(lf(kHead + body + kTail), wall_Request());
+  EXPECT_EQ(result.output, crlf(kHead + body + kTail));
+}
+
+TEST(TrnDxf, GroupCodesOfOtherWidthsAreRecognisedAndKeptAsWritten) {
+  std::vector<std::string> head = {"0", "SECTION", "2", "ENTITIES"};
+  std::vector<std::string> in = {"0", "TEXT", "8", "wall", "10", "1.0", "  20", "2", "40", "1", "0", "ENDSEC"};
+  auto result = convert(lf(head + in), wall_Request());
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(result.output, crlf(head + std::vector<std::string>{"0", "TEXT", "8", "wall", "10", " 6 ", "  20", " 1 ", "40",
+                                                                " 2 ", "999", kStamp, "0", "ENDSEC"}));
+}
+
+TEST(TrnDxf, AlignmentPointMovesWithAChangedText) {
+  std::vector<std::string> justified = {"  0", "TEXT", "  8", "WALL", " 10", "1", " 20", "1",
+                                        " 11", "3.50", " 21", "4.0", " 72", "     1"};
+  auto result = convert(lf(kHead + justified + kTail), wall_Request());
+  EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 6 ", " 20", " 0 ",
+                                                                 " 11", " 8.5 ", " 21", " 3 ", " 72", "     1"} +
+                                kTail));
+  TrnParam other = wall_Request();
+  other.Layer = "DOOR";
+  result = convert(lf(kHead + justified + kTail), other);
+  EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 1 ", " 20", " 1 ",
+                                                                 " 11", "3.50", " 21", "4.0", " 72", "     1"} +
+                                kTail));
+}
+
+TEST(TrnDxf, ChangedTextWithoutHeightIsMovedButNotStamped) {
+  auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", "0"} + kTail),
+                        wall_Request());
+  EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 5 "} + kTail));
+}
+
+TEST(TrnDxf, EntityOfAnySizeConverts) {
+  std::vector<std::string> big = {"  0", "TEXT", "  8", "WALL"};
+  for (int i = 0; i < 100000; ++i) {
+    big.push_back("  1");
+    big.push_back("x");
+  }
+  big.push_back(" 10");
+  big.push_back("1");
+  auto result = convert(lf(kHead + big + kTail), wall_Request());
+  ASSERT_TRUE(result.status.ok());
+  big.back() = " 6 ";
+  EXPECT_EQ(result.output, crlf(kHead + big + kTail));
+}
+
+TEST(TrnDxf, ShiftJisLayerNamesCompareInCapitalsAfterDecoding) {
+  // "ヂ" is 0x83 0x61 in Shift-JIS; upper-casing the bytes would make it 0x83
+  // 0x41, "ア".
+  TrnParam p;
+  p.Layer = "ア";
+  p.MoveX = 1;
+  auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "\x83\x61", " 10", "0"} + kTail), p);
+  EXPECT_EQ(result.counts.text_changed, 0u);
+  p.Layer = "ヂ";
+  result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "\x83\x61", " 10", "0"} + kTail), p);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+  // Full-width letters have capitals too: "ａ" (0x82 0x81) is "Ａ" (0x82 0x60).
+  p.Layer = "Ａ";
+  result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "\x82\x81", " 10", "0"} + kTail), p);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+}
+
+TEST(TrnDxf, CodePageComesFromTheHeader) {
+  std::vector<std::string> header = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252",
+                                     "  0", "ENDSEC"};
+  TrnParam p;
+  p.Layer = "MAUER-Ä";
+  p.MoveX = 1;
+  // "mauer-ä" in windows-1252.
+  auto result = convert(lf(header + kHead + std::vector<std::string>{"  0", "TEXT", "  8", "mauer-\xe4", " 10", "0"} + kTail), p);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+  std::vector<std::string> utf8_header = {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1027",
+                                          "  0", "ENDSEC"};
+  result = convert(lf(utf8_header + kHead + std::vector<std::string>{"  0", "TEXT", "  8", "mauer-ä", " 10", "0"} + kTail), p);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+  result = convert(lf(utf8_header + kHead + std::vector<std::string>{"  0", "TEXT", "  8", "MAUER-\\U+00C4", " 10", "0"} + kTail), p);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+}
+
+TEST(TrnDxf, StampIsWrittenInTheFilesCodePage) {
+  TrnOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, ""};
+  auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", "1"} + kTail), TrnParam{}, options);
+  EXPECT_NE(result.output.find("999\r\nChange by dumol 2026\x94\x4e" "12\x8c\x8e" "13\x93\xfa 14:41:15\r\n"), std::string::npos);
+}
+
+TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
+  const struct {
+    const char* name;
+    std::string input;
+    const char* message_part;
+  } cases[] = {
+      {"no ENTITIES", lf({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"}), "ENTITIES セクションがありません"},
+      {"empty", "", "ENTITIES セクションがありません"},
+      {"ends behind ENTITIES", lf(kHead), "4 行目の後で"},
+      {"odd line count", lf(kHead + std::vector<std::string>{"  0"}), "5 行目の後で"},
+      {"ends inside TEXT", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL"}), "TEXT 図形が終わらない"},
+      {"ends inside TEXT pair", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8"}), "7 行目の後で"},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), "バイナリ"},
+      {"value too large", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 10", "1e400"} + kTail), "10 行目"},
+  };
+  for (const auto& c : cases) {
+    auto result = convert(c.input, TrnParam{});
+    ASSERT_FALSE(result.status.ok()) << c.name;
+    EXPECT_NE(result.status.message().find(c.message_part), std::string::npos) << c.name << ": " << result.status.message();
+    EXPECT_NE(result.status.message().find("test.dxf"), std::string::npos) << c.name;
+  }
+  TrnParam far = wall_Request();
+  far.MoveX = 1.7e308;
+  auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", "1.7e308"} + kTail), far);
+  EXPECT_FALSE(result.status.ok());
+}
+
+TEST(TrnDxf, UnknownEncodingIsRefused) {
+  auto result = convert(lf(kHead + kTail), TrnParam{}, TrnOptions{{}, "no-such-code-page"});
+  ASSERT_FALSE(result.status.ok());
+  EXPECT_NE(result.status.message().find("no-such-code-page"), std::string::npos);
+}
+
+// On files: what reaches the disk.
+class TrnDxfFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = ::testing::TempDir() + "trn_dxf_files_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string command = "rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  static void write(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    std::string listing = "ls -A '" + folder_ + "' > '" + folder_ + ".ls'";
+    EXPECT_EQ(std::system(listing.c_str()), 0);
+    std::ifstream in(folder_ + ".ls");
+    for (std::string line; std::getline(in, line);) names.push_back(line);
+    return names;
+  }
+  std::string folder_;
+};
+
+TEST_F(TrnDxfFiles, ConvertsIntoANewFileAndLeavesTheInputAlone) {
+  std::string input = lf(kHead + kWallText + kTail);
+  write(path("in.dxf"), input);
+  TrnParam p = wall_Request();
+  p.Input = path("in.dxf");
+  p.Oname = path("out.dxf");
+  TrnCounts counts;
+  Status status = trn_Dxf(p, testing::fixed_Clock_Options(), &counts);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(read(path("in.dxf")), input);
+  EXPECT_EQ(read(path("out.dxf")), convert(input, p).output);
+  EXPECT_EQ(counts.text_changed, 1u);
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+}
+
+TEST_F(TrnDxfFiles, AFailedConversionLeavesAnExistingOutputAsItWas) {
+  write(path("in.dxf"), lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8"}));
+  write(path("out.dxf"), "precious");
+  TrnParam p;
+  p.Input = path("in.dxf");
+  p.Oname = path("out.dxf");
+  EXPECT_FALSE(trn_Dxf(p, testing::fixed_Clock_Options()).ok());
+  EXPECT_EQ(read(path("out.dxf")), "precious");
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+}
+
+TEST_F(TrnDxfFiles, TheSameFileUnderTwoNamesIsRefused) {
+  std::string input = lf(kHead + kWallText + kTail);
+  write(path("in.dxf"), input);
+  TrnParam p;
+  p.Input = path("in.dxf");
+  p.Oname = folder_ + "/./in.dxf";
+  Status status = trn_Dxf(p, testing::fixed_Clock_Options());
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(read(path("in.dxf")), input);
+}
+
+TEST_F(TrnDxfFiles, MissingInputAndUnwritableOutputNameTheFile) {
+  TrnParam p;
+  p.Input = path("missing.dxf");
+  p.Oname = path("out.dxf");
+  Status status = trn_Dxf(p, testing::fixed_Clock_Options());
+  EXPECT_NE(status.message().find("入力ファイルを開けません: " + path("missing.dxf")), std::string::npos) << status.message();
+  write(path("in.dxf"), lf(kHead + kTail));
+  p.Input = path("in.dxf");
+  p.Oname = path("no/such/folder/out.dxf");
+  status = trn_Dxf(p, testing::fixed_Clock_Options());
+  EXPECT_NE(status.message().find("出力ファイルを作成できません: " + p.Oname), std::string::npos) << status.message();
+  p.Oname = folder_;
+  EXPECT_FALSE(trn_Dxf(p, testing::fixed_Clock_Options()).ok());
+}
+
+}  // namespace
+}  // namespace dumol

@@ -1,0 +1,57 @@
+#include "dxf/user_locale.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+
+#include <ctime>
+#include <memory>
+
+namespace dumol {
+namespace {
+
+icu::Locale locale_Named(const std::string& name) {
+  return name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str());
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+NumberFormat locale_Number_Format(const std::string& locale) {
+  UErrorCode error = U_ZERO_ERROR;
+  icu::DecimalFormatSymbols symbols(locale_Named(locale), error);
+  NumberFormat format;
+  if (U_FAILURE(error)) return format;
+  format.decimal = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+  format.group = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+  return format;
+}
+
+StampClock locale_Stamp_Clock(const std::string& locale) {
+  std::shared_ptr<icu::DateFormat> date(
+      icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale_Named(locale)));
+  std::shared_ptr<icu::DateFormat> time(
+      icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale_Named(locale)));
+  auto last_second = std::make_shared<std::time_t>(-1);
+  auto last_text = std::make_shared<std::string>();
+  return [date, time, last_second, last_text]() {
+    std::time_t now = std::time(nullptr);
+    if (now != *last_second && date && time) {
+      UDate when = static_cast<UDate>(now) * 1000.0;
+      icu::UnicodeString text;
+      date->format(when, text);
+      text.append(u' ');
+      time->format(when, text);
+      *last_text = utf8(text);
+      *last_second = now;
+    }
+    return *last_text;
+  };
+}
+
+}  // namespace dumol
