@@ -82,6 +82,10 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   if (U_FAILURE(error) || converter == nullptr) {
     return Status::Error("文字コード「" + std::string(name) + "」には対応していません。");
   }
+  // A character the code page lacks is written as "?", which every code page
+  // has, rather than as its own substitute (0xFCFC in Shift-JIS).
+  error = U_ZERO_ERROR;
+  ucnv_setSubstChars(converter, "?", 1, &error);
   page->reset(new CodePage(converter));
   return Status();
 }

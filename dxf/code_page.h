@@ -30,8 +30,7 @@ class CodePage {
   // U+FFFD; "\U+XXXX" escapes (four hexadecimal digits) become their
   // character, as drawings write characters their code page lacks.
   std::string decode(std::string_view bytes);
-  // UTF-8 `text` in the code page; characters it lacks become its
-  // substitute character.
+  // UTF-8 `text` in the code page; characters it lacks become "?".
   std::string encode(std::string_view text);
 
  private:

@@ -57,6 +57,7 @@ TEST(CodePage, EncodesTheStamp) {
   EXPECT_EQ(page->encode("2026/12/13 午後"), "2026/12/13 \x8c\xdf\x8c\xe3");
   ASSERT_TRUE(CodePage::open("ANSI_1252", &page).ok());
   EXPECT_EQ(page->encode("13.12.26 ä"), "13.12.26 \xe4");
+  EXPECT_EQ(page->encode("2:41 午後"), "2:41 ??");
 }
 
 TEST(CodePage, UnknownNamesAreRefusedOrFallBackForHeaders) {

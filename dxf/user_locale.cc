@@ -47,6 +47,9 @@ StampClock locale_Stamp_Clock(const std::string& locale) {
       date->format(when, text);
       text.append(u' ');
       time->format(when, text);
+      // Some locales put a no-break space before "PM"; code pages such as
+      // Shift-JIS lack it, and a plain blank reads the same.
+      text.findAndReplace(u"\u202f", u" ").findAndReplace(u"\u00a0", u" ");
       *last_text = utf8(text);
       *last_second = now;
     }

@@ -1,0 +1,27 @@
+#include "dxf/user_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace dumol {
+namespace {
+
+TEST(UserLocale, NumberSeparatorsFollowTheLocale) {
+  NumberFormat japanese = locale_Number_Format("ja_JP");
+  EXPECT_EQ(japanese.decimal, ".");
+  EXPECT_EQ(japanese.group, ",");
+  NumberFormat german = locale_Number_Format("de_DE");
+  EXPECT_EQ(german.decimal, ",");
+  EXPECT_EQ(german.group, ".");
+}
+
+TEST(UserLocale, StampClockWritesShortDateAndTimeWithSeconds) {
+  std::string japanese = locale_Stamp_Clock("ja_JP")();
+  EXPECT_TRUE(std::regex_match(japanese, std::regex(R"(\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2})"))) << japanese;
+  std::string english = locale_Stamp_Clock("en_US")();
+  EXPECT_TRUE(std::regex_match(english, std::regex(R"(\d{1,2}/\d{1,2}/\d{2} \d{1,2}:\d{2}:\d{2} [AP]M)"))) << english;
+}
+
+}  // namespace
+}  // namespace dumol
