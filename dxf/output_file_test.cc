@@ -4,26 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "dxf/test_util.h"
 
 namespace dumol {
 namespace {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = ::testing::TempDir() + "output_file_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'").c_str()), 0);
-  }
+  void SetUp() override { folder_ = testing::fresh_Folder(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::string& file) { return testing::read_File(file); }
   static bool exists(const std::string& file) { return ::access(file.c_str(), F_OK) == 0; }
   std::string folder_;
 };

@@ -2,9 +2,14 @@
 #ifndef DUMOL_DXF_TEST_UTIL_H_
 #define DUMOL_DXF_TEST_UTIL_H_
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "dxf/byte_io.h"
 #include "dxf/line_reader.h"
@@ -46,6 +51,28 @@ inline std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";
   return out;
+}
+
+// The whole content of `file`, or "" when it cannot be read.
+inline std::string read_File(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void write_File(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// An empty folder under the test's temporary folder, named after the
+// running test; whatever an earlier run left there is removed.
+inline std::string fresh_Folder() {
+  std::string folder = ::testing::TempDir() + "dumol_" + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
+                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return folder;
 }
 
 }  // namespace dumol::testing

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "dxf/test_util.h"
 
 namespace dumol {
@@ -270,19 +267,10 @@ TEST(TrnDxf, UnknownEncodingIsRefused) {
 // On files: what reaches the disk.
 class TrnDxfFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = ::testing::TempDir() + "trn_dxf_files_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string command = "rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void SetUp() override { folder_ = testing::fresh_Folder(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
-  static void write(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void write(const std::string& file, const std::string& bytes) { testing::write_File(file, bytes); }
+  static std::string read(const std::string& file) { return testing::read_File(file); }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     std::string listing = "ls -A '" + folder_ + "' > '" + folder_ + ".ls'";

@@ -5,9 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "dxf/dxf_format.h"
 #include "dxf/numeric_text.h"
@@ -19,13 +17,6 @@ namespace dumol {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_File(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> lines_Of(const std::string& bytes) {
   auto reader = testing::memory_Reader(bytes);
@@ -61,7 +52,7 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
     EXPECT_EQ(counts.text_total, known->second);
   }
 
-  const std::string out_bytes = read_File(output);
+  const std::string out_bytes = testing::read_File(output);
   std::size_t crlf = 0, ends = 0;
   for (std::size_t i = 0; i < out_bytes.size(); ++i) {
     if (out_bytes[i] == '\r' || out_bytes[i] == '\n') ++ends;
@@ -69,7 +60,7 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
   }
   EXPECT_EQ(crlf, ends) << "every output line ends in CR LF, and only there";
 
-  std::vector<std::string> in = lines_Of(read_File(input));
+  std::vector<std::string> in = lines_Of(testing::read_File(input.string()));
   std::vector<std::string> out = lines_Of(out_bytes);
   std::size_t stamps = 0, rewritten = 0, o = 0;
   for (std::size_t i = 0; i < in.size(); ++i, ++o) {
