@@ -6,6 +6,9 @@ namespace dumol {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// No drawing has lines this long; a file that does is not a drawing, and
+// reading on would only fill the memory.
+constexpr std::size_t kMaxLineSize = std::size_t{256} << 20;
 
 bool is_Line_End(char c) { return c == '\r' || c == '\n'; }
 
@@ -30,7 +33,14 @@ bool LineReader::fill() {
     begin_ = 0;
     end_ = unread;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  if (end_ == buffer_.size()) {
+    if (buffer_.size() >= kMaxLineSize) {
+      error_ = Status::Error(name_ + " の " + std::to_string(line_number_ + 1) +
+                             " 行目が長すぎます（256 MB を超えています）。DXF ファイルではないようです。");
+      return false;
+    }
+    buffer_.resize(buffer_.size() * 2);
+  }
   std::size_t got = 0;
   error_ = source_->read(buffer_.data() + end_, buffer_.size() - end_, &got);
   if (!error_.ok()) return false;

@@ -77,6 +77,24 @@ TEST(LineReader, LineLongerThanTheBufferComesWhole) {
   EXPECT_EQ(read_All(reader), (std::vector<std::string>{"a", long_line, "b"}));
 }
 
+// Endless bytes without a line end.
+class EndlessSource : public ByteSource {
+ public:
+  Status read(char* buffer, std::size_t capacity, std::size_t* got) override {
+    std::memset(buffer, 'x', capacity);
+    *got = capacity;
+    return Status();
+  }
+};
+
+TEST(LineReader, AnEndlessLineIsRefusedNotReadIntoMemory) {
+  LineReader reader(std::make_unique<EndlessSource>(), "noise.dxf");
+  std::string_view line;
+  Status status = reader.read_line(&line);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("noise.dxf の 1 行目が長すぎます"), std::string::npos) << status.message();
+}
+
 TEST(LineReader, ReadingAtEndIsTheEndOfInputFailureWithFileAndLine) {
   LineReader reader(std::make_unique<MemorySource>("a\r\nb\r\n"), "plan.dxf");
   read_All(reader);

@@ -21,6 +21,9 @@ constexpr int kAlignX = 11;
 constexpr int kY = 20;
 constexpr int kAlignY = 21;
 constexpr int kHeight = 40;
+// A TEXT entity is a few hundred bytes; one larger than this is damage, and
+// holding it would let the memory grow with the file.
+constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
 
 // The lines of one TEXT entity while it is read: its head ("0" / "TEXT"),
 // its own pairs, and the pair that ends it. The memory is kept from one
@@ -37,6 +40,7 @@ class EntityBuffer {
     ends_.push_back(bytes_.size());
   }
   std::size_t size() const { return ends_.size(); }
+  std::size_t byte_size() const { return bytes_.size(); }
   std::string_view operator[](std::size_t i) const {
     std::size_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(bytes_.data() + begin, ends_[i] - begin);
@@ -138,6 +142,10 @@ Status EntityPass::read_Text_Entity() {
     if (!status.ok()) return status;
     ent_Buf.push(code_line_);
     ent_Buf.push(value);
+    if (ent_Buf.byte_size() > kMaxEntitySize) {
+      return Status::Error(in_.name() + " の " + std::to_string(entity_first_line_) +
+                           " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
+    }
     if (code_ == kLayer && !on_layer_) on_layer_ = layer_.matches(value);
   } while (code_ != kEntityStart);
   held_ = true;
