@@ -9,6 +9,8 @@ packages=(
   cmake g++ make pkg-config
   # the drawing-file library and its tests
   libicu-dev libgtest-dev
+  # the micro-benchmarks (bench/)
+  libbenchmark-dev
   # the window, its Japanese font and Qt's own Japanese translation
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   "$@"
