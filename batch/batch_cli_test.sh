@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# dumol-batch from the outside: exit statuses, the report line, and the
+# files it leaves. Usage: batch_cli_test.sh DUMOL_BATCH SAMPLE_DXF
+set -u
+batch=$1
+sample=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+
+expect() {  # expect STATUS DESCRIPTION -- COMMAND...
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$dir/out" 2>"$dir/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: exit $got, expected $want"; cat "$dir/out" "$dir/err"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 0 "help" -- "$batch" --help
+expect 2 "bad usage" -- "$batch" --bogus a b
+expect 2 "bad number" -- "$batch" --move-x abc "$sample" "$dir/x.dxf"
+grep -qx "$sample: 入力された数値が不正です。" "$dir/err" || { echo "FAIL: message 4"; failures=$((failures + 1)); }
+expect 2 "same file" -- "$batch" "$sample" "$sample"
+expect 1 "missing input" -- "$batch" "$dir/missing.dxf" "$dir/x.dxf"
+[ ! -e "$dir/x.dxf" ] || { echo "FAIL: output left after a failure"; failures=$((failures + 1)); }
+
+expect 0 "convert" -- "$batch" --layer WALL --move-x 10 "$sample" "$dir/out.dxf"
+grep -q "TEXT 3 個のうち 2 個を変換しました。" "$dir/out" || { echo "FAIL: report line"; cat "$dir/out"; failures=$((failures + 1)); }
+[ "$(grep -c $'^999\r$' "$dir/out.dxf")" -eq 2 ] || { echo "FAIL: two stamps expected"; failures=$((failures + 1)); }
+
+mkdir "$dir/folder"
+expect 1 "folder: one of two fails, the other converts" -- "$batch" --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"
+[ -s "$dir/folder/$(basename "$sample")" ] || { echo "FAIL: converted file missing"; failures=$((failures + 1)); }
+
+expect 0 "list layers" -- "$batch" --list-layers "$sample"
+[ "$(cat "$dir/out")" = $'0\nWALL\n文字' ] || { echo "FAIL: layer list"; cat "$dir/out"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] && echo "dumol-batch: all checks passed"
+exit "$failures"
