@@ -10,8 +10,6 @@ constexpr std::size_t kBufferSize = 1 << 20;
 // reading on would only fill the memory.
 constexpr std::size_t kMaxLineSize = std::size_t{256} << 20;
 
-bool is_Line_End(char c) { return c == '\r' || c == '\n'; }
-
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<ByteSource> source, std::string name)
@@ -58,14 +56,13 @@ bool LineReader::at_end() {
   return error_.ok();
 }
 
-Status LineReader::read_line(std::string_view* line) {
+Status LineReader::read_Line_At_Buffer_End(std::string_view* line) {
   if (at_end()) return end_Of_Input(*this, "");
   if (!error_.ok()) return error_;
   std::size_t scanned = begin_;
   for (;;) {
     const char* data = buffer_.data();
-    std::size_t p = scanned;
-    while (p < end_ && !is_Line_End(data[p])) ++p;
+    std::size_t p = static_cast<std::size_t>(find_Line_End(data + scanned, data + end_) - data);
     if (p < end_) {
       // A CR may be the first half of CR LF: look at the byte behind it,
       // reading more when the CR is the last byte in the buffer.

@@ -13,6 +13,8 @@
 #define DUMOL_DXF_LINE_READER_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,33 @@
 #include "dxf/status.h"
 
 namespace dumol {
+
+// The first CR or LF in [p, end), or `end` when there is none. Looks at
+// eight bytes at a time: lines are short and this runs once per line.
+inline const char* find_Line_End(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+  // The high bit of each byte of `word` that equals `c`: no false hits,
+  // since no carry crosses from one byte into the next.
+  auto bytes_Equal = [](std::uint64_t word, char c) {
+    std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+  };
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    std::uint64_t hits = bytes_Equal(word, '\r') | bytes_Equal(word, '\n');
+    if (hits != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+      return p + __builtin_clzll(hits) / 8;
+#else
+      return p + __builtin_ctzll(hits) / 8;
+#endif
+    }
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
 
 class LineReader {
  public:
@@ -38,7 +67,21 @@ class LineReader {
   // call of read_line() or at_end(). Reading when at end is the
   // end-of-input failure, whose message names the file and the line number;
   // a failed read of the file is reported as such.
-  Status read_line(std::string_view* line);
+  Status read_line(std::string_view* line) {
+    // The usual case, a whole line and the byte behind its end in the
+    // buffer, is decided here without a call.
+    if (end_ - begin_ < 2) return read_Line_At_Buffer_End(line);
+    const char* begin = buffer_.data() + begin_;
+    const char* last = buffer_.data() + end_ - 1;
+    const char* stop = find_Line_End(begin, last);
+    if (stop == last) return read_Line_At_Buffer_End(line);
+    *line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    std::size_t after = static_cast<std::size_t>(stop - buffer_.data()) + 1;
+    if (stop[0] == '\r' && stop[1] == '\n') ++after;
+    begin_ = after;
+    ++line_number_;
+    return Status();
+  }
 
   // True when no byte remains to be read. May read ahead; a read error makes
   // it false, and the next read_line() reports the error.
@@ -54,6 +97,9 @@ class LineReader {
   // start first and growing the buffer when they fill it. Returns false at
   // the end of the input or on a read error (kept in error_).
   bool fill();
+  // read_line() for a line whose end, or the byte behind it, is not in the
+  // buffer yet.
+  Status read_Line_At_Buffer_End(std::string_view* line);
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;

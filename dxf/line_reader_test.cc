@@ -71,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Empty", "", {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(LineReader, LineEndsAtEveryByteOfAWord) {
+  // Lines of 0 to 19 bytes, so that each kind of line end falls on every
+  // position of an eight-byte block; the lines hold bytes one bit away from
+  // CR and LF, which must not be taken for them.
+  const std::string near_Misses = "\x8d\x8a\x0c\x0e\x0b\x09\x1d\x2a";
+  for (const char* line_end : {"\r\n", "\r", "\n"}) {
+    std::string bytes;
+    std::vector<std::string> lines;
+    for (std::size_t length = 0; length < 20; ++length) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) line += near_Misses[(i + length) % near_Misses.size()];
+      lines.push_back(line);
+      bytes += line + line_end;
+    }
+    LineReader reader(std::make_unique<MemorySource>(bytes), "x.dxf");
+    EXPECT_EQ(read_All(reader), lines) << "line end " << (line_end[0] == '\n' ? "LF" : line_end[1] ? "CR LF" : "CR");
+  }
+}
+
 TEST(LineReader, LineLongerThanTheBufferComesWhole) {
   std::string long_line(3 * 1024 * 1024 + 7, 'x');
   LineReader reader(std::make_unique<MemorySource>("a\r\n" + long_line + "\r\nb"), "x.dxf");
