@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -129,9 +130,44 @@ void push_Digits(ValueCursor& cursor, NumberChars& chars) {
   for (; is_Digit(cursor.peek()); cursor.advance()) chars.push(cursor.peek());
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of `text` when it is a plain decimal of at most 15 digits, such
+// as "-158.5714" or "2.5", and nothing else, as most value lines are. Its
+// digits then make an integer that a double holds exactly, and one division
+// by an exact power of ten is correctly rounded, as from_chars would be.
+bool plain_Decimal_Value(std::string_view text, double* value) {
+  std::size_t i = 0;
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && is_Sign(text[0])) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (is_Digit(c)) {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  double magnitude = static_cast<double>(digits);
+  if (fraction > 0) magnitude /= kExactPowersOfTen[fraction];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 double val_Of(std::string_view text) {
+  double plain;
+  if (plain_Decimal_Value(text, &plain)) return plain;
   ValueCursor cursor(text);
   if (cursor.peek() == '&') {
     char kind = cursor.peek_Next();
@@ -224,6 +260,55 @@ bool is_Numeric(std::string_view text, const NumberFormat& format) {
   return read_Entry(text, format).has_value();
 }
 
+namespace {
+
+// A positive number rounded to 15 significant digits: digits[0] is the
+// first, `exponent` its decimal exponent (1.5E+20 has 20).
+struct RoundedDigits {
+  char digits[15];
+  int exponent = 0;
+};
+
+// The rounding by the shortcut that serves most coordinates and heights:
+// `magnitude` times an exact power of ten lands in [1E14, 1E15), and the
+// integer nearest to that product holds the 15 digits. The product is
+// rounded once, by at most 1/16 (its ulp is at most 1/8 below 2^50), so
+// the nearest integer is exact unless the fraction lies near one half;
+// then, and outside the plain decimal range, this gives up.
+bool round_By_Scaling(double magnitude, RoundedDigits* out) {
+  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+  int exponent = 0;  // a first guess; the range check below catches a wrong one
+  if (magnitude >= 1) {
+    while (exponent < 14 && magnitude >= kExactPowersOfTen[exponent + 1]) ++exponent;
+  } else {
+    while (exponent > -5 && magnitude * kExactPowersOfTen[-exponent] < 1) --exponent;
+  }
+  double scaled = magnitude * kExactPowersOfTen[14 - exponent];
+  if (!(scaled >= 1e14 && scaled < 1e15)) return false;
+  double whole = std::floor(scaled);
+  double fraction = scaled - whole;
+  if (fraction > 0.375 && fraction < 0.625) return false;
+  auto digits = static_cast<std::uint64_t>(whole) + (fraction >= 0.5 ? 1 : 0);
+  if (digits == 1000000000000000u) return false;
+  for (int i = 14; i >= 0; --i, digits /= 10) out->digits[i] = static_cast<char>('0' + digits % 10);
+  out->exponent = exponent;
+  return true;
+}
+
+// The rounding by to_chars, correctly rounded for every double.
+void round_By_To_Chars(double magnitude, RoundedDigits* out) {
+  char scientific[40];  // "d.dddddddddddddde+XXX"
+  auto result = std::to_chars(scientific, scientific + sizeof scientific, magnitude, std::chars_format::scientific, 14);
+  const char* e = static_cast<const char*>(std::memchr(scientific, 'e', result.ptr - scientific));
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, out->exponent);
+  int count = 0;
+  for (const char* p = scientific; p != e; ++p) {
+    if (*p != '.') out->digits[count++] = *p;
+  }
+}
+
+}  // namespace
+
 NumText num_Text(double value) {
   NumText out;
   char* o = out.chars_;
@@ -231,18 +316,11 @@ NumText num_Text(double value) {
   if (value == 0) {
     *o++ = '0';
   } else {
-    // 15 significant digits, correctly rounded: "d.dddddddddddddde+XX".
-    char scientific[40];
-    auto result = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                std::chars_format::scientific, 14);
-    const char* e = static_cast<const char*>(std::memchr(scientific, 'e', result.ptr - scientific));
-    int exponent = 0;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, exponent);
-    char digits[15];
-    int count = 0;
-    for (const char* p = scientific; p != e; ++p) {
-      if (*p != '.') digits[count++] = *p;
-    }
+    RoundedDigits rounded;
+    if (!round_By_Scaling(std::fabs(value), &rounded)) round_By_To_Chars(std::fabs(value), &rounded);
+    const char* digits = rounded.digits;
+    int exponent = rounded.exponent;
+    int count = 15;
     while (count > 1 && digits[count - 1] == '0') --count;
 
     if (exponent >= 15 || exponent < -5) {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 #include <limits>
 #include <random>
 
@@ -91,14 +94,43 @@ TEST(NumText, WritesOutputValueLines) {
 
 TEST(NumText, ReadsBackAsTheValueRoundedTo15Digits) {
   std::mt19937_64 random(20261213);
-  for (int i = 0; i < 100000; ++i) {
+  auto any_Double = [&] {
     std::uint64_t bits = random();
     double value;
     std::memcpy(&value, &bits, sizeof value);
-    if (!std::isfinite(value)) continue;
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.14e", value);
-    ASSERT_EQ(val_Of(num_Text(value).view()), std::strtod(expected, nullptr)) << expected;
+    return value;
+  };
+  // Coordinates as a drawing holds them, moved: the plain decimal range.
+  auto plain_Range = [&] {
+    double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+    return mantissa * std::pow(10.0, static_cast<int>(random() % 21) - 6) + (random() % 2 ? 10.0 : 0.0);
+  };
+  // 16 digits ending in 5: the 15-digit rounding falls on or next to a tie.
+  auto near_Tie = [&] {
+    std::string text = std::to_string(random() % 900000000000000 + 100000000000000) + "5";
+    text.insert(static_cast<std::size_t>(random() % 16 + 1), ".");
+    return std::strtod(text.c_str(), nullptr);
+  };
+  for (const auto& next : std::vector<std::function<double()>>{any_Double, plain_Range, near_Tie}) {
+    for (int i = 0; i < 100000; ++i) {
+      double value = next();
+      if (!std::isfinite(value)) continue;
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.14e", value);
+      ASSERT_EQ(val_Of(num_Text(value).view()), std::strtod(expected, nullptr)) << expected;
+    }
+  }
+}
+
+TEST(ValOf, PlainDecimalsAreCorrectlyRounded) {
+  // Up to 15 digits take a shortcut, more the general reader; both must
+  // agree with strtod.
+  std::mt19937_64 random(20261214);
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = std::to_string(random() % 10000000000000000000u).substr(0, random() % 19 + 1);
+    text.insert(random() % (text.size() + 1), ".");
+    if (random() % 2) text.insert(0, "-");
+    ASSERT_EQ(val_Of(text), std::strtod(text.c_str(), nullptr)) << text;
   }
 }
 
