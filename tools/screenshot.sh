@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the window, starts it on a virtual X display and writes a picture of
+# the whole screen, to see the window as a person does:
+#   bash tools/screenshot.sh [PICTURE.png]     (default: build/release/dumol.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh xvfb imagemagick
+cmake --preset release >/dev/null
+cmake --build --preset release --target dumol
+picture=$(realpath -m "${1:-build/release/dumol.png}")
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to the pipe.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+read -r number <"$work/display"
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+build/release/app/dumol &
+app=$!
+# Waits until the window is there, then gives it a moment to paint.
+for _ in $(seq 50); do
+  /usr/bin/import -window dumol "$work/window.png" 2>/dev/null && break
+  sleep 0.2
+done
+sleep 1
+/usr/bin/import -window root "$picture"
+echo "$picture"

@@ -1,0 +1,264 @@
+#include "ui/form1.h"
+
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dxf/scan_layer.h"
+#include "dxf/trn_dxf.h"
+#include "ui/twips.h"
+#include "ui/window_locale.h"
+
+namespace dumol {
+namespace {
+
+// The client area, in twips.
+constexpr double kFormWidth = 4380;
+constexpr double kFormHeight = 3945;
+// A 9-point font: the sizes of the window were made for it.
+constexpr double kFontHeight = 180;
+
+// The file types the dialog offers, as the program has always listed them:
+// display texts and patterns, separated by vertical bars.
+constexpr char kFileTypes[] = "DXFファイル(*.dxf)|*.dxf|すべてのファイル(*.*)|*.*";
+
+// The file types in Qt's form, "display text(pattern)". On Windows, where
+// the list comes from, "*.*" is every file, names without a dot included;
+// Qt spells that "*".
+QStringList name_Filters(const QString& file_types) {
+  const QStringList parts = file_types.split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& pattern = parts[i + 1];
+    QString display = parts[i];
+    const QString bracketed = QLatin1Char('(') + pattern + QLatin1Char(')');
+    if (display.endsWith(bracketed)) display.chop(bracketed.size());
+    const QString qt_pattern = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+    filters << display + QLatin1Char('(') + qt_pattern + QLatin1Char(')');
+  }
+  return filters;
+}
+
+QFont window_Font() {
+  // Japanese faces first, so that the captions never fall back to a
+  // Chinese face's forms of the same characters.
+  QFont font(QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                         QStringLiteral("sans-serif")});
+  font.setPixelSize(pixels_Of_Twips(kFontHeight));
+  return font;
+}
+
+template <typename Control>
+Control* new_Control(QWidget* form, const char* name) {
+  auto* control = new Control(form);
+  control->setObjectName(QLatin1String(name));
+  return control;
+}
+
+QLabel* new_Label(QWidget* form, const char* name, const QString& caption, double left, double top) {
+  auto* label = new_Control<QLabel>(form, name);
+  label->setText(caption);
+  place_Twips_Self_Sized(*label, left, top);
+  return label;
+}
+
+QLineEdit* new_Text_Box(QWidget* form, const char* name, const QString& text, const QRectF& place) {
+  auto* box = new_Control<QLineEdit>(form, name);
+  box->setText(text);
+  place_Twips(*box, place);
+  return box;
+}
+
+template <typename Button>
+Button* new_Button(QWidget* form, const char* name, const QString& caption, const QRectF& place) {
+  auto* button = new_Control<Button>(form, name);
+  button->setText(caption);
+  place_Twips(*button, place);
+  return button;
+}
+
+// File names as the file system spells them.
+std::string path_Of(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// The wait cursor, while the window does not respond because a file is read
+// or written.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("dumol"));
+  setFont(window_Font());
+  setFixedSize(pixels_Of_Twips(kFormWidth), pixels_Of_Twips(kFormHeight));
+  create_Controls();
+  set_Focus_Order();
+  centre_On_Screen();
+  line_Up_Labels();
+}
+
+void Form1::create_Controls() {
+  lbl_Input = new_Label(this, "lbl_Input", QStringLiteral("入力ファイル名"), 120, 120);
+  txt_Input = new_Text_Box(this, "txt_Input", QString(), QRectF(120, 360, 3375, 375));
+  cmd_Br = new_Button<QPushButton>(this, "cmd_Br", QStringLiteral("参照"), QRectF(3600, 360, 735, 375));
+  lbl_Oname = new_Label(this, "lbl_Oname", QStringLiteral("出力ファイル名"), 120, 840);
+  txt_Oname = new_Text_Box(this, "txt_Oname", QString(), QRectF(120, 1080, 3375, 375));
+  cmd_Obr = new_Button<QPushButton>(this, "cmd_Obr", QStringLiteral("参照"), QRectF(3600, 1080, 735, 375));
+  lbl_Att = new_Label(this, "lbl_Att", QStringLiteral("画層名"), 240, 1800);
+  cmb_Layer = new_Control<QComboBox>(this, "cmb_Layer");
+  cmb_Layer->setEditable(true);
+  // Only a layer scan fills the list; a name typed into the box stays text.
+  cmb_Layer->setInsertPolicy(QComboBox::NoInsert);
+  // The box is as high as its font makes it.
+  place_Twips(*cmb_Layer, QRectF(1200, 1800, 2535, twips_Of_Pixels(cmb_Layer->sizeHint().height())));
+  cmd_Layer = new_Button<QPushButton>(this, "cmd_Layer", QStringLiteral("画層名"), QRectF(2880, 2160, 975, 375));
+  cmd_Layer->setVisible(false);
+  lbl_X = new_Label(this, "lbl_X", QStringLiteral("移動距離Ｘ"), 240, 2400);
+  txt_X = new_Text_Box(this, "txt_X", QStringLiteral("0"), QRectF(1200, 2280, 1215, 375));
+  Check1 = new_Button<QCheckBox>(this, "Check1", QStringLiteral("指定サイズ"), QRectF(2880, 2520, 1215, 495));
+  lbl_Y = new_Label(this, "lbl_Y", QStringLiteral("移動距離Y"), 240, 3000);
+  txt_Y = new_Text_Box(this, "txt_Y", QStringLiteral("0"), QRectF(1200, 2880, 1215, 375));
+  cmd_Trn = new_Button<QPushButton>(this, "cmd_Trn", QStringLiteral("変換開始"), QRectF(2880, 3240, 1215, 495));
+  lbl_strH = new_Label(this, "lbl_strH", QStringLiteral("大きさ"), 240, 3600);
+  txt_StrH = new_Text_Box(this, "txt_StrH", QStringLiteral("1"), QRectF(1200, 3480, 1215, 375));
+
+  Cdg = new_Control<QFileDialog>(this, "Cdg");
+  Cdg->setOption(QFileDialog::DontUseNativeDialog);
+
+  connect(cmd_Br, &QPushButton::clicked, this, &Form1::cmd_Br_Click);
+  connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_Obr_Click);
+  connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_Layer_Click);
+  connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_Trn_Click);
+}
+
+void Form1::set_Focus_Order() {
+  QWidget* const order[] = {txt_Input, cmd_Br, txt_X, txt_Y, txt_StrH, txt_Oname, cmd_Obr, cmd_Trn, Check1, cmb_Layer};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  txt_Input->setFocus();
+}
+
+void Form1::centre_On_Screen() {
+  // The platform window is made now, so that the frame it gets (where the
+  // platform knows it before the window is shown) counts in the outer size.
+  create();
+  const QRect screen_pixels = screen()->geometry();
+  const QRectF screen_twips(twips_Of_Pixels(screen_pixels.x()), twips_Of_Pixels(screen_pixels.y()),
+                            twips_Of_Pixels(screen_pixels.width()), twips_Of_Pixels(screen_pixels.height()));
+  const QSize outer = frameGeometry().size();
+  const QPointF corner =
+      centred_Twips(screen_twips, QSizeF(twips_Of_Pixels(outer.width()), twips_Of_Pixels(outer.height())));
+  move(pixels_Of_Twips(corner.x()), pixels_Of_Twips(corner.y()));
+}
+
+void Form1::line_Up_Labels() {
+  set_Lbl_cnt(*cmb_Layer, *lbl_Att);
+  set_Lbl_cnt(*txt_X, *lbl_X);
+  set_Lbl_cnt(*txt_Y, *lbl_Y);
+  set_Lbl_cnt(*txt_StrH, *lbl_strH);
+}
+
+void Form1::set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B) {
+  const double top_A = twips_Top(ctl_A);
+  const double height_A = twips_Height(ctl_A);
+  const double height_B = twips_Height(ctl_B);
+  set_Twips_Top(ctl_B, top_A + (height_A - height_B) / 2);
+}
+
+void Form1::cmd_Br_Click() {
+  const QString name = show_Cdg(QFileDialog::AcceptOpen);
+  if (name.isEmpty()) return;
+  txt_Input->setText(name);
+  cmd_Layer_Click();
+}
+
+void Form1::cmd_Obr_Click() {
+  const QString name = show_Cdg(QFileDialog::AcceptSave);
+  if (!name.isEmpty()) txt_Oname->setText(name);
+}
+
+void Form1::cmd_Layer_Click() {
+  std::vector<std::string> names;
+  Status status;
+  {
+    WaitCursor wait;
+    status = scan_Layer(path_Of(txt_Input->text()), &names);
+  }
+  if (!status.ok()) {
+    show_Message(QString::fromStdString(status.message()));
+    return;
+  }
+  fill_Layer_List(names);
+}
+
+void Form1::cmd_Trn_Click() {
+  const CheckResult checked = check_Request(entered_Request(), window_Number_Format());
+  if (!checked.ok()) {
+    show_Message(QString::fromStdString(checked.message));
+    return;
+  }
+  Status status;
+  {
+    cmd_Trn->setEnabled(false);
+    WaitCursor wait;
+    status = trn_Dxf(checked.param, TrnOptions{window_Stamp_Clock(), std::string()});
+    cmd_Trn->setEnabled(true);
+  }
+  if (!status.ok()) show_Message(QString::fromStdString(status.message()));
+}
+
+QString Form1::show_Cdg(QFileDialog::AcceptMode mode) {
+  Cdg->setNameFilters(name_Filters(QString::fromUtf8(kFileTypes)));
+  Cdg->setDefaultSuffix(QStringLiteral("dxf"));
+  Cdg->setAcceptMode(mode);
+  Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  Cdg->selectFile(cdg_file_name_);
+  // A cancelled dialog reports no name, and keeps the one it opened with.
+  if (Cdg->exec() != QDialog::Accepted) return QString();
+  cdg_file_name_ = Cdg->selectedFiles().value(0);
+  return cdg_file_name_;
+}
+
+void Form1::fill_Layer_List(const std::vector<std::string>& names) {
+  QStringList sorted;
+  for (const std::string& name : names) sorted << QString::fromStdString(name);
+  std::stable_sort(sorted.begin(), sorted.end(), QCollator(QLocale::system()));
+  cmb_Layer->clear();
+  cmb_Layer->addItems(sorted);
+  cmb_Layer->setEditText(sorted.value(0));
+}
+
+TrnRequest Form1::entered_Request() const {
+  TrnRequest request;
+  request.Input = path_Of(txt_Input->text());
+  request.Oname = path_Of(txt_Oname->text());
+  request.Layer = cmb_Layer->currentText().toStdString();
+  request.MoveX = txt_X->text().toStdString();
+  request.MoveY = txt_Y->text().toStdString();
+  request.StrH = txt_StrH->text().toStdString();
+  request.FixSize = Check1->isChecked();
+  return request;
+}
+
+void Form1::show_Message(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("dumol"), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+}  // namespace dumol

@@ -1,0 +1,79 @@
+// The program's one window: the input and output file names, the layer, the
+// move in X and Y, the height value, and the button that starts the
+// conversion.
+#ifndef DUMOL_UI_FORM1_H_
+#define DUMOL_UI_FORM1_H_
+
+#include <QFileDialog>
+#include <QString>
+#include <QWidget>
+
+#include "dxf/request_check.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dumol {
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+  // Moves `ctl_B` vertically so that its middle is level with the middle of
+  // `ctl_A`, computing in twips with fractions kept. Both may be controls of
+  // any kind; only their Top and Height in twips are read, and only the Top
+  // of `ctl_B` is written.
+  void set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B);
+
+  // The controls, named as the program's users and documentation know them.
+  QLabel* lbl_Input;
+  QLineEdit* txt_Input;
+  QPushButton* cmd_Br;
+  QLabel* lbl_Oname;
+  QLineEdit* txt_Oname;
+  QPushButton* cmd_Obr;
+  QLabel* lbl_Att;
+  QComboBox* cmb_Layer;
+  QPushButton* cmd_Layer;  // never shown: cmd_Br runs its command
+  QLabel* lbl_X;
+  QLineEdit* txt_X;
+  QCheckBox* Check1;
+  QLabel* lbl_Y;
+  QLineEdit* txt_Y;
+  QPushButton* cmd_Trn;
+  QLabel* lbl_strH;
+  QLineEdit* txt_StrH;
+  // The file dialog both browse buttons share; it keeps its file name
+  // between uses.
+  QFileDialog* Cdg;
+
+ private:
+  void create_Controls();
+  void set_Focus_Order();
+  void centre_On_Screen();
+  void line_Up_Labels();
+
+  void cmd_Br_Click();
+  void cmd_Obr_Click();
+  void cmd_Layer_Click();
+  void cmd_Trn_Click();
+
+  // Shows Cdg as an open or save dialog and gives the chosen file name, or
+  // the empty text when the user cancelled.
+  QString show_Cdg(QFileDialog::AcceptMode mode);
+  void fill_Layer_List(const std::vector<std::string>& names);
+  TrnRequest entered_Request() const;
+  void show_Message(const QString& text);
+
+  // The name Cdg held when it last closed; it opens with it.
+  QString cdg_file_name_;
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_UI_FORM1_H_

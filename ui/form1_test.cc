@@ -1,0 +1,582 @@
+// The window as its user meets it: controls and places, the file dialog,
+// the message box and the conversion, driven by clicks and typing.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dxf/scan_layer.h"
+#include "ui/form1.h"
+#include "ui/twips.h"
+
+namespace dumol {
+namespace {
+
+// The four messages of the request checks.
+const QString kNoInput = QStringLiteral("入力ファイル名がありません");
+const QString kNoOutput = QStringLiteral("出力ファイル名がありませんん");
+const QString kSameName = QStringLiteral("入力ファイル名と出力ファイル名が同じです。");
+const QString kBadNumber = QStringLiteral("入力された数値が不正です。");
+
+// A drawing declaring the layers WALL, 0, 壁 and DOOR (壁 in Shift-JIS, the
+// code page a drawing without a header is read in), with one TEXT on 壁 and
+// one on WALL.
+const QByteArray kLayersHead =
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLAYER\r\n 70\r\n4\r\n"
+    "  0\r\nLAYER\r\n  2\r\nWALL\r\n 70\r\n0\r\n"
+    "  0\r\nLAYER\r\n  2\r\n0\r\n 70\r\n0\r\n"
+    "  0\r\nLAYER\r\n  2\r\n\x95\xc7\r\n 70\r\n0\r\n"
+    "  0\r\nLAYER\r\n  2\r\nDOOR\r\n 70\r\n0\r\n"
+    "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+const QByteArray kLayers = kLayersHead +
+                           "  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n1.5\r\n 20\r\n2.0\r\n 40\r\n2.5\r\n  1\r\nA\r\n"
+                           "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n1.0\r\n 20\r\n1.0\r\n 40\r\n1.0\r\n  1\r\nB\r\n"
+                           "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+// The same after a move of 10, -5 and a height factor of 2 on 壁, with
+// "<stamp>" where the comment's date and time stand.
+const QByteArray kWallKanjiMoved = kLayersHead +
+                                   "  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n 11.5 \r\n 20\r\n-3 \r\n 40\r\n 5 \r\n"
+                                   "999\r\nChange by dumol <stamp>\r\n  1\r\nA\r\n"
+                                   "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 1 \r\n 20\r\n 1 \r\n 40\r\n 1 \r\n  1\r\nB\r\n"
+                                   "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+// The same move on every layer.
+const QByteArray kAllMoved = kLayersHead +
+                             "  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n 11.5 \r\n 20\r\n-3 \r\n 40\r\n 5 \r\n"
+                             "999\r\nChange by dumol <stamp>\r\n  1\r\nA\r\n"
+                             "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 11 \r\n 20\r\n-4 \r\n 40\r\n 2 \r\n"
+                             "999\r\nChange by dumol <stamp>\r\n  1\r\nB\r\n"
+                             "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+// The stamp under a Japanese locale, such as "2026/12/13 14:41:15".
+const char kJapaneseStamp[] = R"(\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2})";
+
+// Does something to a modal dialog; false when it is not the dialog expected.
+using Answer = std::function<bool(QWidget*)>;
+
+// Answers, in order, each modal dialog that opens while it lives. A dialog
+// beyond the answers, or of the wrong kind, is noted and rejected, so that a
+// fault shows as a failure rather than a window waiting for ever.
+class ModalAnswers : public QObject {
+ public:
+  explicit ModalAnswers(QList<Answer> answers) : answers_(std::move(answers)) {
+    connect(&timer_, &QTimer::timeout, this, &ModalAnswers::look);
+    timer_.start(10);
+  }
+
+  // Empty when every answer was used and nothing else opened.
+  QString problems() const {
+    QString report = problems_;
+    if (!answers_.isEmpty()) report += QStringLiteral("%1 dialog(s) never opened. ").arg(answers_.size());
+    return report;
+  }
+
+ private:
+  void look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog || answered_.contains(dialog)) return;
+    answered_.insert(dialog);
+    connect(
+        dialog, &QDialog::finished, this, [this, dialog] { answered_.remove(dialog); }, Qt::SingleShotConnection);
+    const Answer answer = answers_.isEmpty() ? Answer() : answers_.takeFirst();
+    // Answered from the event loop, so that a dialog this answer opens in
+    // turn is seen by the next look.
+    QTimer::singleShot(0, dialog, [this, answer, dialog] {
+      if (answer && answer(dialog)) return;
+      problems_ += QStringLiteral("unexpected %1 \"%2\". ").arg(dialog->metaObject()->className(), describe(dialog));
+      dialog->reject();
+    });
+  }
+
+  static QString describe(QDialog* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    return box ? box->text() : dialog->windowTitle();
+  }
+
+  QList<Answer> answers_;
+  QSet<QDialog*> answered_;
+  QString problems_;
+  QTimer timer_;
+};
+
+// What the file dialog showed when it opened.
+struct DialogSeen {
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  QString file_name;
+  QStringList name_filters;
+  QString default_suffix;
+};
+
+QLineEdit* file_Name_Box(QWidget* dialog) {
+  return qobject_cast<QFileDialog*>(dialog) ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+}
+
+// Notes what the file dialog shows, types `name` into its name box (keeps
+// what is there when `name` is null) and presses `key`.
+Answer answer_File_Dialog(const QString& name, Qt::Key key, DialogSeen* seen) {
+  return [name, key, seen](QWidget* dialog) {
+    QLineEdit* box = file_Name_Box(dialog);
+    if (!box) return false;
+    if (seen) {
+      auto* file_dialog = qobject_cast<QFileDialog*>(dialog);
+      *seen = DialogSeen{file_dialog->acceptMode(), box->text(), file_dialog->nameFilters(),
+                         file_dialog->defaultSuffix()};
+    }
+    if (!name.isNull()) box->setText(name);
+    QTest::keyClick(box, key);
+    return true;
+  };
+}
+
+Answer type_File_Name(const QString& name, DialogSeen* seen = nullptr) {
+  return answer_File_Dialog(name, Qt::Key_Return, seen);
+}
+
+Answer cancel_File_Dialog(DialogSeen* seen = nullptr) { return answer_File_Dialog(QString(), Qt::Key_Escape, seen); }
+
+// What a message box showed.
+struct MessageSeen {
+  QString title;
+  QString text;
+  int buttons = 0;
+};
+
+// Reads the message box and clicks its OK button.
+Answer read_Message(MessageSeen* seen) {
+  return [seen](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (!box || !box->button(QMessageBox::Ok)) return false;
+    *seen = MessageSeen{box->windowTitle(), box->text(), static_cast<int>(box->buttons().size())};
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    return true;
+  };
+}
+
+// Answers Yes to a question, such as whether to replace an existing file.
+Answer answer_Yes() {
+  return [](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (!box || !box->button(QMessageBox::Yes)) return false;
+    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    return true;
+  };
+}
+
+// Clicks `button` with the mouse and answers the dialogs the click opens;
+// gives the problems ModalAnswers found.
+QString click_Answering(QAbstractButton* button, QList<Answer> answers) {
+  ModalAnswers modal(std::move(answers));
+  QTest::mouseClick(button, Qt::LeftButton);
+  return modal.problems();
+}
+
+QString caption_Of(const QWidget* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+  return QString();
+}
+
+QStringList items_Of(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+bool write_File(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray read_File(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether `bytes` are `expected` with a date and time where it says
+// "<stamp>". Bytes stand for themselves (Latin-1), whatever the code page.
+bool matches_With_Stamps(const QByteArray& bytes, const QByteArray& expected, const char* stamp) {
+  QStringList parts = QString::fromLatin1(expected).split(QStringLiteral("<stamp>"));
+  for (QString& part : parts) part = QRegularExpression::escape(part);
+  const QRegularExpression pattern(QRegularExpression::anchoredPattern(parts.join(QLatin1String(stamp))));
+  return pattern.match(QString::fromLatin1(bytes)).hasMatch();
+}
+
+QString engine_Scan_Message(const QString& path) {
+  std::vector<std::string> names;
+  return QString::fromStdString(scan_Layer(QFile::encodeName(path).toStdString(), &names).message());
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    dir_.reset();
+  }
+
+  void controls_data();
+  void controls();
+  void window_at_start();
+  void focus_order();
+  void labels_lined_up_data();
+  void labels_lined_up();
+  void centred_corner_data();
+  void centred_corner();
+  void window_centred();
+  void check_messages_data();
+  void check_messages();
+  void browse_fills_sorted_layer_list();
+  void save_dialog_opens_with_input_name();
+  void conversion_from_window_data();
+  void conversion_from_window();
+  void failed_conversion_shows_message();
+  void failed_scan_keeps_layer_list_data();
+  void failed_scan_keeps_layer_list();
+  void cancel_changes_nothing();
+
+ private:
+  QString path(const QString& name) const { return dir_->filePath(name); }
+  // Chooses `file` as the input through cmd_Br and its dialog.
+  void browse_Input(const QString& file) { QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(file)}), QString()); }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<Form1> form_;
+};
+
+void Form1Test::controls_data() {
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<double>("left");
+  QTest::addColumn<double>("top");  // -1: lined up with its control, tested below
+  QTest::addColumn<double>("width");  // -1: the size of its caption
+  QTest::addColumn<double>("height");  // -1: as its font makes it
+
+  QTest::newRow("lbl_Input") << QStringLiteral("入力ファイル名") << 120. << 120. << -1. << -1.;
+  QTest::newRow("txt_Input") << QString() << 120. << 360. << 3375. << 375.;
+  QTest::newRow("cmd_Br") << QStringLiteral("参照") << 3600. << 360. << 735. << 375.;
+  QTest::newRow("lbl_Oname") << QStringLiteral("出力ファイル名") << 120. << 840. << -1. << -1.;
+  QTest::newRow("txt_Oname") << QString() << 120. << 1080. << 3375. << 375.;
+  QTest::newRow("cmd_Obr") << QStringLiteral("参照") << 3600. << 1080. << 735. << 375.;
+  QTest::newRow("lbl_Att") << QStringLiteral("画層名") << 240. << -1. << -1. << -1.;
+  QTest::newRow("cmb_Layer") << QString() << 1200. << 1800. << 2535. << -1.;
+  QTest::newRow("cmd_Layer") << QStringLiteral("画層名") << 2880. << 2160. << 975. << 375.;
+  QTest::newRow("lbl_X") << QStringLiteral("移動距離\uFF38") << 240. << -1. << -1. << -1.;
+  QTest::newRow("txt_X") << QStringLiteral("0") << 1200. << 2280. << 1215. << 375.;
+  QTest::newRow("Check1") << QStringLiteral("指定サイズ") << 2880. << 2520. << 1215. << 495.;
+  QTest::newRow("lbl_Y") << QStringLiteral("移動距離Y") << 240. << -1. << -1. << -1.;
+  QTest::newRow("txt_Y") << QStringLiteral("0") << 1200. << 2880. << 1215. << 375.;
+  QTest::newRow("cmd_Trn") << QStringLiteral("変換開始") << 2880. << 3240. << 1215. << 495.;
+  QTest::newRow("lbl_strH") << QStringLiteral("大きさ") << 240. << -1. << -1. << -1.;
+  QTest::newRow("txt_StrH") << QStringLiteral("1") << 1200. << 3480. << 1215. << 375.;
+}
+
+void Form1Test::controls() {
+  QFETCH(QString, caption);
+  QFETCH(double, left);
+  QFETCH(double, top);
+  QFETCH(double, width);
+  QFETCH(double, height);
+  const QWidget* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(control);
+  QCOMPARE(caption_Of(control), caption);
+
+  const QRectF twips = twips_Rect(*control);
+  QCOMPARE(twips.left(), left);
+  if (top >= 0) QCOMPARE(twips.top(), top);
+  const QSize natural = control->sizeHint();
+  QCOMPARE(twips.width(), width >= 0 ? width : twips_Of_Pixels(natural.width()));
+  QCOMPARE(twips.height(), height >= 0 ? height : twips_Of_Pixels(natural.height()));
+  // Placed where the twips say, 15 to a pixel.
+  QCOMPARE(control->geometry(), QRect(pixels_Of_Twips(twips.left()), pixels_Of_Twips(twips.top()),
+                                      pixels_Of_Twips(twips.width()), pixels_Of_Twips(twips.height())));
+}
+
+void Form1Test::window_at_start() {
+  QCOMPARE(form_->windowTitle(), QStringLiteral("dumol"));
+  QCOMPARE(form_->size(), QSize(292, 263));  // 4380 x 3945 twips
+  QVERIFY(!form_->Check1->isChecked());
+  QVERIFY(form_->cmb_Layer->isEditable());
+  QCOMPARE(form_->cmb_Layer->count(), 0);
+  QVERIFY(!form_->cmd_Layer->isVisible());
+  QVERIFY(form_->cmd_Trn->isEnabled());
+  QVERIFY(form_->Cdg->testOption(QFileDialog::DontUseNativeDialog));
+  QCOMPARE(form_->Cdg->parent(), form_.get());
+}
+
+void Form1Test::focus_order() {
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QStringList order;
+  for (int i = 0; i < 11; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    // The layer box's text field stands for the box.
+    if (qobject_cast<QComboBox*>(focus->parentWidget())) focus = focus->parentWidget();
+    order << focus->objectName();
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  QCOMPARE(order, QStringList({"txt_Input", "cmd_Br", "txt_X", "txt_Y", "txt_StrH", "txt_Oname", "cmd_Obr", "cmd_Trn",
+                               "Check1", "cmb_Layer", "txt_Input"}));
+}
+
+void Form1Test::labels_lined_up_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<double>("control_height");
+  QTest::addColumn<double>("below");  // twips from the control's Top to the label's
+  QTest::addColumn<int>("pixel_top");
+
+  // With a label 180 twips high.
+  QTest::newRow("lbl_Att") << "cmb_Layer" << 300. << 60. << 124;      // 1860 twips
+  QTest::newRow("lbl_X") << "txt_X" << 375. << 97.5 << 159;           // 2377.5 twips
+  QTest::newRow("lbl_Y") << "txt_Y" << 375. << 97.5 << 199;           // 2977.5 twips
+  QTest::newRow("lbl_strH") << "txt_StrH" << 375. << 97.5 << 239;     // 3577.5 twips
+}
+
+void Form1Test::labels_lined_up() {
+  QFETCH(QString, control);
+  QFETCH(double, control_height);
+  QFETCH(double, below);
+  QFETCH(int, pixel_top);
+  QWidget* ctl_A = form_->findChild<QWidget*>(control);
+  QWidget* ctl_B = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(ctl_A && ctl_B);
+
+  // At start, with the sizes the font gave: the middles are level.
+  const QRectF a = twips_Rect(*ctl_A);
+  QRectF b = twips_Rect(*ctl_B);
+  QCOMPARE(b.center().y(), a.center().y());
+  QCOMPARE(b.left(), 240.);
+
+  // With the heights the window was drawn with, fractions kept.
+  place_Twips(*ctl_A, QRectF(a.left(), a.top(), a.width(), control_height));
+  b.setHeight(180);
+  place_Twips(*ctl_B, b);
+  form_->set_Lbl_cnt(*ctl_A, *ctl_B);
+  QCOMPARE(twips_Rect(*ctl_B), QRectF(240, a.top() + below, b.width(), 180));
+  QCOMPARE(ctl_B->y(), pixel_top);
+}
+
+void Form1Test::centred_corner_data() {
+  QTest::addColumn<QRectF>("screen");
+  QTest::addColumn<QSizeF>("window");
+  QTest::addColumn<QPointF>("corner");
+
+  QTest::newRow("800x600 pixels") << QRectF(0, 0, 12000, 9000) << QSizeF(4380, 3945) << QPointF(3810, 2527.5);
+  QTest::newRow("screen smaller than window") << QRectF(0, 0, 3000, 2250) << QSizeF(4380, 3945)
+                                              << QPointF(-690, -847.5);
+  QTest::newRow("second screen") << QRectF(12000, 0, 12000, 9000) << QSizeF(4500, 4500) << QPointF(15750, 2250);
+}
+
+void Form1Test::centred_corner() {
+  QFETCH(QRectF, screen);
+  QFETCH(QSizeF, window);
+  QFETCH(QPointF, corner);
+  QCOMPARE(centred_Twips(screen, window), corner);
+}
+
+void Form1Test::window_centred() {
+  const QRect screen = form_->screen()->geometry();
+  const QRect outer = form_->frameGeometry();
+  // Half the difference of the outer sizes in twips, placed on whole pixels.
+  QCOMPARE(outer.x(), pixels_Of_Twips(twips_Of_Pixels(screen.x()) + twips_Of_Pixels(screen.width() - outer.width()) / 2));
+  QCOMPARE(outer.y(),
+           pixels_Of_Twips(twips_Of_Pixels(screen.y()) + twips_Of_Pixels(screen.height() - outer.height()) / 2));
+}
+
+void Form1Test::check_messages_data() {
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("output");
+  QTest::addColumn<QString>("move_x");
+  QTest::addColumn<QString>("message");
+
+  QTest::newRow("nothing entered") << "" << "" << "0" << kNoInput;
+  QTest::newRow("no output") << "a.dxf" << "" << "0" << kNoOutput;
+  QTest::newRow("same names") << "a.dxf" << "a.dxf" << "0" << kSameName;
+  QTest::newRow("move X not a number") << "a.dxf" << "b.dxf" << "1x" << kBadNumber;
+  QTest::newRow("move X empty") << "a.dxf" << "b.dxf" << "" << kBadNumber;
+}
+
+void Form1Test::check_messages() {
+  QFETCH(QString, input);
+  QFETCH(QString, output);
+  QFETCH(QString, move_x);
+  QFETCH(QString, message);
+  form_->txt_Input->setText(input);
+  form_->txt_Oname->setText(output);
+  form_->txt_X->setText(move_x);
+
+  MessageSeen seen;
+  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&seen)}), QString());
+  QCOMPARE(seen.title, QStringLiteral("dumol"));
+  QCOMPARE(seen.text, message);
+  QCOMPARE(seen.buttons, 1);
+  QVERIFY(form_->cmd_Trn->isEnabled());
+  QCOMPARE(form_->txt_Input->text(), input);
+  QCOMPARE(form_->txt_Oname->text(), output);
+  QCOMPARE(form_->txt_X->text(), move_x);
+}
+
+void Form1Test::browse_fills_sorted_layer_list() {
+  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  DialogSeen seen;
+  QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(path("layers.dxf"), &seen)}), QString());
+  QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
+  QCOMPARE(seen.file_name, QString());
+  QCOMPARE(seen.name_filters, QStringList({"DXFファイル(*.dxf)", "すべてのファイル(*)"}));
+  QCOMPARE(seen.default_suffix, QStringLiteral("dxf"));
+
+  QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
+  QCOMPARE(items_Of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
+  QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("0"));
+}
+
+void Form1Test::save_dialog_opens_with_input_name() {
+  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  browse_Input(path("layers.dxf"));
+
+  DialogSeen seen;
+  // Accepting the name unchanged names an existing file: Qt asks first.
+  QCOMPARE(click_Answering(form_->cmd_Obr, {type_File_Name(QString(), &seen), answer_Yes()}), QString());
+  QCOMPARE(seen.mode, QFileDialog::AcceptSave);
+  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.default_suffix, QStringLiteral("dxf"));
+  QCOMPARE(form_->txt_Oname->text(), path("layers.dxf"));
+
+  MessageSeen message;
+  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&message)}), QString());
+  QCOMPARE(message.text, kSameName);
+  QCOMPARE(read_File(path("layers.dxf")), kLayers);
+}
+
+void Form1Test::conversion_from_window_data() {
+  QTest::addColumn<QString>("layer");
+  QTest::addColumn<QByteArray>("expected");
+
+  QTest::newRow("layer chosen from the list") << QStringLiteral("壁") << kWallKanjiMoved;
+  QTest::newRow("layer text cleared: every layer") << QString() << kAllMoved;
+}
+
+void Form1Test::conversion_from_window() {
+  QFETCH(QString, layer);
+  QFETCH(QByteArray, expected);
+  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  browse_Input(path("layers.dxf"));
+  if (layer.isEmpty()) {
+    form_->cmb_Layer->clearEditText();
+  } else {
+    form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(layer));
+  }
+  // A name typed without extension gets .dxf.
+  QCOMPARE(click_Answering(form_->cmd_Obr, {type_File_Name(path("converted"))}), QString());
+  QCOMPARE(form_->txt_Oname->text(), path("converted.dxf"));
+  form_->txt_X->setText(QStringLiteral("10"));
+  form_->txt_Y->setText(QStringLiteral("-5"));
+  form_->txt_StrH->setText(QStringLiteral("2"));
+
+  // A conversion that went well says nothing.
+  QCOMPARE(click_Answering(form_->cmd_Trn, {}), QString());
+  const QByteArray written = read_File(path("converted.dxf"));
+  QVERIFY2(matches_With_Stamps(written, expected, kJapaneseStamp), written.constData());
+  QVERIFY(form_->cmd_Trn->isEnabled());
+  QCOMPARE(form_->cmb_Layer->currentText(), layer);
+}
+
+void Form1Test::failed_conversion_shows_message() {
+  // No ENTITIES section: the conversion fails part-way.
+  QVERIFY(write_File(path("head-only.dxf"), kLayersHead.left(kLayersHead.indexOf("  0\r\nSECTION\r\n  2\r\nENTITIES"))));
+  QVERIFY(write_File(path("out.dxf"), "old"));
+  form_->txt_Input->setText(path("head-only.dxf"));
+  form_->txt_Oname->setText(path("out.dxf"));
+
+  MessageSeen seen;
+  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&seen)}), QString());
+  QCOMPARE(seen.title, QStringLiteral("dumol"));
+  QVERIFY2(seen.text.contains(QStringLiteral("ENTITIES")) && seen.text.contains(path("head-only.dxf")),
+           qPrintable(seen.text));
+  QCOMPARE(seen.buttons, 1);
+  QVERIFY(form_->cmd_Trn->isEnabled());
+  QCOMPARE(read_File(path("out.dxf")), QByteArray("old"));
+}
+
+void Form1Test::failed_scan_keeps_layer_list_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("vanishes");  // removed after the dialog closed, before the scan
+
+  QTest::newRow("vanished") << kLayers << true;
+  QTest::newRow("empty") << QByteArray() << false;
+  QTest::newRow("binary") << QByteArray("AutoCAD Binary DXF\r\n\x1a\x00\x00\x00", 24) << false;
+  QTest::newRow("cut off in a layer") << QByteArray("  0\r\nLAYER\r\n 70\r\n0\r\n") << false;
+}
+
+void Form1Test::failed_scan_keeps_layer_list() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, vanishes);
+  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  browse_Input(path("layers.dxf"));
+  form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(QStringLiteral("WALL")));
+
+  const QString bad = path("bad.dxf");
+  QVERIFY(write_File(bad, bytes));
+  if (vanishes) connect(form_->Cdg, &QFileDialog::accepted, this, [bad] { QFile::remove(bad); }, Qt::SingleShotConnection);
+  MessageSeen seen;
+  QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(bad), read_Message(&seen)}), QString());
+  QCOMPARE(seen.title, QStringLiteral("dumol"));
+  QCOMPARE(seen.text, engine_Scan_Message(bad));
+  QVERIFY(seen.text.contains(bad));
+  QCOMPARE(seen.buttons, 1);
+  QCOMPARE(form_->txt_Input->text(), bad);
+  QCOMPARE(items_Of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
+  QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("WALL"));
+  QVERIFY(form_->cmd_Trn->isEnabled());
+}
+
+void Form1Test::cancel_changes_nothing() {
+  // Before any file was chosen: nothing to scan, nothing to say.
+  QCOMPARE(click_Answering(form_->cmd_Br, {cancel_File_Dialog()}), QString());
+  QCOMPARE(form_->txt_Input->text(), QString());
+  QCOMPARE(form_->cmb_Layer->count(), 0);
+
+  // After a file was chosen: the names, the list and the dialog's own name
+  // stay.
+  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  browse_Input(path("layers.dxf"));
+  form_->txt_Oname->setText(path("typed.dxf"));
+  QCOMPARE(click_Answering(form_->cmd_Obr, {cancel_File_Dialog()}), QString());
+  QCOMPARE(form_->txt_Oname->text(), path("typed.dxf"));
+  QCOMPARE(click_Answering(form_->cmd_Br, {cancel_File_Dialog()}), QString());
+  QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
+  QCOMPARE(items_Of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
+  DialogSeen seen;
+  QCOMPARE(click_Answering(form_->cmd_Obr, {cancel_File_Dialog(&seen)}), QString());
+  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+}
+
+}  // namespace dumol
+
+QTEST_MAIN(dumol::Form1Test)
+#include "form1_test.moc"

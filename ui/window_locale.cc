@@ -1,0 +1,23 @@
+#include "ui/window_locale.h"
+
+#include <QLocale>
+#include <string>
+
+#include "dxf/user_locale.h"
+
+namespace dumol {
+
+NumberFormat window_Number_Format() {
+  const QLocale locale = QLocale::system();
+  return NumberFormat{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+StampClock window_Stamp_Clock() {
+  // ICU's medium time form has seconds in every locale, where Qt's short
+  // one often lacks them; the locale itself is the one Qt found. Qt's "C" is
+  // ICU's own default then, as dumol-batch gets it.
+  const QLocale locale = QLocale::system();
+  return locale_Stamp_Clock(locale.language() == QLocale::C ? std::string() : locale.name().toStdString());
+}
+
+}  // namespace dumol
