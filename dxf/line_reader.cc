@@ -1,19 +1,19 @@
 #include "dxf/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dumol {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
 // No drawing has lines this long; a file that does is not a drawing, and
 // reading on would only fill the memory.
 constexpr std::size_t kMaxLineSize = std::size_t{256} << 20;
 
 }  // namespace
 
-LineReader::LineReader(std::unique_ptr<ByteSource> source, std::string name)
-    : source_(std::move(source)), name_(std::move(name)), buffer_(kBufferSize) {}
+LineReader::LineReader(std::unique_ptr<ByteSource> source, std::string name, std::size_t buffer_size)
+    : source_(std::move(source)), name_(std::move(name)), buffer_(std::max<std::size_t>(buffer_size, 1)) {}
 
 Status LineReader::open(const std::string& path, std::unique_ptr<LineReader>* reader) {
   auto file = std::make_unique<FileSource>();

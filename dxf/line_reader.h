@@ -54,8 +54,13 @@ inline const char* find_Line_End(const char* p, const char* end) {
 
 class LineReader {
  public:
+  static constexpr std::size_t kDefaultBufferSize = 1 << 20;
+
   // A reader over `source`; `name` is the file name used in messages.
-  LineReader(std::unique_ptr<ByteSource> source, std::string name);
+  // `buffer_size` is the size the buffer starts with (at least one byte): the
+  // default suits files of any size; tiny ones let tests and fuzzing reach
+  // the buffer's edges with short inputs.
+  LineReader(std::unique_ptr<ByteSource> source, std::string name, std::size_t buffer_size = kDefaultBufferSize);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 

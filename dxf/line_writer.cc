@@ -5,12 +5,11 @@
 namespace dumol {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
 
 }  // namespace
 
-LineWriter::LineWriter(ByteSink* sink) : sink_(sink), buffer_(kBufferSize) {}
+LineWriter::LineWriter(ByteSink* sink, std::size_t buffer_size) : sink_(sink), buffer_(buffer_size) {}
 
 void LineWriter::write_Through(const char* data, std::size_t size) {
   if (status_.ok()) status_ = sink_->write(data, size);

@@ -18,8 +18,11 @@ namespace dumol {
 
 class LineWriter {
  public:
-  // Writes to `sink`, which must outlive the writer.
-  explicit LineWriter(ByteSink* sink);
+  static constexpr std::size_t kDefaultBufferSize = 1 << 20;
+
+  // Writes to `sink`, which must outlive the writer, in blocks of up to
+  // `buffer_size` bytes (tiny ones let tests reach the buffer's edges).
+  explicit LineWriter(ByteSink* sink, std::size_t buffer_size = kDefaultBufferSize);
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
 
