@@ -1,11 +1,12 @@
 #include "dxf/line_writer.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace dumol {
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
@@ -15,20 +16,25 @@ void LineWriter::write_Through(const char* data, std::size_t size) {
   if (status_.ok()) status_ = sink_->write(data, size);
 }
 
-void LineWriter::write_line(std::string_view text) {
-  if (used_ + text.size() + 2 > buffer_.size()) {
+void LineWriter::write_Bytes(std::string_view bytes) {
+  if (bytes.size() > buffer_.size() - used_) {
     flush();
-    if (text.size() + 2 > buffer_.size()) {
-      // A line longer than the buffer goes straight to the sink.
-      write_Through(text.data(), text.size());
-      write_Through(kLineEnd, 2);
+    if (bytes.size() > buffer_.size()) {
+      // More than the buffer holds goes straight to the sink.
+      write_Through(bytes.data(), bytes.size());
       return;
     }
   }
-  if (!text.empty()) std::memcpy(buffer_.data() + used_, text.data(), text.size());
-  std::memcpy(buffer_.data() + used_ + text.size(), kLineEnd, 2);
-  used_ += text.size() + 2;
+  if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
+
+void LineWriter::write_Line_Through(std::string_view text) {
+  write_Bytes(text);
+  write_Bytes(kLineEnd);
+}
+
+void LineWriter::write_Crlf_Lines(std::string_view lines) { write_Bytes(lines); }
 
 Status LineWriter::flush() {
   if (used_ > 0) write_Through(buffer_.data(), used_);

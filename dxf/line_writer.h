@@ -8,6 +8,7 @@
 #define DUMOL_DXF_LINE_WRITER_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +28,19 @@ class LineWriter {
   LineWriter& operator=(const LineWriter&) = delete;
 
   // Writes `text` and CR LF.
-  void write_line(std::string_view text);
+  void write_line(std::string_view text) {
+    // The usual case, a line that fits behind the buffered ones, without a call.
+    if (text.size() + 2 > buffer_.size() - used_) return write_Line_Through(text);
+    char* out = buffer_.data() + used_;
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '\r';
+    out[text.size() + 1] = '\n';
+    used_ += text.size() + 2;
+  }
+
+  // Writes `lines`, whole lines that already end in CR LF, as they stand:
+  // many lines in one copy.
+  void write_Crlf_Lines(std::string_view lines);
 
   // Hands everything buffered to the sink; returns status().
   Status flush();
@@ -38,6 +51,10 @@ class LineWriter {
 
  private:
   void write_Through(const char* data, std::size_t size);
+  // Writes `bytes` behind the buffered ones, flushing first when they do not fit.
+  void write_Bytes(std::string_view bytes);
+  // write_line() for a line that does not fit behind the buffered ones.
+  void write_Line_Through(std::string_view text);
 
   ByteSink* sink_;
   std::vector<char> buffer_;

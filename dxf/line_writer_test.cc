@@ -16,6 +16,20 @@ TEST(LineWriter, EveryLineEndsInCrLf) {
   EXPECT_EQ(sink.bytes(), "  0\r\n\r\n" + std::string(2 * 1024 * 1024, 'y') + "\r\nEOF\r\n");
 }
 
+TEST(LineWriter, WholeCrLfLinesGoOutAsTheyStandBetweenSingleLines) {
+  for (std::size_t buffer_size : {std::size_t{1}, std::size_t{4}, std::size_t{9}, LineWriter::kDefaultBufferSize}) {
+    StringSink sink;
+    LineWriter writer(&sink, buffer_size);
+    writer.write_line("  0");
+    writer.write_Crlf_Lines("LINE\r\n  8\r\nWALL\r\n");
+    writer.write_Crlf_Lines("");
+    writer.write_line("");
+    writer.write_Crlf_Lines(" 10\r\n");
+    ASSERT_TRUE(writer.flush().ok());
+    EXPECT_EQ(sink.bytes(), "  0\r\nLINE\r\n  8\r\nWALL\r\n\r\n 10\r\n") << "buffer " << buffer_size;
+  }
+}
+
 // Accepts `limit` bytes, then fails like a full disk.
 class FullSink : public ByteSink {
  public:
