@@ -13,6 +13,9 @@ packages=(
   libbenchmark-dev
   # the window, its Japanese font and Qt's own Japanese translation
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+  # fuzzing (tools/fuzz.sh: clang's libFuzzer and sanitizers, llvm-symbolizer
+  # for readable reports) and the independent DXF reader that judges dumol-batch
+  clang-14 libclang-rt-14-dev llvm-14 python3-ezdxf
   "$@"
 )
 

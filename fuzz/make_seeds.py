@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Writes small seed inputs for the fuzz targets: make_seeds.py OUT [FIXTURES...]
+
+OUT/<target>/ receives, for each target, inputs that reach its branches:
+line ends of every kind, numbers in every form the readers know, and small
+drawings with TEXT entities, layer tables, headers, code pages and cut-off
+ends. Drawings found in the FIXTURES folders are added to the conversion's
+seeds with a few requests in front of them.
+"""
+import pathlib
+import shutil
+import struct
+import sys
+
+HEAD = ["  0", "SECTION", "  2", "ENTITIES"]
+TAIL = ["  0", "ENDSEC", "  0", "EOF"]
+WALL_TEXT = ["  0", "TEXT", "  8", "WALL", " 10", "10.0", " 20", "20.0", " 30", "0.0",
+             " 40", "2.5", "  1", "ABC"]
+JUSTIFIED = ["  0", "TEXT", "  8", "wall", " 10", "1.5", " 20", "-2", " 40", "1", "  1", "mid",
+             " 72", "1", " 11", "3.25", " 21", "4e2", " 73", "2"]
+BARE = ["0", "TEXT", "8", "Wall", "10", "5", "20", "6", "40", "0.35", "1", "bare codes"]
+SJIS_TEXT = ["  0", "TEXT", "  8", "\u6587\u5b57", " 10", "1", " 20", "2", " 40", "3", "  1", "\u65e5\u672c"]
+
+
+def header(version=None, page=None):
+    lines = ["  0", "SECTION", "  2", "HEADER"]
+    if version:
+        lines += ["  9", "$ACADVER", "  1", version]
+    if page:
+        lines += ["  9", "$DWGCODEPAGE", "  3", page]
+    return lines + ["  0", "ENDSEC"]
+
+
+def table(names):
+    lines = ["  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70", str(len(names))]
+    for i, name in enumerate(names):
+        lines += ["  0", "LAYER", "  5", str(i + 10), "  2", name, " 70", "0", " 62", "7"]
+    return lines + ["  0", "ENDTAB", "  0", "ENDSEC"]
+
+
+def block_with_text():
+    return (["  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  8", "0", "  2", "B1"] + WALL_TEXT
+            + ["  0", "ENDBLK", "  0", "ENDSEC"])
+
+
+def joined(lines, end="\r\n", encoding="cp932", last_end=True):
+    text = end.join(lines) + (end if last_end else "")
+    return text.encode(encoding)
+
+
+def drawings():
+    """Named small drawings, as bytes."""
+    entities = HEAD + WALL_TEXT + JUSTIFIED + BARE + ["  0", "LINE", "  8", "WALL", " 10", "1"] + TAIL
+    yield "worked_example", joined(HEAD + WALL_TEXT + TAIL)
+    yield "lf_line_ends", joined(HEAD + WALL_TEXT + TAIL, end="\n")
+    yield "cr_line_ends", joined(HEAD + WALL_TEXT + TAIL, end="\r")
+    yield "mixed_entities", joined(entities)
+    yield "no_last_line_end", joined(entities, last_end=False)
+    yield "block_text", joined(block_with_text() + entities)
+    yield "shift_jis", joined(header("AC1015", "ANSI_932") + table(["0", "\u6587\u5b57", "\uff76\uff85"])
+                              + HEAD + SJIS_TEXT + TAIL)
+    yield "utf8_version", joined(header("AC1032") + table(["\u58c1"]) + HEAD + SJIS_TEXT + TAIL, encoding="utf-8")
+    yield "cp1252", joined(header("AC1009", "ANSI_1252") + table(["Stra\u00dfe", "A\\U+00C4"])
+                           + HEAD + ["  0", "TEXT", "  8", "STRASSE", " 10", "1"] + TAIL, encoding="cp1252")
+    yield "unknown_page", joined(header("AC1015", "NO_SUCH_PAGE") + table(["x"]) + HEAD + TAIL)
+    yield "text_at_end", joined(HEAD + WALL_TEXT + ["  0", "TEXT", "  8", "0", "  0", "EOF"])
+    yield "cut_in_text", joined(HEAD + WALL_TEXT[:8])
+    yield "cut_in_pair", joined(HEAD + WALL_TEXT[:7])
+    yield "cut_behind_entities", joined(HEAD)
+    yield "cut_in_layer_entry", joined(["  0", "LAYER", "  5", "1F"])
+    yield "binary", b"AutoCAD Binary DXF\r\n\x1a\x00" + bytes(range(32))
+    yield "huge_numbers", joined(HEAD + ["  0", "TEXT", "  8", "0", " 10", "1e308", " 20", "-1.7976931348623157e308",
+                                         " 40", "4.9e-324"] + TAIL)
+    yield "odd_numbers", joined(HEAD + ["  0", "TEXT", "  8", "0", " 10", " 1 2 ", " 20", "&HFF", " 40", "1,5",
+                                        " 11", "1D3", " 21", "abc"] + TAIL)
+    yield "nul_bytes", joined(HEAD + ["  0", "TEXT", "  8", "W\0ALL", "  1", "a\0b"] + TAIL)
+
+
+LINE_SEEDS = [b"", b"a", b"a\r\nb", b"a\rb\nc\r\n", b"\r", b"\n", b"\r\n", b"\r\r\n\n", b"\n\r",
+              b"a\r", b"x" * 40 + b"\r\n" + b"y" * 13, b"\x00\r\n\x83\x61\r"]
+
+NUMBER_SEEDS = ["0", "125.5", "  125.000000", "1.5E2", "12abc", "abc", "1,000", "-0.25", " 1 2", ".5", "5.",
+                "1d3", "-2.5D-3", "&HFF", "&o17", "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072014e-308",
+                "1.7976931348623157e308", "0.1", "100.3", "999999999999999.9", "1,234,567.89", "1.234,5",
+                "1\u202f234,5", "1'000.25", "\u0661\u066b\u0665", "+7", "-", "e5", "1e", "1e+", "12345678901234567890"]
+
+DOUBLES = [0.0, -0.0, 1.0, -12.75, 0.1 + 0.2, 1e15, 1e-5, 9.999999999999995e14, 5e-324, 1.7976931348623157e308,
+           123456.789e-12, -2.5e-7]
+
+
+def write(folder, name, data):
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def main():
+    out = pathlib.Path(sys.argv[1])
+    fixtures = [pathlib.Path(p) for p in sys.argv[2:]]
+    shutil.rmtree(out, ignore_errors=True)
+    for i, data in enumerate(LINE_SEEDS):
+        write(out / "line_reader", f"lines_{i:02d}", data)
+    for i, text in enumerate(NUMBER_SEEDS):
+        write(out / "numeric_text", f"text_{i:02d}", text.encode("utf-8"))
+    for i, value in enumerate(DOUBLES):
+        write(out / "numeric_text", f"double_{i:02d}", struct.pack("<d", value) + b"1.5")
+    # Requests: every layer, unchanged; "wall" moved and scaled; "文字" at a
+    # fixed size in Shift-JIS; the file's own first layer, moved, in UTF-8.
+    requests = [bytes([0x00, 0x00, 0x01]), bytes([0x02, 0x34, 0x04]), bytes([0x1d, 0x95, 0x03]),
+                bytes([0x0e, 0x51, 0x0d])]
+    named = list(drawings())
+    for folder in fixtures:
+        named += [(path.stem, path.read_bytes()) for path in sorted(folder.glob("*.dxf"))]
+    for name, data in named:
+        write(out / "scan", name, data)
+        write(out / "line_reader", name, data)
+        for k, request in enumerate(requests):
+            write(out / "convert", f"{name}_{k}", request + data)
+
+
+if __name__ == "__main__":
+    main()
