@@ -1,0 +1,307 @@
+// Faults and bad input on real files. Every conversion that fails says why,
+// naming the file, and loses nothing: the input is as it was, a file already
+// standing under the output's name is as it was, and no temporary file
+// (".<name>.dumol-XXXXXX") is left beside it. Odd but valid input converts.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dxf/request_check.h"
+#include "dxf/scan_layer.h"
+#include "dxf/test_util.h"
+#include "dxf/trn_dxf.h"
+
+namespace dumol {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::crlf;
+using testing::read_File;
+using testing::write_File;
+
+constexpr char kPrecious[] = "an earlier drawing\r\n";
+
+std::string lines(const std::vector<std::string>& list) { return crlf(list); }
+
+const std::string kHead = lines({"  0", "SECTION", "  2", "ENTITIES"});
+const std::string kText = lines({"  0", "TEXT", "  8", "WALL", " 10", "1.0", " 20", "2.0", " 40", "2.5", "  1", "ABC"});
+const std::string kTail = lines({"  0", "ENDSEC", "  0", "EOF"});
+
+// A drawing of about `bytes` bytes: TEXT entities behind "ENTITIES".
+std::string drawing_Of_Size(std::size_t bytes) {
+  std::string drawing = kHead;
+  while (drawing.size() < bytes) drawing += kText;
+  return drawing + kTail;
+}
+
+// A folder of its own for each test. File systems the test mounts go on
+// folders of their own, made afresh, so that one a crashed run left behind
+// stands in nobody's way; they are taken away afterwards.
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = testing::fresh_Folder(); }
+  void TearDown() override {
+    for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) {
+      ::umount2(it->c_str(), MNT_DETACH);
+      std::error_code ignored;
+      fs::remove_all(*it, ignored);
+    }
+  }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  // The names in `folder`, hidden ones included, sorted.
+  static std::vector<std::string> names_In(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Converts path("in.dxf"), which holds `input_bytes`, into `output`,
+  // expecting a failure whose message holds `message_part`; then checks that
+  // nothing was lost.
+  void convert_Expecting_Failure(const std::string& input_bytes, const std::string& output,
+                                 const std::string& message_part) {
+    TrnParam param;
+    param.Input = path("in.dxf");
+    param.Oname = output;
+    Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(message_part), std::string::npos) << status.message();
+    EXPECT_EQ(read_File(path("in.dxf")), input_bytes) << "the input changed";
+    if (fs::is_regular_file(output)) {
+      EXPECT_EQ(read_File(output), kPrecious) << "the earlier output changed";
+    }
+    std::string output_folder = fs::path(output).parent_path().string();
+    if (!fs::is_directory(output_folder)) return;
+    for (const std::string& name : names_In(output_folder)) {
+      EXPECT_EQ(name.find(".dumol-"), std::string::npos) << "temporary file left: " << name;
+    }
+  }
+
+  // Mounts a file system on a new folder and stores its name in `*target`;
+  // false when this machine does not allow it. `source` names the folder that
+  // a bind mount shows.
+  bool mount_New(std::string* target, const char* type, unsigned long flags, const char* options,
+                 const std::string& source = "none") {
+    std::string pattern = ::testing::TempDir() + "dumol_mount_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return false;
+    *target = pattern;
+    mounts_.push_back(pattern);
+    return ::mount(source.c_str(), pattern.c_str(), type, flags, options) == 0;
+  }
+
+  std::string folder_;
+  std::vector<std::string> mounts_;
+};
+
+TEST_F(FaultTest, BadInputFailsNamingFileAndLineAndLosesNothing) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message_part;  // with the file's name in front
+    const char* scan_part;     // the layer scan's message, or nullptr when it succeeds
+  } cases[] = {
+      {"empty", "", " に ENTITIES セクションがありません", " の 0 行目の後でファイルが終わっています。ファイルが空です"},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x02\x00", 24), " はバイナリ形式の DXF ファイルです",
+       " はバイナリ形式の DXF ファイルです"},
+      {"cut off in the head", lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1"}),
+       " に ENTITIES セクションがありません", nullptr},
+      {"cut off in the layer table", lines({"  0", "SECTION", "  2", "TABLES", "  0", "LAYER", "  5", "1F"}),
+       " に ENTITIES セクションがありません", " の 8 行目の後でファイルが終わっています。画層の定義"},
+      {"directly behind ENTITIES", kHead, " の 4 行目の後でファイルが終わっています。ENTITIES の後に", nullptr},
+      {"inside a TEXT entity", kHead + kText, " の 16 行目の後でファイルが終わっています。TEXT 図形が", nullptr},
+      {"between code and value in TEXT", kHead + lines({"  0", "TEXT", "  8"}), " の 7 行目の後で", nullptr},
+      {"between code and value", kHead + lines({"  0", "LINE", "  8"}),
+       " の 7 行目の後でファイルが終わっています。グループコードの後に値の行がありません", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_File(path("in.dxf"), c.bytes);
+    write_File(path("out.dxf"), kPrecious);
+    convert_Expecting_Failure(c.bytes, path("out.dxf"), path("in.dxf") + c.message_part);
+    std::vector<std::string> names = {"kept"};
+    Status scan = scan_Layer(path("in.dxf"), &names);
+    if (c.scan_part == nullptr) {
+      EXPECT_TRUE(scan.ok()) << scan.message();
+    } else {
+      EXPECT_NE(scan.message().find(path("in.dxf") + c.scan_part), std::string::npos) << scan.message();
+      EXPECT_EQ(names, std::vector<std::string>{"kept"});
+    }
+  }
+}
+
+TEST_F(FaultTest, InputThatIsAFolderIsRefusedByName) {
+  fs::create_directories(path("plan.dxf"));
+  write_File(path("out.dxf"), kPrecious);
+  TrnParam param;
+  param.Input = path("plan.dxf");
+  param.Oname = path("out.dxf");
+  Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+  EXPECT_NE(status.message().find("入力ファイルを開けません: " + path("plan.dxf")), std::string::npos) << status.message();
+  std::vector<std::string> names;
+  EXPECT_NE(scan_Layer(path("plan.dxf"), &names).message().find("入力ファイルを開けません"), std::string::npos);
+  EXPECT_EQ(read_File(path("out.dxf")), kPrecious);
+  EXPECT_EQ(names_In(folder_), (std::vector<std::string>{"out.dxf", "plan.dxf"}));
+}
+
+TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
+  fs::create_directories(path("folder.dxf"));
+  write_File(path("in.dxf"), drawing_Of_Size(100));
+  const struct {
+    const char* name;
+    std::string output;
+  } cases[] = {
+      {"folder missing", path("no/such/folder/out.dxf")},
+      {"name is a folder", path("folder.dxf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    convert_Expecting_Failure(drawing_Of_Size(100), c.output, "出力ファイルを作成できません: " + c.output);
+  }
+}
+
+TEST_F(FaultTest, OutputFolderNotWritable) {
+  std::string locked = path("locked");
+  fs::create_directories(locked);
+  write_File(path("in.dxf"), drawing_Of_Size(100));
+  write_File(locked + "/out.dxf", kPrecious);
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  } else {
+    // Permissions do not bind the superuser; a read-only mount does.
+    std::string view;
+    if (!mount_New(&view, nullptr, MS_BIND, nullptr, locked) ||
+        ::mount("none", view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      GTEST_SKIP() << "running as root where mounting is not allowed";
+    }
+    locked = view;
+  }
+  convert_Expecting_Failure(drawing_Of_Size(100), locked + "/out.dxf", "出力ファイルを作成できません: " + locked + "/out.dxf");
+  ::chmod(locked.c_str(), 0755);
+}
+
+// A disk that fills while the output is written: a tmpfs of 64 KB where the
+// machine allows mounting, and everywhere a limit on the size of the files
+// this process writes. The drawing is larger than the writer's buffer, so the
+// failure comes in the middle of the conversion, not at its end.
+TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
+  const std::string input = drawing_Of_Size(3 << 20);
+  write_File(path("in.dxf"), input);
+  std::string full;
+  if (mount_New(&full, "tmpfs", 0, "size=64k")) {
+    write_File(full + "/out.dxf", kPrecious);
+    convert_Expecting_Failure(input, full + "/out.dxf", "出力ファイルに書き込めません: " + full + "/out.dxf");
+  }
+
+  write_File(path("out.dxf"), kPrecious);
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 1 << 20;
+  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  convert_Expecting_Failure(input, path("out.dxf"), "出力ファイルに書き込めません: " + path("out.dxf"));
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+}
+
+// Any sink: the first failure ends the conversion and is its message.
+TEST(FaultSink, FailingPartWayEndsTheConversionWithItsMessage) {
+  class FailingSink : public ByteSink {
+   public:
+    Status write(const char*, std::size_t size) override {
+      written_ += size;
+      return written_ > 1000 ? Status::Error("disk full") : Status();
+    }
+    std::size_t written_ = 0;
+  } sink;
+  auto in = testing::memory_Reader(drawing_Of_Size(1 << 20));
+  LineWriter out(&sink, 256);
+  Status status = convert_Lines(*in, out, TrnParam{}, testing::fixed_Clock_Options());
+  EXPECT_EQ(status.message(), "disk full");
+  EXPECT_FALSE(in->at_end()) << "the conversion went on reading after the output failed";
+}
+
+TEST_F(FaultTest, OddButValidInputConverts) {
+  const std::string long_value(5 << 20, 'x');
+  const struct {
+    const char* name;
+    std::string input;
+    std::string layer;
+    std::string expected;  // the output
+  } cases[] = {
+      {"a line of 5 MB", lines({"999", long_value}) + kHead + lines({"  0", "TEXT", "  8", "0", "  1", long_value}) + kTail,
+       "", lines({"999", long_value}) + kHead + lines({"  0", "TEXT", "  8", "0", "  1", long_value}) + kTail},
+      {"NUL bytes", kHead + crlf({"  0", "TEXT", "  8", std::string("W\0LL", 4), " 10", "1", "  1", std::string("a\0b", 3)}) + kTail,
+       "wall", kHead + crlf({"  0", "TEXT", "  8", std::string("W\0LL", 4), " 10", " 1 ", "  1", std::string("a\0b", 3)}) + kTail},
+      // 0xA0 and a lone lead byte are not Shift-JIS; the bytes stay as they
+      // were, and the name the scan lists (with U+FFFD) chooses the layer.
+      {"invalid Shift-JIS layer", kHead + lines({"  0", "TEXT", "  8", "\xa0\x81", " 10", "1"}) + kTail, "\ufffd\ufffd",
+       kHead + lines({"  0", "TEXT", "  8", "\xa0\x81", " 10", " 2 "}) + kTail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_File(path("in.dxf"), c.input);
+    TrnParam param;
+    param.Input = path("in.dxf");
+    param.Oname = path("out.dxf");
+    param.Layer = c.layer;
+    param.MoveX = 1;
+    Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_TRUE(read_File(path("out.dxf")) == c.expected);  // not printed: megabytes
+  }
+  std::vector<std::string> names;
+  write_File(path("in.dxf"), lines({"  0", "LAYER", "  2", "\xa0\x81", "  0", "LAYER", "  2", std::string("N\0L", 3)}));
+  ASSERT_TRUE(scan_Layer(path("in.dxf"), &names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"\ufffd\ufffd", std::string("N\0L", 3)}));
+}
+
+// One file under two names would be replaced by its own conversion: the
+// request check and the conversion both refuse it, and the file stays whole.
+TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
+  const std::string input = drawing_Of_Size(100);
+  write_File(path("in.dxf"), input);
+  ASSERT_EQ(::symlink(path("in.dxf").c_str(), path("link.dxf").c_str()), 0);
+  ASSERT_EQ(::link(path("in.dxf").c_str(), path("hard.dxf").c_str()), 0);
+  const std::string cwd = fs::current_path().string();
+  fs::current_path(folder_);
+  const struct {
+    const char* name;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"relative and absolute", "in.dxf", path("in.dxf")},
+      {"absolute and relative", path("in.dxf"), "in.dxf"},
+      {"symbolic link as output", path("in.dxf"), path("link.dxf")},
+      {"symbolic link as input", "link.dxf", "in.dxf"},
+      {"hard link", path("hard.dxf"), path("in.dxf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrnRequest request{c.input, c.output, "", "1", "1", "2", false};
+    EXPECT_EQ(check_Request(request, NumberFormat{}).message, kMsgSameName);
+    TrnParam param;
+    param.Input = c.input;
+    param.Oname = c.output;
+    param.MoveX = 1;
+    EXPECT_EQ(trn_Dxf(param, testing::fixed_Clock_Options()).message(), kMsgSameName);
+    EXPECT_EQ(read_File(path("in.dxf")), input);
+  }
+  fs::current_path(cwd);
+  EXPECT_EQ(names_In(folder_), (std::vector<std::string>{"hard.dxf", "in.dxf", "link.dxf"}));
+}
+
+}  // namespace
+}  // namespace dumol
