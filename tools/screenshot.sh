@@ -4,7 +4,7 @@
 #   bash tools/screenshot.sh [PICTURE.png]     (default: build/release/dumol.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh xvfb imagemagick
+bash tools/install-deps.sh xvfb imagemagick x11-utils
 cmake --preset release >/dev/null
 cmake --build --preset release --target dumol
 picture=$(realpath -m "${1:-build/release/dumol.png}")
@@ -28,10 +28,12 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 build/release/app/dumol &
 app=$!
 # Waits until the window is there, then gives it a moment to paint.
-for _ in $(seq 50); do
-  /usr/bin/import -window dumol "$work/window.png" 2>/dev/null && break
+for _ in $(seq 100); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"dumol"' && break
+  kill -0 "$app" 2>/dev/null || { echo "dumol ended before its window appeared" >&2; exit 1; }
   sleep 0.2
 done
+xwininfo -root -tree | grep -q '"dumol"' || { echo "the window did not appear" >&2; exit 1; }
 sleep 1
 /usr/bin/import -window root "$picture"
 echo "$picture"

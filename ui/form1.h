@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "dxf/request_check.h"
 
@@ -31,26 +33,26 @@ class Form1 : public QWidget {
   void set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B);
 
   // The controls, named as the program's users and documentation know them.
-  QLabel* lbl_Input;
-  QLineEdit* txt_Input;
-  QPushButton* cmd_Br;
-  QLabel* lbl_Oname;
-  QLineEdit* txt_Oname;
-  QPushButton* cmd_Obr;
-  QLabel* lbl_Att;
-  QComboBox* cmb_Layer;
-  QPushButton* cmd_Layer;  // never shown: cmd_Br runs its command
-  QLabel* lbl_X;
-  QLineEdit* txt_X;
-  QCheckBox* Check1;
-  QLabel* lbl_Y;
-  QLineEdit* txt_Y;
-  QPushButton* cmd_Trn;
-  QLabel* lbl_strH;
-  QLineEdit* txt_StrH;
+  QLabel* lbl_Input = nullptr;
+  QLineEdit* txt_Input = nullptr;
+  QPushButton* cmd_Br = nullptr;
+  QLabel* lbl_Oname = nullptr;
+  QLineEdit* txt_Oname = nullptr;
+  QPushButton* cmd_Obr = nullptr;
+  QLabel* lbl_Att = nullptr;
+  QComboBox* cmb_Layer = nullptr;
+  QPushButton* cmd_Layer = nullptr;  // never shown: cmd_Br runs its command
+  QLabel* lbl_X = nullptr;
+  QLineEdit* txt_X = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QLabel* lbl_Y = nullptr;
+  QLineEdit* txt_Y = nullptr;
+  QPushButton* cmd_Trn = nullptr;
+  QLabel* lbl_strH = nullptr;
+  QLineEdit* txt_StrH = nullptr;
   // The file dialog both browse buttons share; it keeps its file name
   // between uses.
-  QFileDialog* Cdg;
+  QFileDialog* Cdg = nullptr;
 
  private:
   void create_Controls();

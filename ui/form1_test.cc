@@ -403,7 +403,8 @@ void Form1Test::window_centred() {
   const QRect screen = form_->screen()->geometry();
   const QRect outer = form_->frameGeometry();
   // Half the difference of the outer sizes in twips, placed on whole pixels.
-  QCOMPARE(outer.x(), pixels_Of_Twips(twips_Of_Pixels(screen.x()) + twips_Of_Pixels(screen.width() - outer.width()) / 2));
+  QCOMPARE(outer.x(),
+           pixels_Of_Twips(twips_Of_Pixels(screen.x()) + twips_Of_Pixels(screen.width() - outer.width()) / 2));
   QCOMPARE(outer.y(),
            pixels_Of_Twips(twips_Of_Pixels(screen.y()) + twips_Of_Pixels(screen.height() - outer.height()) / 2));
 }
@@ -542,7 +543,9 @@ void Form1Test::failed_scan_keeps_layer_list() {
 
   const QString bad = path("bad.dxf");
   QVERIFY(write_File(bad, bytes));
-  if (vanishes) connect(form_->Cdg, &QFileDialog::accepted, this, [bad] { QFile::remove(bad); }, Qt::SingleShotConnection);
+  if (vanishes) {
+    connect(form_->Cdg, &QFileDialog::accepted, this, [bad] { QFile::remove(bad); }, Qt::SingleShotConnection);
+  }
   MessageSeen seen;
   QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(bad), read_Message(&seen)}), QString());
   QCOMPARE(seen.title, QStringLiteral("dumol"));
