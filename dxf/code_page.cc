@@ -74,6 +74,17 @@ std::string to_Utf8(const icu::UnicodeString& text) {
   return out;
 }
 
+// A drawing's lines are ASCII in their structure (group codes, numbers,
+// section names), so its code page reads and writes every printable ASCII
+// character as that one byte. In UTF-16, UTF-7 or EBCDIC the names would be
+// other characters, and the stamp would put a byte-order mark and NULs, or
+// foreign bytes, into the drawing.
+bool keeps_Ascii(CodePage& page) {
+  std::string ascii;
+  for (int c = 0x20; c < 0x7f; ++c) ascii += static_cast<char>(c);
+  return page.decode(ascii) == ascii && page.encode(ascii) == ascii;
+}
+
 }  // namespace
 
 Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
@@ -86,7 +97,9 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   // has, rather than as its own substitute (0xFCFC in Shift-JIS).
   error = U_ZERO_ERROR;
   ucnv_setSubstChars(converter, "?", 1, &error);
-  page->reset(new CodePage(converter));
+  std::unique_ptr<CodePage> opened(new CodePage(converter));
+  if (!keeps_Ascii(*opened)) return Status::Error("文字コード「" + std::string(name) + "」には対応していません。");
+  *page = std::move(opened);
   return Status();
 }
 

@@ -20,7 +20,9 @@ class CodePage {
  public:
   // Opens the converter for `name`: a drawing's own code page name as its
   // header gives it ("ANSI_932", "ANSI_1252", "DOS850", "UTF-8", ...), or any
-  // name ICU knows ("Shift_JIS", "windows-1252"). Fails on an unknown name.
+  // name ICU knows ("Shift_JIS", "windows-1252"). Fails on an unknown name,
+  // and on a code page that does not keep ASCII as it is (UTF-16, EBCDIC),
+  // which no drawing can be written in.
   static Status open(std::string_view name, std::unique_ptr<CodePage>* page);
   ~CodePage();
   CodePage(const CodePage&) = delete;

@@ -70,6 +70,23 @@ TEST(CodePage, UnknownNamesAreRefusedOrFallBackForHeaders) {
   EXPECT_FALSE(open_Drawing_Code_Page("ANSI_99999", header, &page).ok());
 }
 
+TEST(CodePage, PagesThatChangeAsciiAreRefusedAndHeadersFallBack) {
+  // In UTF-16 "WALL" would read as two CJK characters, and the stamp would
+  // bring a byte-order mark and NULs into the drawing.
+  std::unique_ptr<CodePage> page;
+  for (const char* name : {"UTF-16", "UTF-16BE", "UTF-32", "ibm-037", "UTF-7"}) {
+    EXPECT_FALSE(CodePage::open(name, &page).ok()) << name;
+  }
+  for (const char* name : {"ANSI_932", "ANSI_936", "ANSI_1252", "DOS850", "UTF-8", "Shift_JIS"}) {
+    EXPECT_TRUE(CodePage::open(name, &page).ok()) << name;
+  }
+  HeaderCodePage header;
+  for (const char* line : {"  9", "$DWGCODEPAGE", "  3", "UTF-16"}) header.see(line);
+  ASSERT_TRUE(open_Drawing_Code_Page("", header, &page).ok());
+  EXPECT_EQ(page->decode("WALL \x95\xc7"), "WALL 壁");
+  EXPECT_EQ(page->encode("Change by dumol"), "Change by dumol");
+}
+
 TEST(UpperCase, UnicodeCapitalsWithoutLanguageRules) {
   EXPECT_EQ(upper_Case("wall-a1"), "WALL-A1");
   EXPECT_EQ(upper_Case("ヂ"), "ヂ");

@@ -91,10 +91,9 @@ std::vector<std::string_view> crlf_Lines(std::string_view output) {
 
 // Two runs that differ only in the clock differ only in their stamp lines;
 // those and the "999" lines before them are taken out of `a`. Each stamp
-// stands behind a height pair. The stamp's text is known when the code page
-// is one of ours (a drawing may declare any code page ICU knows).
-std::size_t remove_Stamps(std::vector<std::string_view>& a, const std::vector<std::string_view>& b,
-                          bool known_page) {
+// stands behind a height pair, and its ASCII reads the same in every code
+// page a drawing may have.
+std::size_t remove_Stamps(std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
   FUZZ_CHECK(a.size() == b.size());
   std::vector<std::string_view> kept;
   std::size_t stamps = 0;
@@ -103,7 +102,7 @@ std::size_t remove_Stamps(std::vector<std::string_view>& a, const std::vector<st
       kept.push_back(a[i]);
       continue;
     }
-    FUZZ_CHECK(!known_page || (a[i] == "Change by dumol 1" && b[i] == "Change by dumol 22"));
+    FUZZ_CHECK(a[i] == "Change by dumol 1" && b[i] == "Change by dumol 22");
     FUZZ_CHECK(i >= 3 && !kept.empty() && kept.back() == "999" && group_Code(a[i - 3]) == 40);
     kept.pop_back();
     ++stamps;
@@ -132,9 +131,8 @@ void check_Rewritten(std::string_view code_line, std::string_view before, std::s
 }
 
 void check_Output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
-                  const std::vector<std::string_view>& other_clock, bool known_page, const Run& run,
-                  const TrnParam& param) {
-  std::size_t stamps = remove_Stamps(output, other_clock, known_page);
+                  const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param) {
+  std::size_t stamps = remove_Stamps(output, other_clock);
   FUZZ_CHECK(run.counts.text_changed <= run.counts.text_total);
   FUZZ_CHECK(stamps == 0 || run.counts.text_changed > 0);
   FUZZ_CHECK(output.size() == input.size());
@@ -168,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(a.counts.text_total == b.counts.text_total && a.counts.text_changed == b.counts.text_changed);
-  check_Output(lines, crlf_Lines(a.output), crlf_Lines(b.output), !encoding.empty(), a, param);
+  check_Output(lines, crlf_Lines(a.output), crlf_Lines(b.output), a, param);
   return 0;
 }

@@ -43,25 +43,16 @@ std::optional<std::vector<std::string_view>> expected_Names(const std::vector<st
   return names;
 }
 
-// Whether the code page reads every ASCII byte as itself, as the code page of
-// a drawing must; a header may declare any name ICU knows.
-bool is_Ascii_Compatible(CodePage& page) {
-  std::string ascii;
-  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
-  return page.decode(ascii) == ascii;
-}
-
 void check_Names_Decode(const std::vector<std::string>& names, const HeaderCodePage& header) {
   std::unique_ptr<CodePage> page;
   FUZZ_CHECK(open_Drawing_Code_Page("", header, &page).ok());
-  bool ascii_page = is_Ascii_Compatible(*page);
   for (const std::string& raw : names) {
     std::string name = page->decode(raw);
     FUZZ_CHECK(fuzz::is_Utf8(name));
     FUZZ_CHECK(fuzz::is_Utf8(upper_Case(name)));
     // A decoded name that still holds an escape would be decoded once more as
     // the user's choice.
-    if (!ascii_page || name.empty() || name.find("\\U+") != std::string::npos) continue;
+    if (name.empty() || name.find("\\U+") != std::string::npos) continue;
     LayerMatch chosen(name, page.get());
     FUZZ_CHECK(chosen.matches(raw));
   }
