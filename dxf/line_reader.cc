@@ -57,39 +57,52 @@ bool LineReader::at_end() {
 }
 
 Status LineReader::read_Line_At_Buffer_End(std::string_view* line) {
-  if (at_end()) return end_Of_Input(*this, "");
-  if (!error_.ok()) return error_;
-  std::size_t scanned = begin_;
-  for (;;) {
-    const char* data = buffer_.data();
-    std::size_t p = static_cast<std::size_t>(find_Line_End(data + scanned, data + end_) - data);
-    if (p < end_) {
-      // A CR may be the first half of CR LF: look at the byte behind it,
-      // reading more when the CR is the last byte in the buffer.
-      if (data[p] == '\r' && p + 1 == end_ && !source_done_) {
-        std::size_t offset = p - begin_;
-        if (!fill() && !error_.ok()) return error_;
-        data = buffer_.data();
-        p = begin_ + offset;
-      }
-      std::size_t after = p + 1;
-      if (data[p] == '\r' && after < end_ && data[after] == '\n') ++after;
-      *line = std::string_view(data + begin_, p - begin_);
-      begin_ = after;
-      ++line_number_;
-      return Status();
+  std::size_t next = 0;
+  while (!line_At(0, line, &next)) {
+    if (!fill()) {
+      if (!error_.ok()) return error_;
+      if (begin_ == end_) return end_Of_Input(*this, "");
     }
-    if (source_done_) {
-      // The last line has no line end.
-      *line = std::string_view(data + begin_, end_ - begin_);
-      begin_ = end_;
-      ++line_number_;
-      return Status();
-    }
-    std::size_t offset = p - begin_;
-    if (!fill() && !error_.ok()) return error_;
-    scanned = begin_ + offset;
   }
+  skip(next, 1);
+  return Status();
+}
+
+LineCount count_Lines(std::string_view bytes) {
+  // GCC's vector extension: one comparison tests 16 bytes, on any machine.
+  using Block = signed char __attribute__((vector_size(16)));
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
+  LineCount count;
+  // A CR not followed by LF, or an LF not behind a CR, is a lone line end.
+  bool lone = !bytes.empty() && bytes[0] == '\n';
+  while (end - p > 16) {
+    // Per-byte counters, added up before any of them can overflow.
+    Block crs = {}, mismatches = {};
+    for (int round = 0; round < 255 && end - p > 16; ++round, p += 16) {
+      Block here, next;
+      std::memcpy(&here, p, sizeof here);
+      std::memcpy(&next, p + 1, sizeof next);
+      Block cr = here == '\r';
+      crs -= cr;
+      mismatches |= cr ^ (next == '\n');
+    }
+    for (int i = 0; i < 16; ++i) {
+      count.lines += static_cast<unsigned char>(crs[i]);
+      lone |= mismatches[i] != 0;
+    }
+  }
+  for (; p < end; ++p) {
+    bool cr = *p == '\r';
+    count.lines += cr;
+    lone |= cr != (p + 1 < end && p[1] == '\n');
+  }
+  if (!lone) return count;
+  count = LineCount{0, false};
+  for (p = bytes.data(); p < end; ++p) {
+    count.lines += *p == '\r' || (*p == '\n' && (p == bytes.data() || p[-1] != '\r'));
+  }
+  return count;
 }
 
 Status end_Of_Input(const LineReader& reader, std::string_view what) {

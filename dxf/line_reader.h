@@ -52,6 +52,18 @@ inline const char* find_Line_End(const char* p, const char* end) {
   return p;
 }
 
+// What count_Lines() found.
+struct LineCount {
+  std::size_t lines = 0;
+  bool crlf_only = true;  // every line end is CR LF
+};
+
+// Counts the line ends (CR LF, a lone CR, a lone LF) in `bytes`, which start
+// at the start of a line and end behind a line end or at the end of the
+// input, never between the CR and LF of one line end. Sixteen bytes at a
+// time for CR LF lines, the common case.
+LineCount count_Lines(std::string_view bytes);
+
 class LineReader {
  public:
   static constexpr std::size_t kDefaultBufferSize = 1 << 20;
@@ -73,18 +85,10 @@ class LineReader {
   // end-of-input failure, whose message names the file and the line number;
   // a failed read of the file is reported as such.
   Status read_line(std::string_view* line) {
-    // The usual case, a whole line and the byte behind its end in the
-    // buffer, is decided here without a call.
-    if (end_ - begin_ < 2) return read_Line_At_Buffer_End(line);
-    const char* begin = buffer_.data() + begin_;
-    const char* last = buffer_.data() + end_ - 1;
-    const char* stop = find_Line_End(begin, last);
-    if (stop == last) return read_Line_At_Buffer_End(line);
-    *line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
-    std::size_t after = static_cast<std::size_t>(stop - buffer_.data()) + 1;
-    if (stop[0] == '\r' && stop[1] == '\n') ++after;
-    begin_ = after;
-    ++line_number_;
+    // The usual case, a whole line in the buffer, is decided here without a call.
+    std::size_t next = 0;
+    if (!line_At(0, line, &next)) return read_Line_At_Buffer_End(line);
+    skip(next, 1);
     return Status();
   }
 
@@ -96,6 +100,53 @@ class LineReader {
   // first read).
   std::size_t line_number() const { return line_number_; }
   const std::string& name() const { return name_; }
+
+  // Access to the buffer, for passes that look ahead over many lines or
+  // copy them whole. Offsets count from the read position.
+
+  // The bytes read from the input and not yet handed out or skipped.
+  std::string_view buffered() const { return std::string_view(buffer_.data() + begin_, end_ - begin_); }
+
+  // Reads more input behind buffered(), whose bytes stay (offsets into it
+  // stay valid, views do not); the buffer grows when they fill it. Returns
+  // false at the end of the input or on a read error, which read_error()
+  // then gives and the next read_line() reports.
+  bool read_More() { return fill(); }
+  const Status& read_error() const { return error_; }
+  // True when the whole input has been read: nothing follows buffered().
+  bool input_ended() const { return source_done_; }
+
+  // The line starting `offset` bytes into buffered(): stores it in `*line`
+  // and the offset behind its line end in `*next`. False when there is no
+  // whole line there yet: its end, or the byte behind a CR (which may be
+  // the first half of CR LF), has not been read, or nothing is left.
+  bool line_At(std::size_t offset, std::string_view* line, std::size_t* next) const {
+    const char* begin = buffer_.data() + begin_ + offset;
+    const char* end = buffer_.data() + end_;
+    if (begin >= end) return false;
+    const char* stop = find_Line_End(begin, end);
+    std::size_t length = static_cast<std::size_t>(stop - begin);
+    std::size_t after = offset + length + 1;
+    if (stop == end || (*stop == '\r' && stop + 1 == end)) {
+      // No line end read yet, or a CR that may be the first half of CR LF:
+      // enough only at the end of the input, where the last line needs no
+      // line end.
+      if (!source_done_) return false;
+      if (stop == end) --after;
+    } else if (stop[0] == '\r' && stop[1] == '\n') {
+      ++after;
+    }
+    *line = std::string_view(begin, length);
+    *next = after;
+    return true;
+  }
+
+  // Moves the read position `bytes` bytes forward over `lines` whole lines
+  // at the start of buffered().
+  void skip(std::size_t bytes, std::size_t lines) {
+    begin_ += bytes;
+    line_number_ += lines;
+  }
 
  private:
   // Reads more bytes behind the unread ones, moving them to the buffer's

@@ -90,6 +90,50 @@ TEST(LineReader, LineEndsAtEveryByteOfAWord) {
   }
 }
 
+TEST(CountLines, CountsEveryKindOfLineEndAndTellsWhetherAllAreCrLf) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t lines;
+    bool crlf_only;
+  } cases[] = {
+      {"empty", "", 0, true},
+      {"CR LF", "  0\r\nTEXT\r\n", 2, true},
+      {"empty lines", "\r\n\r\n", 2, true},
+      {"lone CR", "a\rb\r\n", 2, false},
+      {"lone LF", "a\nb\r\n", 2, false},
+      {"LF first", "\na\r\n", 2, false},
+      {"LF CR", "a\n\r", 2, false},
+      {"last line without end", "a\r\nb", 1, true},
+      {"many empty lines", [] {
+         std::string bytes;
+         for (int i = 0; i < 10000; ++i) bytes += "\r\n";
+         return bytes;
+       }(), 10000, true},
+  };
+  for (const auto& c : cases) {
+    LineCount count = count_Lines(c.bytes);
+    EXPECT_EQ(count.lines, c.lines) << c.name;
+    EXPECT_EQ(count.crlf_only, c.crlf_only) << c.name;
+  }
+}
+
+TEST(CountLines, LongRunsWithOneOddLineEndAnywhere) {
+  // Lines of 0 to 40 bytes, about 40 kB: line ends fall on every byte of
+  // the 16-byte blocks, and the per-byte counters overflow if not added up.
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < 2000; ++i) lines.emplace_back(i * 7 % 41, static_cast<char>('a' + i % 26));
+  for (std::size_t odd : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{500}, std::size_t{1999}}) {
+    for (const char* odd_end : {"\r\n", "\r", "\n"}) {
+      std::string bytes;
+      for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + (i == odd ? odd_end : "\r\n");
+      LineCount count = count_Lines(bytes);
+      EXPECT_EQ(count.lines, lines.size()) << odd << " " << odd_end;
+      EXPECT_EQ(count.crlf_only, odd_end[1] == '\n') << odd << " " << (odd_end[0] == '\r' ? "CR" : "LF");
+    }
+  }
+}
+
 TEST(LineReader, LineLongerThanTheBufferComesWhole) {
   std::string long_line(3 * 1024 * 1024 + 7, 'x');
   LineReader reader(std::make_unique<MemorySource>("a\r\n" + long_line + "\r\nb"), "x.dxf");

@@ -1,6 +1,7 @@
 #include "dxf/trn_dxf.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,34 +25,97 @@ constexpr int kHeight = 40;
 // A TEXT entity is a few hundred bytes; one larger than this is damage, and
 // holding it would let the memory grow with the file.
 constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
+constexpr std::size_t kNone = std::string_view::npos;
 
-// The lines of one TEXT entity while it is read: its head ("0" / "TEXT"),
-// its own pairs, and the pair that ends it. The memory is kept from one
-// entity to the next, so a run allocates only while its largest entity
-// grows; an entity may hold any number of pairs.
-class EntityBuffer {
- public:
-  void clear() {
-    bytes_.clear();
-    ends_.clear();
-  }
-  void push(std::string_view line) {
-    bytes_.append(line.data(), line.size());
-    ends_.push_back(bytes_.size());
-  }
-  std::size_t size() const { return ends_.size(); }
-  std::size_t byte_size() const { return bytes_.size(); }
-  std::string_view operator[](std::size_t i) const {
-    std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_.data() + begin, ends_[i] - begin);
-  }
+constexpr char kCodeWithoutValue[] = "グループコードの後に値の行がありません。";
+constexpr char kTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
 
- private:
-  std::string bytes_;
-  std::vector<std::size_t> ends_;
+bool is_Digit(char c) { return c >= '0' && c <= '9'; }
+bool is_Line_End(char c) { return c == '\r' || c == '\n'; }
+
+// group_Code() of a code line, reading the three-wide lines that nearly all
+// drawings write ("  0", " 10", "100") without a call.
+int code_Of(std::string_view line) {
+  if (line.size() == 3 && is_Digit(line[2])) {
+    int ones = line[2] - '0';
+    if (line[0] == ' ' && line[1] == ' ') return ones;
+    if (line[0] == ' ' && is_Digit(line[1])) return (line[1] - '0') * 10 + ones;
+    if (is_Digit(line[0]) && is_Digit(line[1])) return (line[0] - '0') * 100 + (line[1] - '0') * 10 + ones;
+  }
+  return group_Code(line);
+}
+
+// The next line in `block` (a run of whole lines from offset 0 on) that is
+// "TEXT" and has a line of group code 0 before it, looked for from `*from`
+// to `to` (a line start or the end of the input); gives the offset of that
+// code line, or kNone. `*from` moves past the line looked at, so that a
+// repeated call goes on behind it. Whether the code line is one, and not a
+// value line, is for the caller to decide.
+std::size_t find_Text_Head(std::string_view block, std::size_t* from, std::size_t to) {
+  while (*from < to) {
+    // 'X' is the rarest letter of "TEXT" in a drawing.
+    const void* x = std::memchr(block.data() + *from, 'X', to - *from);
+    if (x == nullptr) break;
+    std::size_t text = static_cast<std::size_t>(static_cast<const char*>(x) - block.data());
+    *from = text + 1;
+    if (text < 3) continue;
+    text -= 2;
+    bool text_Line = text + 4 <= to && block.compare(text, 4, "TEXT") == 0 && is_Line_End(block[text - 1]) &&
+                     (text + 4 == to || is_Line_End(block[text + 4]));
+    if (!text_Line) continue;
+    std::size_t code_end = text - 1;
+    if (block[code_end] == '\n' && code_end > 0 && block[code_end - 1] == '\r') --code_end;
+    std::size_t code_start = code_end;
+    while (code_start > 0 && !is_Line_End(block[code_start - 1])) --code_start;
+    if (code_Of(block.substr(code_start, code_end - code_start)) == kEntityStart) return code_start;
+  }
+  *from = to;
+  return kNone;
+}
+
+// Where the whole lines at the start of `block` end when more input may
+// follow: behind the last line end, a CR at the very end not counting (it
+// may be the first half of CR LF).
+std::size_t whole_Lines_End(std::string_view block) {
+  std::size_t end = block.size();
+  if (end > 0 && block[end - 1] == '\r') --end;
+  while (end > 0 && !is_Line_End(block[end - 1])) --end;
+  return end;
+}
+
+// The start of the last line in block[0, end), a run of whole lines.
+std::size_t last_Line_Start(std::string_view block, std::size_t end) {
+  std::size_t start = end;
+  if (start > 0 && is_Line_End(block[start - 1])) {
+    start -= (block[start - 1] == '\n' && start >= 2 && block[start - 2] == '\r') ? 2 : 1;
+  }
+  while (start > 0 && !is_Line_End(block[start - 1])) --start;
+  return start;
+}
+
+void add(LineCount* total, LineCount more) {
+  total->lines += more.lines;
+  total->crlf_only = total->crlf_only && more.crlf_only;
+}
+
+// A value line of a TEXT entity that may be rewritten, by its place in the
+// reader's buffer.
+struct ValueLine {
+  int code;
+  std::size_t begin;  // offset of the line
+  std::size_t size;
+  std::size_t next;   // offset of the line behind it
+  std::size_t line;   // line number within the entity, its "  0" line being 0
 };
 
-// One pass of the conversion over the lines behind the head of the file.
+// One pass of the conversion over the pairs behind the line "ENTITIES".
+//
+// It works in the reader's buffer rather than line by line. The runs of
+// pairs between TEXT entities, most of a drawing, are found with a search
+// for "TEXT" and copied in one piece when their lines end in CR LF. A TEXT
+// entity is held in the buffer (it is the entity buffer) and looked through
+// once, for its layer and the places of its coordinates and height, before
+// anything of it is written, since its layer may stand behind them.
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
@@ -61,9 +125,11 @@ class EntityPass {
   Status run(TrnCounts* counts);
 
  private:
-  Status read_Pair(std::string_view* value, std::string_view what);
-  Status read_Text_Entity();
-  Status write_Text_Entity();
+  Status copy_To_Text(bool* found);
+  Status convert_Text();
+  Status entity_Line(std::size_t first_line, std::size_t* offset, std::size_t* lines, std::string_view* line,
+                     bool* crlf_only);
+  void copy_Lines(std::size_t from, std::size_t to, bool crlf_only);
   Status write_Number(double value, std::size_t line_number);
   void write_Stamp();
 
@@ -74,84 +140,155 @@ class EntityPass {
   CodePage* page_;
   LayerMatch layer_;
 
-  std::string code_line_;  // the code line of the pair in hand
-  int code_ = -1;
-  bool held_ = false;      // the pair in hand ended the last TEXT entity
-  std::string held_value_;
-  bool on_layer_ = false;  // the TEXT entity being read is on the chosen layer
-  EntityBuffer ent_Buf;
-  std::size_t entity_first_line_ = 0;
+  std::vector<ValueLine> values_;  // of the TEXT entity in hand; the memory is kept
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
   TrnCounts counts_;
 };
 
-// Reads a code line into code_line_ / code_ and its value line into `*value`.
-// `what` ends the message when the input ends before the value line.
-Status EntityPass::read_Pair(std::string_view* value, std::string_view what) {
-  std::string_view line;
-  Status status = in_.read_line(&line);
-  if (!status.ok()) return status;
-  code_line_.assign(line.data(), line.size());
-  code_ = group_Code(line);
-  if (in_.at_end()) return end_Of_Input(in_, what);
-  return in_.read_line(value);
-}
-
 Status EntityPass::run(TrnCounts* counts) {
-  // The test for the end comes after each round, so a file that ends right
-  // behind "ENTITIES" is reported, not taken for an empty drawing.
-  do {
-    std::string_view value;
-    if (held_) {
-      value = held_value_;
-      held_ = false;
-    } else {
-      if (in_.at_end()) return end_Of_Input(in_, "ENTITIES の後に図形のデータがありません。");
-      Status status = read_Pair(&value, "グループコードの後に値の行がありません。");
-      if (!status.ok()) return status;
-    }
-    if (code_ != kEntityStart || value != "TEXT") {
-      out_.write_line(code_line_);
-      out_.write_line(value);
-      continue;
-    }
-    Status status = read_Text_Entity();
-    if (status.ok()) status = write_Text_Entity();
+  // A file that ends right behind "ENTITIES" is cut off, not an empty drawing.
+  if (in_.at_end()) return end_Of_Input(in_, "ENTITIES の後に図形のデータがありません。");
+  for (;;) {
+    bool found = false;
+    Status status = copy_To_Text(&found);
+    if (status.ok() && found) status = convert_Text();
     if (!status.ok()) return status;
-  } while ((!in_.at_end() || held_) && out_.ok());
+    if (!found || !out_.ok()) break;
+  }
   if (counts != nullptr) *counts = counts_;
   return out_.status();
 }
 
-// Reads the TEXT entity whose head is the pair in hand, up to and including
-// the pair that ends it, which is then held for the next round. The whole
-// entity is read before anything of it is written, since its layer may stand
-// behind its coordinates.
-Status EntityPass::read_Text_Entity() {
-  ent_Buf.clear();
-  ent_Buf.push(code_line_);
-  ent_Buf.push("TEXT");
-  entity_first_line_ = in_.line_number() - 1;
-  on_layer_ = false;
-  ++counts_.text_total;
-  do {
-    if (in_.at_end()) return end_Of_Input(in_, "TEXT 図形が終わらないうちにファイルが終わっています。");
-    std::string_view value;
-    Status status = read_Pair(&value, "TEXT 図形が終わらないうちにファイルが終わっています。");
-    if (!status.ok()) return status;
-    ent_Buf.push(code_line_);
-    ent_Buf.push(value);
-    if (ent_Buf.byte_size() > kMaxEntitySize) {
-      return Status::Error(in_.name() + " の " + std::to_string(entity_first_line_) +
+// Copies the pairs from the read position on up to the next TEXT entity,
+// which is then at the read position (*found true), or to the end of the
+// input. A "  0" / "TEXT" that stands an odd number of lines behind the read
+// position is a value line and a code line, not the head of an entity.
+Status EntityPass::copy_To_Text(bool* found) {
+  *found = false;
+  for (;;) {
+    std::string_view block = in_.buffered();
+    bool ended = in_.input_ended();
+    std::size_t whole = ended ? block.size() : whole_Lines_End(block);
+    LineCount counted;
+    std::size_t counted_to = 0, search = 0, head;
+    while ((head = find_Text_Head(block, &search, whole)) != kNone) {
+      add(&counted, count_Lines(block.substr(counted_to, head - counted_to)));
+      counted_to = head;
+      if (counted.lines % 2 == 0) {
+        copy_Lines(0, head, counted.crlf_only);
+        in_.skip(head, counted.lines);
+        *found = true;
+        return Status();
+      }
+    }
+    add(&counted, count_Lines(block.substr(counted_to, whole - counted_to)));
+    if (whole > 0 && !is_Line_End(block[whole - 1])) {
+      // The last line of the input, which has no line end to copy.
+      add(&counted, LineCount{1, false});
+    }
+    // Whole pairs only: a code line whose value is not read yet stays.
+    std::size_t cut = whole;
+    if (counted.lines % 2 != 0) {
+      cut = last_Line_Start(block, whole);
+      --counted.lines;
+    }
+    copy_Lines(0, cut, counted.crlf_only);
+    in_.skip(cut, counted.lines);
+    if (!out_.ok()) return Status();
+    if (ended) {
+      if (in_.buffered().empty()) return Status();
+      in_.skip(in_.buffered().size(), 1);
+      return end_Of_Input(in_, kCodeWithoutValue);
+    }
+    if (!in_.read_More() && !in_.read_error().ok()) return in_.read_error();
+  }
+}
+
+// The line at `*offset` of an entity that starts at the read position,
+// reading more input until it is whole; moves `*offset` behind it and counts
+// it in `*lines`. Fails when the input ends first or the entity outgrows
+// kMaxEntitySize.
+Status EntityPass::entity_Line(std::size_t first_line, std::size_t* offset, std::size_t* lines,
+                               std::string_view* line, bool* crlf_only) {
+  std::size_t next = 0;
+  while (!in_.line_At(*offset, line, &next)) {
+    if (in_.input_ended()) {
+      in_.skip(*offset, *lines);
+      return end_Of_Input(in_, kTextCutOff);
+    }
+    if (in_.buffered().size() >= kMaxEntitySize) {
+      return Status::Error(in_.name() + " の " + std::to_string(first_line) +
                            " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
     }
-    if (code_ == kLayer && !on_layer_) on_layer_ = layer_.matches(value);
-  } while (code_ != kEntityStart);
-  held_ = true;
-  held_value_.assign(ent_Buf[ent_Buf.size() - 1].data(), ent_Buf[ent_Buf.size() - 1].size());
-  if (on_layer_) ++counts_.text_changed;
+    if (!in_.read_More() && !in_.read_error().ok()) return in_.read_error();
+  }
+  *crlf_only = *crlf_only && next - *offset - line->size() == 2;
+  *offset = next;
+  ++*lines;
   return Status();
+}
+
+// Converts the TEXT entity at the read position and leaves the pair that
+// ends it to be read next. Coordinates and heights of every TEXT entity are
+// rewritten as numbers; only the entity on the chosen layer is moved,
+// resized and stamped.
+Status EntityPass::convert_Text() {
+  const std::size_t first_line = in_.line_number() + 1;
+  std::size_t offset = 0, lines = 0, end_pair = 0;
+  bool crlf_only = true, on_layer = false;
+  std::string_view line;
+  values_.clear();
+  Status status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);  // "  0"
+  if (status.ok()) status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);  // "TEXT"
+  while (status.ok()) {
+    end_pair = offset;
+    status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);
+    if (!status.ok()) break;
+    int code = code_Of(line);
+    std::size_t value_at = offset;
+    status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);
+    if (!status.ok() || code == kEntityStart) break;
+    if (code == kLayer && !on_layer) on_layer = layer_.matches(line);
+    if (code == kX || code == kY || code == kHeight || code == kAlignX || code == kAlignY) {
+      values_.push_back(ValueLine{code, value_at, line.size(), offset, lines - 1});
+    }
+  }
+  if (!status.ok()) return status;
+  ++counts_.text_total;
+  if (on_layer) ++counts_.text_changed;
+
+  std::size_t copied_to = 0;
+  for (const ValueLine& v : values_) {
+    bool align = v.code == kAlignX || v.code == kAlignY;
+    // Text that is not left/baseline justified is placed by its alignment
+    // point; moving only the insertion point would leave it where it was.
+    // Of another layer's text the alignment point stays as it is.
+    if (align && !on_layer) continue;
+    copy_Lines(copied_to, v.begin, crlf_only);
+    double value = val_Of(in_.buffered().substr(v.begin, v.size));
+    double move_x = on_layer ? param_.MoveX : 0, move_y = on_layer ? param_.MoveY : 0;
+    if (v.code == kX || v.code == kAlignX) value += move_x;
+    if (v.code == kY || v.code == kAlignY) value += move_y;
+    if (v.code == kHeight && on_layer) value = param_.FixSize ? param_.StrH : param_.StrH * value;
+    status = write_Number(value, first_line + v.line);
+    if (!status.ok()) return status;
+    if (v.code == kHeight && on_layer) write_Stamp();
+    copied_to = v.next;
+  }
+  copy_Lines(copied_to, end_pair, crlf_only);
+  in_.skip(end_pair, lines - 2);
+  return Status();
+}
+
+// Copies the whole lines in buffered()[from, to), ending each in CR LF.
+void EntityPass::copy_Lines(std::size_t from, std::size_t to, bool crlf_only) {
+  if (crlf_only) {
+    out_.write_Crlf_Lines(in_.buffered().substr(from, to - from));
+    return;
+  }
+  std::string_view line;
+  for (std::size_t next = 0; from < to && in_.line_At(from, &line, &next); from = next) out_.write_line(line);
 }
 
 Status EntityPass::write_Number(double value, std::size_t line_number) {
@@ -171,57 +308,6 @@ void EntityPass::write_Stamp() {
   }
   out_.write_line("999");
   out_.write_line(stamp_line_);
-}
-
-// Writes the entity from ent_Buf, all but the pair that ended it (written in
-// the next round). Coordinates and heights of every TEXT entity are rewritten
-// as numbers; only the entity on the chosen layer is moved, resized and
-// stamped.
-Status EntityPass::write_Text_Entity() {
-  out_.write_line(ent_Buf[0]);
-  out_.write_line(ent_Buf[1]);
-  for (std::size_t i = 2; i + 1 < ent_Buf.size(); i += 2) {
-    std::string_view code_line = ent_Buf[i];
-    std::string_view value = ent_Buf[i + 1];
-    std::size_t value_line = entity_first_line_ + i + 1;
-    int code = group_Code(code_line);
-    if (code == kEntityStart) break;
-    Status status;
-    switch (code) {
-      case kX:
-      case kY: {
-        out_.write_line(code_line);
-        double move = !on_layer_ ? 0 : code == kX ? param_.MoveX : param_.MoveY;
-        status = write_Number(val_Of(value) + move, value_line);
-        break;
-      }
-      case kAlignX:
-      case kAlignY:
-        // Text that is not left/baseline justified is placed by this point;
-        // moving only the insertion point would leave it where it was.
-        out_.write_line(code_line);
-        if (on_layer_) {
-          status = write_Number(val_Of(value) + (code == kAlignX ? param_.MoveX : param_.MoveY), value_line);
-        } else {
-          out_.write_line(value);
-        }
-        break;
-      case kHeight:
-        out_.write_line(code_line);
-        if (on_layer_) {
-          status = write_Number(param_.FixSize ? param_.StrH : param_.StrH * val_Of(value), value_line);
-          write_Stamp();
-        } else {
-          status = write_Number(val_Of(value), value_line);
-        }
-        break;
-      default:
-        out_.write_line(code_line);
-        out_.write_line(value);
-    }
-    if (!status.ok()) return status;
-  }
-  return Status();
 }
 
 // Copies the head of the file, up to and including the line "ENTITIES",

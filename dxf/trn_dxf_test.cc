@@ -191,6 +191,46 @@ TEST(TrnDxf, EntityOfAnySizeConverts) {
   EXPECT_EQ(result.output, crlf(kHead + big + kTail));
 }
 
+// The conversion with the reader's buffer starting at `buffer_size` bytes.
+std::string convert_With_Buffer(const std::string& input, const TrnParam& param, std::size_t buffer_size) {
+  LineReader in(std::make_unique<MemorySource>(input), "test.dxf", buffer_size);
+  StringSink sink;
+  LineWriter out(&sink, 7);
+  Status status = convert_Lines(in, out, param, testing::fixed_Clock_Options());
+  EXPECT_TRUE(status.ok()) << status.message();
+  out.flush();
+  return sink.bytes();
+}
+
+TEST(TrnDxf, SameOutputWhateverTheBufferSizeAndLineEnds) {
+  // The pass copies runs of CR LF lines whole and looks for TEXT entities
+  // in the buffer; line by line, at every buffer edge, it must come to the
+  // same output.
+  std::vector<std::string> lines =
+      kHead + std::vector<std::string>{
+                  "  0", "LINE", "  8", "TEXT", " 10", "1.0",                      // a layer named TEXT
+                  "999", "  0", "TEXT", "note", "  1", "MTEXT",                    // "  0" / "TEXT" as value and code
+                  "  0", "MTEXT", "  1", "TEXTX", "  1", "TEXT",                    // near misses
+                  "  0", "TEXT", "  8", "WALL", " 10", "1.0", " 11", "2.5", " 40", "2.5", " 21", "-4",
+                  "  0", "TEXT", "  8", "DOOR", " 10", "1.0", " 11", "2.5", " 40", "2.5",  // back to back
+                  "0", "TEXT", "8", "wall", "10", "7", "  0", "INSERT", "  2", "TEXT",     // bare codes
+                  "  0", "TEXT", "  8", "WALL", " 20", "3"} +
+      kTail;
+  std::string expected = convert_With_Buffer(crlf(lines), wall_Request(), LineReader::kDefaultBufferSize);
+  EXPECT_NE(expected.find("999\r\n  0\r\nTEXT\r\nnote\r\n"), std::string::npos) << expected;
+  EXPECT_NE(expected.find(" 11\r\n 7.5 \r\n 40\r\n 5 \r\n999\r\n"), std::string::npos) << expected;
+  EXPECT_NE(expected.find("DOOR\r\n 10\r\n 1 \r\n 11\r\n2.5\r\n 40\r\n 2.5 \r\n0\r\n"), std::string::npos);
+  EXPECT_NE(expected.find("10\r\n 12 \r\n  0\r\nINSERT\r\n  2\r\nTEXT\r\n"), std::string::npos) << expected;
+  std::string mixed;
+  for (std::size_t i = 0; i < lines.size(); ++i) mixed += lines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  std::string without_Last_End = crlf(lines).substr(0, crlf(lines).size() - 2);
+  for (const std::string& input : {crlf(lines), lf(lines), mixed, without_Last_End}) {
+    for (std::size_t buffer_size : {1, 2, 3, 4, 5, 7, 8, 13, 16, 17, 31, 64, 100, 1000}) {
+      ASSERT_EQ(convert_With_Buffer(input, wall_Request(), buffer_size), expected) << "buffer " << buffer_size;
+    }
+  }
+}
+
 TEST(TrnDxf, ShiftJisLayerNamesCompareInCapitalsAfterDecoding) {
   // "ヂ" is 0x83 0x61 in Shift-JIS; upper-casing the bytes would make it 0x83
   // 0x41, "ア".
