@@ -111,5 +111,19 @@ TEST(LayerMatch, DecodesAndComparesInCapitals) {
   EXPECT_TRUE(every.matches("anything"));
 }
 
+TEST(LayerMatch, RemembersAnswersButNeverMixesThemUp) {
+  // More names than it remembers, in turns, so that answers are dropped
+  // and found again.
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  LayerMatch match("n7", page.get());
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      std::string name = "N" + std::to_string(i * 7 % 40);
+      EXPECT_EQ(match.matches(name), name == "N7") << name << " in round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dumol

@@ -26,11 +26,16 @@ LayerMatch::LayerMatch(std::string_view chosen, CodePage* page)
 
 bool LayerMatch::matches(std::string_view layer_line) {
   if (every_layer_) return true;
-  if (has_last_ && layer_line == last_line_) return last_answer_;
-  last_answer_ = compute(layer_line);
-  last_line_.assign(layer_line.data(), layer_line.size());
-  has_last_ = true;
-  return last_answer_;
+  for (const Answer& answer : answers_) {
+    if (answer.layer_line == layer_line) return answer.matches;
+  }
+  bool matches = compute(layer_line);
+  if (answers_.size() < kRemembered) answers_.emplace_back();
+  Answer& slot = answers_[next_slot_];
+  next_slot_ = (next_slot_ + 1) % kRemembered;
+  slot.layer_line.assign(layer_line.data(), layer_line.size());
+  slot.matches = matches;
+  return matches;
 }
 
 bool LayerMatch::compute(std::string_view layer_line) {

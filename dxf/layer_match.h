@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dxf/code_page.h"
 
@@ -28,11 +29,16 @@ class LayerMatch {
   bool every_layer_;
   std::string chosen_upper_;
   CodePage* page_;
-  // The last name looked at and its answer: TEXT entities of a drawing
-  // tend to come in runs on one layer, and decoding is the slow part.
-  std::string last_line_;
-  bool last_answer_ = false;
-  bool has_last_ = false;
+  // The answers for the names last looked at: a drawing's TEXT entities
+  // stand on a handful of layers, and decoding a name is the slow part.
+  // A few slots, reused in turn, keep the memory fixed.
+  struct Answer {
+    std::string layer_line;
+    bool matches = false;
+  };
+  static constexpr std::size_t kRemembered = 16;
+  std::vector<Answer> answers_;
+  std::size_t next_slot_ = 0;
 };
 
 }  // namespace dumol
