@@ -134,21 +134,22 @@ void push_Digits(ValueCursor& cursor, NumberChars& chars) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The value of `text` when it is a plain decimal of at most 15 digits, such
-// as "-158.5714" or "2.5", and nothing else, as most value lines are. Its
-// digits then make an integer that a double holds exactly, and one division
-// by an exact power of ten is correctly rounded, as from_chars would be.
+// The value of `text` when it is a plain decimal and nothing else, such as
+// "-158.5714" or "2.5", as nearly all value lines are. Up to 15 digits make
+// an integer that a double holds exactly, and one division by an exact
+// power of ten is then correctly rounded; longer ones go to from_chars as
+// they stand.
 bool plain_Decimal_Value(std::string_view text, double* value) {
   std::size_t i = 0;
   bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && is_Sign(text[0])) ++i;
+  const std::size_t unsigned_start = i;
   std::uint64_t digits = 0;
   int count = 0, fraction = -1;
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (is_Digit(c)) {
-      if (++count > 15) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (++count <= 15) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       if (fraction >= 0) ++fraction;
     } else if (c == '.' && fraction < 0) {
       fraction = 0;
@@ -157,6 +158,12 @@ bool plain_Decimal_Value(std::string_view text, double* value) {
     }
   }
   if (count == 0) return false;
+  if (count > 15) {
+    // from_chars takes a minus sign but no plus sign.
+    const char* begin = text.data() + (negative ? 0 : unsigned_start);
+    auto [end, error] = std::from_chars(begin, text.data() + text.size(), *value, std::chars_format::fixed);
+    return error == std::errc() && end == text.data() + text.size();
+  }
   double magnitude = static_cast<double>(digits);
   if (fraction > 0) magnitude /= kExactPowersOfTen[fraction];
   *value = negative ? -magnitude : magnitude;
@@ -269,6 +276,17 @@ struct RoundedDigits {
   int exponent = 0;
 };
 
+// `count` decimal digits of `number`, with leading zeros, two at a time.
+void write_Digits(std::uint32_t number, char* out, int count) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = count;
+  for (; i >= 2; i -= 2, number /= 100) std::memcpy(out + i - 2, kPairs + 2 * (number % 100), 2);
+  if (i == 1) out[0] = static_cast<char>('0' + number % 10);
+}
+
 // The rounding by the shortcut that serves most coordinates and heights:
 // `magnitude` times an exact power of ten lands in [1E14, 1E15), and the
 // integer nearest to that product holds the 15 digits. The product is
@@ -285,12 +303,14 @@ bool round_By_Scaling(double magnitude, RoundedDigits* out) {
   }
   double scaled = magnitude * kExactPowersOfTen[14 - exponent];
   if (!(scaled >= 1e14 && scaled < 1e15)) return false;
-  double whole = std::floor(scaled);
-  double fraction = scaled - whole;
+  auto whole = static_cast<std::uint64_t>(scaled);  // positive: truncation is the floor
+  double fraction = scaled - static_cast<double>(whole);
   if (fraction > 0.375 && fraction < 0.625) return false;
-  auto digits = static_cast<std::uint64_t>(whole) + (fraction >= 0.5 ? 1 : 0);
+  std::uint64_t digits = whole + (fraction >= 0.5 ? 1 : 0);
   if (digits == 1000000000000000u) return false;
-  for (int i = 14; i >= 0; --i, digits /= 10) out->digits[i] = static_cast<char>('0' + digits % 10);
+  // In two halves that 32-bit arithmetic divides quickly.
+  write_Digits(static_cast<std::uint32_t>(digits / 100000000), out->digits, 7);
+  write_Digits(static_cast<std::uint32_t>(digits % 100000000), out->digits + 7, 8);
   out->exponent = exponent;
   return true;
 }
