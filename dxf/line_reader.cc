@@ -68,6 +68,42 @@ Status LineReader::read_Line_At_Buffer_End(std::string_view* line) {
   return Status();
 }
 
+std::size_t whole_Lines_End(std::string_view block) {
+  std::size_t end = block.size();
+  if (end > 0 && block[end - 1] == '\r') --end;
+  while (end > 0 && !is_Line_End(block[end - 1])) --end;
+  return end;
+}
+
+LineSpan line_Before(std::string_view block, std::size_t pos) {
+  std::size_t end = pos;
+  if (is_Line_End(block[end - 1])) {
+    --end;
+    if (block[end] == '\n' && end > 0 && block[end - 1] == '\r') --end;
+  }
+  std::size_t start = end;
+  while (start > 0 && !is_Line_End(block[start - 1])) --start;
+  return LineSpan{start, end - start};
+}
+
+std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare) {
+  const std::size_t rare_At = text.find(rare);
+  while (*from < to) {
+    const void* hit = std::memchr(block.data() + *from, rare, to - *from);
+    if (hit == nullptr) break;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - block.data());
+    *from = at + 1;
+    if (at <= rare_At) continue;
+    std::size_t start = at - rare_At, end = start + text.size();
+    if (end <= to && is_Line_End(block[start - 1]) && block.compare(start, text.size(), text) == 0 &&
+        (end == to || is_Line_End(block[end]))) {
+      return start;
+    }
+  }
+  *from = to;
+  return std::string_view::npos;
+}
+
 LineCount count_Lines(std::string_view bytes) {
   // GCC's vector extension: one comparison tests 16 bytes, on any machine.
   using Block = signed char __attribute__((vector_size(16)));

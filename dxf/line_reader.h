@@ -64,6 +64,33 @@ struct LineCount {
 // time for CR LF lines, the common case.
 LineCount count_Lines(std::string_view bytes);
 
+// Helpers for passes over a block of the reader's buffered() bytes: whole
+// lines from offset 0 on, perhaps followed by an unfinished one.
+
+inline bool is_Line_End(char c) { return c == '\r' || c == '\n'; }
+
+// Where the whole lines at the start of `block` end while more input may
+// follow: behind the last line end, where a CR at the very end does not
+// count (it may be the first half of CR LF).
+std::size_t whole_Lines_End(std::string_view block);
+
+// A line's place in a block.
+struct LineSpan {
+  std::size_t start = 0;
+  std::size_t size = 0;
+};
+
+// The line that ends right before `pos`, which is the start of a line (and
+// so behind a line end) or the end of the input behind a last line without
+// one; `pos` is greater than 0.
+LineSpan line_Before(std::string_view block, std::size_t pos);
+
+// The offset of the next line in block[*from, to) that equals `text` and
+// has a line before it, or npos; `to` is a line start or the end of the
+// input. Looks for `rare`, a byte of `text` that is rare in drawings, and
+// moves `*from` behind it, so that the next call goes on from there.
+std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare);
+
 class LineReader {
  public:
   static constexpr std::size_t kDefaultBufferSize = 1 << 20;

@@ -27,7 +27,9 @@ namespace dumol {
 Status scan_Layer(const std::string& path, std::vector<std::string>* names, const std::string& encoding = "");
 
 // The scan on a stream; `names` receives the raw bytes of the names, not
-// decoded, and `header` sees every line read.
+// decoded, and `header` sees the lines up to the line "ENTITIES", as in the
+// conversion. Behind that line the scan jumps from one line "LAYER" to the
+// next instead of comparing every line; what it finds is the same.
 Status scan_Lines(LineReader& in, std::vector<std::string>* names, HeaderCodePage* header);
 
 }  // namespace dumol

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "dxf/test_util.h"
 
@@ -85,6 +86,46 @@ TEST(ScanLayer, FailuresNameTheFileAndLeaveTheListAlone) {
   std::vector<std::string> names = {"kept"};
   EXPECT_FALSE(scan_Layer("/nonexistent/x.dxf", &names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"kept"}));
+}
+
+// The scan of `bytes` with the reader's buffer starting at `buffer_size`.
+Scanned scan_With_Buffer(const std::string& bytes, std::size_t buffer_size) {
+  LineReader in(std::make_unique<MemorySource>(bytes), "test.dxf", buffer_size);
+  Scanned result;
+  HeaderCodePage header;
+  result.status = scan_Lines(in, &result.names, &header);
+  return result;
+}
+
+TEST(ScanLayer, BehindEntitiesItSkipsAheadButFindsWhatLineByLineFinds) {
+  // Behind "ENTITIES" the scan jumps from one "LAYER" to the next. Random
+  // drawings of the lines that matter, cut off anywhere, must give the
+  // same names and failures as when "ENTITIES" is spelt otherwise and
+  // every line is read one by one.
+  const std::vector<std::string> pieces = {"  0", "  0", "  0", "LAYER", "LAYER", "  2", "  2", "NAME",
+                                           "x",   "0",   "LAYERS", " LAYER", "  5", "2"};
+  std::mt19937 random(20261213);
+  for (int drawing = 0; drawing < 2000; ++drawing) {
+    std::vector<std::string> lines = {"  0", "SECTION", "  2", "ENTITIES"};
+    std::size_t count = random() % 60;
+    for (std::size_t i = 0; i < count; ++i) lines.push_back(pieces[random() % pieces.size()] + (i % 7 == 0 ? std::to_string(i) : ""));
+    const char* line_end = random() % 4 == 0 ? "\n" : "\r\n";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + line_end;
+    std::string by_Line = bytes;
+    by_Line.replace(by_Line.find("ENTITIES"), 8, "ENTITIEZ");
+    if (random() % 3 == 0) {
+      std::size_t cut = random() % 8;
+      bytes.resize(bytes.size() - cut);
+      by_Line.resize(by_Line.size() - cut);
+    }
+    Scanned expected = scan_With_Buffer(by_Line, LineReader::kDefaultBufferSize);
+    for (std::size_t buffer_size : {1, 3, 8, 64, 1 << 20}) {
+      Scanned result = scan_With_Buffer(bytes, buffer_size);
+      ASSERT_EQ(result.status.message(), expected.status.message()) << ::testing::PrintToString(bytes);
+      ASSERT_EQ(result.names, expected.names) << ::testing::PrintToString(bytes);
+    }
+  }
 }
 
 TEST(ScanLayer, NamesAreDecodedFromTheDrawingsCodePage) {

@@ -31,7 +31,6 @@ constexpr char kCodeWithoutValue[] = "グループコードの後に値の行が
 constexpr char kTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
 
 bool is_Digit(char c) { return c >= '0' && c <= '9'; }
-bool is_Line_End(char c) { return c == '\r' || c == '\n'; }
 
 // group_Code() of a code line, reading the three-wide lines that nearly all
 // drawings write ("  0", " 10", "100") without a call.
@@ -45,52 +44,18 @@ int code_Of(std::string_view line) {
   return group_Code(line);
 }
 
-// The next line in `block` (a run of whole lines from offset 0 on) that is
-// "TEXT" and has a line of group code 0 before it, looked for from `*from`
-// to `to` (a line start or the end of the input); gives the offset of that
-// code line, or kNone. `*from` moves past the line looked at, so that a
-// repeated call goes on behind it. Whether the code line is one, and not a
-// value line, is for the caller to decide.
+// The next line "TEXT" in block[*from, to) with a line of group code 0
+// before it (see find_Line()); gives the offset of that code line, or
+// kNone. Whether the code line is one, and not a value line, is for the
+// caller to decide.
 std::size_t find_Text_Head(std::string_view block, std::size_t* from, std::size_t to) {
-  while (*from < to) {
-    // 'X' is the rarest letter of "TEXT" in a drawing.
-    const void* x = std::memchr(block.data() + *from, 'X', to - *from);
-    if (x == nullptr) break;
-    std::size_t text = static_cast<std::size_t>(static_cast<const char*>(x) - block.data());
-    *from = text + 1;
-    if (text < 3) continue;
-    text -= 2;
-    bool text_Line = text + 4 <= to && block.compare(text, 4, "TEXT") == 0 && is_Line_End(block[text - 1]) &&
-                     (text + 4 == to || is_Line_End(block[text + 4]));
-    if (!text_Line) continue;
-    std::size_t code_end = text - 1;
-    if (block[code_end] == '\n' && code_end > 0 && block[code_end - 1] == '\r') --code_end;
-    std::size_t code_start = code_end;
-    while (code_start > 0 && !is_Line_End(block[code_start - 1])) --code_start;
-    if (code_Of(block.substr(code_start, code_end - code_start)) == kEntityStart) return code_start;
+  std::size_t text;
+  // 'X' is the rarest letter of "TEXT" in a drawing.
+  while ((text = find_Line(block, from, to, "TEXT", 'X')) != kNone) {
+    LineSpan code = line_Before(block, text);
+    if (code_Of(block.substr(code.start, code.size)) == kEntityStart) return code.start;
   }
-  *from = to;
   return kNone;
-}
-
-// Where the whole lines at the start of `block` end when more input may
-// follow: behind the last line end, a CR at the very end not counting (it
-// may be the first half of CR LF).
-std::size_t whole_Lines_End(std::string_view block) {
-  std::size_t end = block.size();
-  if (end > 0 && block[end - 1] == '\r') --end;
-  while (end > 0 && !is_Line_End(block[end - 1])) --end;
-  return end;
-}
-
-// The start of the last line in block[0, end), a run of whole lines.
-std::size_t last_Line_Start(std::string_view block, std::size_t end) {
-  std::size_t start = end;
-  if (start > 0 && is_Line_End(block[start - 1])) {
-    start -= (block[start - 1] == '\n' && start >= 2 && block[start - 2] == '\r') ? 2 : 1;
-  }
-  while (start > 0 && !is_Line_End(block[start - 1])) --start;
-  return start;
 }
 
 void add(LineCount* total, LineCount more) {
@@ -190,7 +155,7 @@ Status EntityPass::copy_To_Text(bool* found) {
     // Whole pairs only: a code line whose value is not read yet stays.
     std::size_t cut = whole;
     if (counted.lines % 2 != 0) {
-      cut = last_Line_Start(block, whole);
+      cut = line_Before(block, whole).start;
       --counted.lines;
     }
     copy_Lines(0, cut, counted.crlf_only);
