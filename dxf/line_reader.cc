@@ -104,18 +104,20 @@ std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to,
   return std::string_view::npos;
 }
 
-LineCount count_Lines(std::string_view bytes) {
-  // GCC's vector extension: one comparison tests 16 bytes, on any machine.
-  using Block = signed char __attribute__((vector_size(16)));
+// Built twice, for processors with AVX2 (one instruction tests 32 bytes)
+// and for all others (two), and chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) LineCount count_Lines(std::string_view bytes) {
+  // GCC's vector extension, on any machine.
+  using Block = signed char __attribute__((vector_size(32)));
   const char* p = bytes.data();
   const char* end = p + bytes.size();
   LineCount count;
   // A CR not followed by LF, or an LF not behind a CR, is a lone line end.
   bool lone = !bytes.empty() && bytes[0] == '\n';
-  while (end - p > 16) {
+  while (end - p > 32) {
     // Per-byte counters, added up before any of them can overflow.
     Block crs = {}, mismatches = {};
-    for (int round = 0; round < 255 && end - p > 16; ++round, p += 16) {
+    for (int round = 0; round < 255 && end - p > 32; ++round, p += 32) {
       Block here, next;
       std::memcpy(&here, p, sizeof here);
       std::memcpy(&next, p + 1, sizeof next);
@@ -123,7 +125,7 @@ LineCount count_Lines(std::string_view bytes) {
       crs -= cr;
       mismatches |= cr ^ (next == '\n');
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 32; ++i) {
       count.lines += static_cast<unsigned char>(crs[i]);
       lone |= mismatches[i] != 0;
     }

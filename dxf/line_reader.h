@@ -60,7 +60,7 @@ struct LineCount {
 
 // Counts the line ends (CR LF, a lone CR, a lone LF) in `bytes`, which start
 // at the start of a line and end behind a line end or at the end of the
-// input, never between the CR and LF of one line end. Sixteen bytes at a
+// input, never between the CR and LF of one line end. 32 bytes at a
 // time for CR LF lines, the common case.
 LineCount count_Lines(std::string_view bytes);
 
