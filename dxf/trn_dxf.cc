@@ -73,6 +73,13 @@ struct ValueLine {
   std::size_t line;   // line number within the entity, its "  0" line being 0
 };
 
+// How far a TEXT entity has been looked through.
+struct EntityCursor {
+  std::size_t offset = 0;  // in the reader's buffer
+  std::size_t lines = 0;
+  bool crlf_only = true;   // every line so far ends in CR LF
+};
+
 // One pass of the conversion over the pairs behind the line "ENTITIES".
 //
 // It works in the reader's buffer rather than line by line. The runs of
@@ -92,8 +99,18 @@ class EntityPass {
  private:
   Status copy_To_Text(bool* found);
   Status convert_Text();
-  Status entity_Line(std::size_t first_line, std::size_t* offset, std::size_t* lines, std::string_view* line,
-                     bool* crlf_only);
+  // The next line of the TEXT entity at the read position, which `*at` has
+  // been looked through to (see wait_For_Line()).
+  bool next_Line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
+    std::size_t next = 0;
+    if (!in_.line_At(at->offset, line, &next) && !wait_For_Line(first_line, *at, line, &next, status)) return false;
+    at->crlf_only = at->crlf_only && next - at->offset - line->size() == 2;
+    at->offset = next;
+    ++at->lines;
+    return true;
+  }
+  bool wait_For_Line(std::size_t first_line, const EntityCursor& at, std::string_view* line, std::size_t* next,
+                     Status* status);
   void copy_Lines(std::size_t from, std::size_t to, bool crlf_only);
   Status write_Number(double value, std::size_t line_number);
   void write_Stamp();
@@ -170,28 +187,29 @@ Status EntityPass::copy_To_Text(bool* found) {
   }
 }
 
-// The line at `*offset` of an entity that starts at the read position,
-// reading more input until it is whole; moves `*offset` behind it and counts
-// it in `*lines`. Fails when the input ends first or the entity outgrows
+// Waits for the line at `at.offset` of the TEXT entity at the read
+// position to be whole in the buffer, reading more input; false, with the
+// failure in `*status`, when the input ends first or the entity outgrows
 // kMaxEntitySize.
-Status EntityPass::entity_Line(std::size_t first_line, std::size_t* offset, std::size_t* lines,
-                               std::string_view* line, bool* crlf_only) {
-  std::size_t next = 0;
-  while (!in_.line_At(*offset, line, &next)) {
+bool EntityPass::wait_For_Line(std::size_t first_line, const EntityCursor& at, std::string_view* line,
+                               std::size_t* next, Status* status) {
+  while (!in_.line_At(at.offset, line, next)) {
     if (in_.input_ended()) {
-      in_.skip(*offset, *lines);
-      return end_Of_Input(in_, kTextCutOff);
+      in_.skip(at.offset, at.lines);
+      *status = end_Of_Input(in_, kTextCutOff);
+      return false;
     }
     if (in_.buffered().size() >= kMaxEntitySize) {
-      return Status::Error(in_.name() + " の " + std::to_string(first_line) +
-                           " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
+      *status = Status::Error(in_.name() + " の " + std::to_string(first_line) +
+                              " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
+      return false;
     }
-    if (!in_.read_More() && !in_.read_error().ok()) return in_.read_error();
+    if (!in_.read_More() && !in_.read_error().ok()) {
+      *status = in_.read_error();
+      return false;
+    }
   }
-  *crlf_only = *crlf_only && next - *offset - line->size() == 2;
-  *offset = next;
-  ++*lines;
-  return Status();
+  return true;
 }
 
 // Converts the TEXT entity at the read position and leaves the pair that
@@ -200,26 +218,29 @@ Status EntityPass::entity_Line(std::size_t first_line, std::size_t* offset, std:
 // resized and stamped.
 Status EntityPass::convert_Text() {
   const std::size_t first_line = in_.line_number() + 1;
-  std::size_t offset = 0, lines = 0, end_pair = 0;
-  bool crlf_only = true, on_layer = false;
+  EntityCursor at;
   std::string_view line;
+  Status status;
+  bool on_layer = false;
+  std::size_t end_pair = 0;
   values_.clear();
-  Status status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);  // "  0"
-  if (status.ok()) status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);  // "TEXT"
-  while (status.ok()) {
-    end_pair = offset;
-    status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);
-    if (!status.ok()) break;
+  // The head ("  0" / "TEXT"), then pairs up to one of group code 0.
+  if (!next_Line(first_line, &at, &line, &status) || !next_Line(first_line, &at, &line, &status)) return status;
+  for (;;) {
+    std::size_t pair = at.offset;
+    if (!next_Line(first_line, &at, &line, &status)) return status;
     int code = code_Of(line);
-    std::size_t value_at = offset;
-    status = entity_Line(first_line, &offset, &lines, &line, &crlf_only);
-    if (!status.ok() || code == kEntityStart) break;
+    std::size_t value_at = at.offset;
+    if (!next_Line(first_line, &at, &line, &status)) return status;
+    if (code == kEntityStart) {
+      end_pair = pair;
+      break;
+    }
     if (code == kLayer && !on_layer) on_layer = layer_.matches(line);
     if (code == kX || code == kY || code == kHeight || code == kAlignX || code == kAlignY) {
-      values_.push_back(ValueLine{code, value_at, line.size(), offset, lines - 1});
+      values_.push_back(ValueLine{code, value_at, line.size(), at.offset, at.lines - 1});
     }
   }
-  if (!status.ok()) return status;
   ++counts_.text_total;
   if (on_layer) ++counts_.text_changed;
 
@@ -230,7 +251,7 @@ Status EntityPass::convert_Text() {
     // point; moving only the insertion point would leave it where it was.
     // Of another layer's text the alignment point stays as it is.
     if (align && !on_layer) continue;
-    copy_Lines(copied_to, v.begin, crlf_only);
+    copy_Lines(copied_to, v.begin, at.crlf_only);
     double value = val_Of(in_.buffered().substr(v.begin, v.size));
     double move_x = on_layer ? param_.MoveX : 0, move_y = on_layer ? param_.MoveY : 0;
     if (v.code == kX || v.code == kAlignX) value += move_x;
@@ -241,8 +262,8 @@ Status EntityPass::convert_Text() {
     if (v.code == kHeight && on_layer) write_Stamp();
     copied_to = v.next;
   }
-  copy_Lines(copied_to, end_pair, crlf_only);
-  in_.skip(end_pair, lines - 2);
+  copy_Lines(copied_to, end_pair, at.crlf_only);
+  in_.skip(end_pair, at.lines - 2);
   return Status();
 }
 
