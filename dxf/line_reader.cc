@@ -1,6 +1,7 @@
 #include "dxf/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace dumol {
@@ -104,41 +105,73 @@ std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to,
   return std::string_view::npos;
 }
 
+namespace {
+
+// GCC's vector extension, on any machine.
+using Block = signed char __attribute__((vector_size(32)));
+constexpr std::size_t kBlockSize = sizeof(Block);
+
+// The sum of the bytes of `counts`, each at most 255, eight at a time.
+std::size_t sum_Of_Bytes(const Block& counts) {
+  std::uint64_t words[kBlockSize / 8];
+  std::memcpy(words, &counts, sizeof words);
+  std::size_t sum = 0;
+  for (std::uint64_t word : words) {
+    word = (word & 0x00ff00ff00ff00ffu) + ((word >> 8) & 0x00ff00ff00ff00ffu);
+    sum += static_cast<std::size_t>((word * 0x0001000100010001u) >> 48);
+  }
+  return sum;
+}
+
+bool any_Byte_Set(const Block& bytes) {
+  std::uint64_t words[kBlockSize / 8];
+  std::memcpy(words, &bytes, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+}  // namespace
+
 // Built twice, for processors with AVX2 (one instruction tests 32 bytes)
 // and for all others (two), and chosen when the program starts.
 __attribute__((target_clones("avx2", "default"))) LineCount count_Lines(std::string_view bytes) {
-  // GCC's vector extension, on any machine.
-  using Block = signed char __attribute__((vector_size(32)));
-  const char* p = bytes.data();
-  const char* end = p + bytes.size();
   LineCount count;
   // A CR not followed by LF, or an LF not behind a CR, is a lone line end.
   bool lone = !bytes.empty() && bytes[0] == '\n';
-  while (end - p > 32) {
-    // Per-byte counters, added up before any of them can overflow.
-    Block crs = {}, mismatches = {};
-    for (int round = 0; round < 255 && end - p > 32; ++round, p += 32) {
-      Block here, next;
-      std::memcpy(&here, p, sizeof here);
-      std::memcpy(&next, p + 1, sizeof next);
-      Block cr = here == '\r';
-      crs -= cr;
-      mismatches |= cr ^ (next == '\n');
+  // Per-byte counters, added up before any of them can overflow.
+  Block crs = {}, mismatches = {};
+  auto take_Block = [&](const char* here_Bytes, const char* next_Bytes) {
+    Block here, next;
+    std::memcpy(&here, here_Bytes, kBlockSize);
+    std::memcpy(&next, next_Bytes, kBlockSize);
+    Block cr = here == '\r';
+    crs -= cr;
+    mismatches |= cr ^ (next == '\n');
+  };
+  auto add_Up = [&] {
+    count.lines += sum_Of_Bytes(crs);
+    lone = lone || any_Byte_Set(mismatches);
+    crs = Block{};
+    mismatches = Block{};
+  };
+  std::size_t at = 0;
+  while (bytes.size() - at > kBlockSize) {
+    for (int round = 0; round < 255 && bytes.size() - at > kBlockSize; ++round, at += kBlockSize) {
+      take_Block(bytes.data() + at, bytes.data() + at + 1);
     }
-    for (int i = 0; i < 32; ++i) {
-      count.lines += static_cast<unsigned char>(crs[i]);
-      lone |= mismatches[i] != 0;
-    }
+    add_Up();
   }
-  for (; p < end; ++p) {
-    bool cr = *p == '\r';
-    count.lines += cr;
-    lone |= cr != (p + 1 < end && p[1] == '\n');
+  if (at < bytes.size()) {
+    // The last bytes, padded with NULs, which are neither CR nor LF.
+    char last[kBlockSize + 1] = {};
+    std::memcpy(last, bytes.data() + at, bytes.size() - at);
+    take_Block(last, last + 1);
+    add_Up();
   }
   if (!lone) return count;
   count = LineCount{0, false};
-  for (p = bytes.data(); p < end; ++p) {
-    count.lines += *p == '\r' || (*p == '\n' && (p == bytes.data() || p[-1] != '\r'));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    count.lines += c == '\r' || (c == '\n' && (i == 0 || bytes[i - 1] != '\r'));
   }
   return count;
 }
