@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dxf/layer_match.h"
 
 namespace dumol {
@@ -109,6 +111,17 @@ TEST(LayerMatch, DecodesAndComparesInCapitals) {
   EXPECT_FALSE(japanese.matches("\x95\xc7"));
   LayerMatch every("", page.get());
   EXPECT_TRUE(every.matches("anything"));
+}
+
+TEST(LayerMatch, ANameWithControlCharactersMatchesAsTheListShowsIt) {
+  // ICU's Shift-JIS table reads 0x1A, 0x1C and 0x7F as U+001C, U+007F and
+  // U+001A; the name chosen from the list is the decoded one.
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  for (const char* raw : {"A\x1a", "\x1c", "B\x7f", "\x01"}) {
+    LayerMatch listed(page->decode(raw), page.get());
+    EXPECT_TRUE(listed.matches(raw)) << static_cast<int>(raw[std::strlen(raw) - 1]);
+  }
 }
 
 TEST(LayerMatch, RemembersAnswersButNeverMixesThemUp) {

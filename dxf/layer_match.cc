@@ -3,9 +3,12 @@
 namespace dumol {
 namespace {
 
+// Printable ASCII without escapes. Control characters are not plain: ICU's
+// Shift-JIS and DOS tables read 0x1A, 0x1C and 0x7F as U+001C, U+007F and
+// U+001A, and the name must match as the layer list shows it.
 bool is_Plain_Ascii(std::string_view text) {
   for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+    if (c < 0x20 || c >= 0x7f || c == '\\') return false;
   }
   return true;
 }
