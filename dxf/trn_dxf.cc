@@ -32,16 +32,31 @@ constexpr char kTextCutOff[] = "TEXT 図形が終わらないうちにファイ�
 
 bool is_Digit(char c) { return c >= '0' && c <= '9'; }
 
+// The group code of three characters that are digits right-aligned with
+// blanks ("  0", " 10", "100"), else -1.
+int three_Wide_Code(const char* line) {
+  if (!is_Digit(line[2])) return -1;
+  int ones = line[2] - '0';
+  if (line[0] == ' ' && line[1] == ' ') return ones;
+  if (line[0] == ' ' && is_Digit(line[1])) return (line[1] - '0') * 10 + ones;
+  if (is_Digit(line[0]) && is_Digit(line[1])) return (line[0] - '0') * 100 + (line[1] - '0') * 10 + ones;
+  return -1;
+}
+
 // group_Code() of a code line, reading the three-wide lines that nearly all
-// drawings write ("  0", " 10", "100") without a call.
+// drawings write without a call.
 int code_Of(std::string_view line) {
-  if (line.size() == 3 && is_Digit(line[2])) {
-    int ones = line[2] - '0';
-    if (line[0] == ' ' && line[1] == ' ') return ones;
-    if (line[0] == ' ' && is_Digit(line[1])) return (line[1] - '0') * 10 + ones;
-    if (is_Digit(line[0]) && is_Digit(line[1])) return (line[0] - '0') * 100 + (line[1] - '0') * 10 + ones;
-  }
-  return group_Code(line);
+  int code = line.size() == 3 ? three_Wide_Code(line.data()) : -1;
+  return code >= 0 ? code : group_Code(line);
+}
+
+// The code of the line at `offset` of `block` when it is three wide and
+// ends in CR LF, as most code lines are, else -1; `*next` is then where
+// the line behind it starts. No search for the line end is needed.
+int crlf_Code_At(std::string_view block, std::size_t offset, std::size_t* next) {
+  if (block.size() - offset < 5 || block[offset + 3] != '\r' || block[offset + 4] != '\n') return -1;
+  *next = offset + 5;
+  return three_Wide_Code(block.data() + offset);
 }
 
 // The next line "TEXT" in block[*from, to) with a line of group code 0
@@ -227,9 +242,15 @@ Status EntityPass::convert_Text() {
   // The head ("  0" / "TEXT"), then pairs up to one of group code 0.
   if (!next_Line(first_line, &at, &line, &status) || !next_Line(first_line, &at, &line, &status)) return status;
   for (;;) {
-    std::size_t pair = at.offset;
-    if (!next_Line(first_line, &at, &line, &status)) return status;
-    int code = code_Of(line);
+    std::size_t pair = at.offset, next = 0;
+    int code = crlf_Code_At(in_.buffered(), at.offset, &next);
+    if (code >= 0) {
+      at.offset = next;
+      ++at.lines;
+    } else {
+      if (!next_Line(first_line, &at, &line, &status)) return status;
+      code = code_Of(line);
+    }
     std::size_t value_at = at.offset;
     if (!next_Line(first_line, &at, &line, &status)) return status;
     if (code == kEntityStart) {

@@ -285,6 +285,11 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
       {"ends inside TEXT pair", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8"}), "7 行目の後で"},
       {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), "バイナリ"},
       {"value too large", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 10", "1e400"} + kTail), "10 行目"},
+      {"value too large, CR LF", crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 10", "1e400"} + kTail),
+       "10 行目"},
+      {"odd line count behind TEXT, CR LF",
+       crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", "1", "  0", "ENDSEC", "  0"}),
+       "13 行目の後で"},
   };
   for (const auto& c : cases) {
     auto result = convert(c.input, TrnParam{});
