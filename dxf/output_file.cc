@@ -70,6 +70,12 @@ Status OutputFile::create(const std::string& path) {
   mode_t mode = new_File_Mode();
   if (::stat(target_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return fail(kCreateFailed, EISDIR);
+    // The rename would put a plain file in the place of a pipe, a device or
+    // a socket (for the superuser even /dev/null): only a regular file is
+    // replaced.
+    if (!S_ISREG(info.st_mode)) {
+      return Status::Error(std::string(kCreateFailed) + ": " + path + "（通常のファイルではありません）");
+    }
     mode = info.st_mode & 07777;
   }
   std::string pattern = folder_Of(target_) + "/." + base_Name(target_) + ".dumol-XXXXXX";

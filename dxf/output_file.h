@@ -24,8 +24,9 @@ class OutputFile : public ByteSink {
   ~OutputFile() override;
 
   // Creates the temporary file beside `path`. Fails, naming `path`, when
-  // the folder is missing or not writable or when `path` is a folder. When
-  // `path` is a symbolic link, the file it points to is the one replaced.
+  // the folder is missing or not writable or when `path` is a folder, a pipe,
+  // a device or anything else but a regular file. When `path` is a symbolic
+  // link, the file it points to is the one replaced.
   Status create(const std::string& path);
   Status write(const char* data, std::size_t size) override;
   // Makes the written bytes the file `path`.

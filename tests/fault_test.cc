@@ -157,6 +157,7 @@ TEST_F(FaultTest, InputThatIsAFolderIsRefusedByName) {
 
 TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
   fs::create_directories(path("folder.dxf"));
+  ASSERT_EQ(::mkfifo(path("pipe.dxf").c_str(), 0644), 0);
   write_File(path("in.dxf"), drawing_Of_Size(100));
   const struct {
     const char* name;
@@ -164,11 +165,15 @@ TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
   } cases[] = {
       {"folder missing", path("no/such/folder/out.dxf")},
       {"name is a folder", path("folder.dxf")},
+      // Renaming over it would leave a plain file where the pipe was (or,
+      // for the superuser, where /dev/null was).
+      {"name is a pipe", path("pipe.dxf")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     convert_Expecting_Failure(drawing_Of_Size(100), c.output, "出力ファイルを作成できません: " + c.output);
   }
+  EXPECT_TRUE(fs::is_fifo(path("pipe.dxf")));
 }
 
 TEST_F(FaultTest, OutputFolderNotWritable) {
