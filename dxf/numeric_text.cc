@@ -290,9 +290,11 @@ void write_Digits(std::uint32_t number, char* out, int count) {
 // The rounding by the shortcut that serves most coordinates and heights:
 // `magnitude` times an exact power of ten lands in [1E14, 1E15), and the
 // integer nearest to that product holds the 15 digits. The product is
-// rounded once, by at most 1/16 (its ulp is at most 1/8 below 2^50), so
-// the nearest integer is exact unless the fraction lies near one half;
-// then, and outside the plain decimal range, this gives up.
+// rounded once, to a multiple of its ulp, at most 1/8 below 2^50; so every
+// n + 1/2 is a double, and as rounding keeps order, a rounded product
+// below or above n + 1/2 comes from an exact one on the same side. Only a
+// rounded product of exactly n + 1/2 leaves the side open; then, and
+// outside the plain decimal range, this gives up.
 bool round_By_Scaling(double magnitude, RoundedDigits* out) {
   if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
   int exponent = 0;  // a first guess; the range check below catches a wrong one
@@ -305,7 +307,7 @@ bool round_By_Scaling(double magnitude, RoundedDigits* out) {
   if (!(scaled >= 1e14 && scaled < 1e15)) return false;
   auto whole = static_cast<std::uint64_t>(scaled);  // positive: truncation is the floor
   double fraction = scaled - static_cast<double>(whole);
-  if (fraction > 0.375 && fraction < 0.625) return false;
+  if (fraction == 0.5) return false;
   std::uint64_t digits = whole + (fraction >= 0.5 ? 1 : 0);
   if (digits == 1000000000000000u) return false;
   // In two halves that 32-bit arithmetic divides quickly.
@@ -356,10 +358,13 @@ NumText num_Text(double value) {
       *o++ = static_cast<char>('0' + magnitude / 10 % 10);
       *o++ = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
+      // The 15 digits, trailing zeros included, cover the integer part.
+      std::memcpy(o, digits, static_cast<std::size_t>(exponent + 1));
+      o += exponent + 1;
       if (count > exponent + 1) {
         *o++ = '.';
-        for (int i = exponent + 1; i < count; ++i) *o++ = digits[i];
+        std::memcpy(o, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+        o += count - exponent - 1;
       }
     } else {
       *o++ = '0';
