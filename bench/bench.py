@@ -3,12 +3,12 @@
 
 For each size it writes a synthetic drawing (make_drawing.py) into a fresh
 temporary folder, then runs, alternating and several times each:
-  - dumol-batch converting the drawing   vs  cp of the same file into the same folder;
+  - dumol-batch converting the drawing   vs  cp of the same file into the same folder
+    (and, for reference, cp followed by a sync of the copy);
   - dumol-batch --list-layers            vs  cat FILE > /dev/null;
 and prints medians, the ratios, MB/s and each command's peak resident memory
-(from /usr/bin/time). On a smaller drawing it also
-times the conversion written with ezdxf (ezdxf_convert.py). The drawings are
-deleted at the end.
+(from /usr/bin/time). On a smaller drawing it also times the conversion
+written with ezdxf (ezdxf_convert.py). The drawings are deleted at the end.
 
     bench.py --batch build/bench/batch/dumol-batch [--sizes 500,50] [--runs 5]
              [--peer-size 20] [--peer-runs 3] [--dir /var/tmp]
@@ -59,15 +59,15 @@ def remove(path):
         os.remove(path)
 
 
-def alternate(runs, first, second, before_each=lambda: None):
-    """Times two commands `runs` times each, swapping their order every round
-    so that neither always runs on a cache the other just warmed."""
-    results = ([], [])
+def alternate(runs, commands, before_each=lambda: None):
+    """Times each command `runs` times, turning their order round every
+    round so that none always runs on a cache another just warmed."""
+    results = [[] for _ in commands]
     for round_number in range(runs):
-        order = (0, 1) if round_number % 2 == 0 else (1, 0)
-        for which in order:
+        shift = round_number % len(commands)
+        for which in list(range(len(commands)))[shift:] + list(range(len(commands)))[:shift]:
             before_each()
-            results[which].append(timed((first, second)[which]))
+            results[which].append(timed(commands[which]))
     return results
 
 
@@ -102,17 +102,24 @@ def bench_size(batch, folder, size_mb, runs):
         remove(converted)
         remove(copied)
 
-    convert, copy = alternate(runs, [batch, *CONVERT_OPTIONS, drawing, converted], ["cp", drawing, copied], clean)
-    scan, cat = alternate(runs, [batch, "--list-layers", drawing], ["cat", drawing])
+    # dumol-batch makes its output durable (fsync) before it renames it into
+    # place; cp does not. The copy followed by a sync of the copy shows what
+    # that costs.
+    durable_copy = ["sh", "-c", 'cp "$0" "$1" && sync "$1"', drawing, copied]
+    convert, copy, synced = alternate(
+        runs, [[batch, *CONVERT_OPTIONS, drawing, converted], ["cp", drawing, copied], durable_copy], clean)
+    scan, cat = alternate(runs, [[batch, "--list-layers", drawing], ["cat", drawing]])
     clean()
     remove(drawing)
     print(f"\n{actual_mb:.0f} MB drawing, {runs} runs each, medians:")
     print(header())
     print(row("dumol-batch (convert)", convert, actual_mb, copy))
     print(row("cp", copy, actual_mb))
+    print(row("cp, then sync of the copy", synced, actual_mb, copy))
     print(row("dumol-batch --list-layers", scan, actual_mb, cat))
     print(row("cat > /dev/null", cat, actual_mb))
-    return median(convert) / median(copy), median(scan) / median(cat), peak_mb(convert + scan)
+    return (median(convert) / median(copy), median(convert) / median(synced), median(scan) / median(cat),
+            peak_mb(convert + scan))
 
 
 def bench_peer(batch, folder, size_mb, runs, peer_runs):
@@ -166,8 +173,9 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     print("\nSummary (targets: convert <= 2x cp, scan <= 1.5x cat, peak RSS < 32 MB, >= 100x ezdxf):")
-    for size, convert_ratio, scan_ratio, peak in summary:
-        print(f"  {size:g} MB: convert/cp {convert_ratio:.2f}x, scan/cat {scan_ratio:.2f}x, peak RSS {peak:.1f} MB")
+    for size, convert_ratio, durable_ratio, scan_ratio, peak in summary:
+        print(f"  {size:g} MB: convert/cp {convert_ratio:.2f}x (convert/(cp + sync) {durable_ratio:.2f}x), "
+              f"scan/cat {scan_ratio:.2f}x, peak RSS {peak:.1f} MB")
     if speedup is not None:
         print(f"  {args.peer_size:g} MB: {speedup:.0f}x faster than ezdxf")
     print(f"load average at end: {os.getloadavg()[0]:.2f}")
