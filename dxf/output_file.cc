@@ -27,6 +27,22 @@ std::string base_Name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The temporary file's name beside `target`: ".<name>.dumol-XXXXXX", with
+// <name> cut short where the whole would pass the 255 bytes a file name may
+// have (a name of 82 Japanese characters is 250 bytes in UTF-8), at the start
+// of a UTF-8 character.
+std::string temporary_Pattern(const std::string& target) {
+  constexpr char kSuffix[] = ".dumol-XXXXXX";
+  const std::size_t kept = NAME_MAX - 1 - (sizeof kSuffix - 1);
+  std::string name = base_Name(target);
+  if (name.size() > kept) {
+    std::size_t cut = kept;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return folder_Of(target) + "/." + name + kSuffix;
+}
+
 mode_t new_File_Mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -78,7 +94,7 @@ Status OutputFile::create(const std::string& path) {
     }
     mode = info.st_mode & 07777;
   }
-  std::string pattern = folder_Of(target_) + "/." + base_Name(target_) + ".dumol-XXXXXX";
+  std::string pattern = temporary_Pattern(target_);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);

@@ -273,6 +273,21 @@ TEST_F(FaultTest, OddButValidInputConverts) {
   EXPECT_EQ(names, (std::vector<std::string>{"\ufffd\ufffd", std::string("N\0L", 3)}));
 }
 
+// The temporary file beside the output has a longer name than the output; a
+// name near the limit of 255 bytes must still do.
+TEST_F(FaultTest, OutputNameOfAlmost255BytesConverts) {
+  std::string name;
+  for (int i = 0; i < 82; ++i) name += "図";
+  name += ".dxf";  // 250 bytes
+  write_File(path("in.dxf"), drawing_Of_Size(100));
+  TrnParam param;
+  param.Input = path("in.dxf");
+  param.Oname = path(name);
+  Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+  EXPECT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(names_In(folder_), (std::vector<std::string>{"in.dxf", name}));
+}
+
 // One file under two names would be replaced by its own conversion: the
 // request check and the conversion both refuse it, and the file stays whole.
 TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
