@@ -107,8 +107,9 @@ std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to,
 
 namespace {
 
-// GCC's vector extension, on any machine.
-using Block = signed char __attribute__((vector_size(32)));
+// GCC's vector extension, on any machine. Unsigned, so that the counters
+// may wrap; a comparison gives 0xff where it holds.
+using Block = unsigned char __attribute__((vector_size(32)));
 constexpr std::size_t kBlockSize = sizeof(Block);
 
 // The sum of the bytes of `counts`, each at most 255, eight at a time.
@@ -143,9 +144,9 @@ __attribute__((target_clones("avx2", "default"))) LineCount count_Lines(std::str
     Block here, next;
     std::memcpy(&here, here_Bytes, kBlockSize);
     std::memcpy(&next, next_Bytes, kBlockSize);
-    Block cr = here == '\r';
+    Block cr = Block(here == '\r');
     crs -= cr;
-    mismatches |= cr ^ (next == '\n');
+    mismatches |= cr ^ Block(next == '\n');
   };
   auto add_Up = [&] {
     count.lines += sum_Of_Bytes(crs);

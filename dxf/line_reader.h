@@ -7,8 +7,9 @@
 // trimmed, folded or re-encoded, so NUL bytes and any code page pass through.
 //
 // The reader works through one large buffer and allocates nothing per line;
-// the buffer grows only for a line longer than itself. A line longer than
-// 256 MB is refused as a read error: no drawing has one.
+// the buffer grows only for a line, or a look-ahead (see read_More()),
+// longer than itself. A line longer than 256 MB is refused as a read
+// error: no drawing has one.
 #ifndef DUMOL_DXF_LINE_READER_H_
 #define DUMOL_DXF_LINE_READER_H_
 
