@@ -378,4 +378,46 @@ NumText num_Text(double value) {
   return out;
 }
 
+bool plain_Num_Text(std::string_view text, NumText* out) {
+  std::size_t i = 0;
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && is_Sign(text[0])) ++i;
+  std::size_t whole_Begin = i;
+  while (i < text.size() && is_Digit(text[i])) ++i;
+  std::size_t whole_End = i, fraction_Begin = i, fraction_End = i;
+  if (i < text.size() && text[i] == '.') {
+    fraction_Begin = ++i;
+    while (i < text.size() && is_Digit(text[i])) ++i;
+    fraction_End = i;
+  }
+  if (i != text.size() || (whole_End == whole_Begin && fraction_End == fraction_Begin)) return false;
+  while (whole_Begin < whole_End && text[whole_Begin] == '0') ++whole_Begin;
+  while (fraction_End > fraction_Begin && text[fraction_End - 1] == '0') --fraction_End;
+  std::size_t whole_Digits = whole_End - whole_Begin, fraction_Digits = fraction_End - fraction_Begin;
+  std::size_t fraction_Zeros = 0;  // behind the point, before the first significant digit
+  while (fraction_Zeros < fraction_Digits && text[fraction_Begin + fraction_Zeros] == '0') ++fraction_Zeros;
+  std::size_t significant = whole_Digits > 0 ? whole_Digits + fraction_Digits : fraction_Digits - fraction_Zeros;
+  bool zero = significant == 0;
+  // More than 15 digits, or below 1E-5 (and at 1E+15 and beyond, which
+  // takes 16 digits), are written otherwise.
+  if (!zero && (significant > 15 || (whole_Digits == 0 && fraction_Zeros >= 5))) return false;
+
+  char* o = out->chars_;
+  *o++ = negative && !zero ? '-' : ' ';
+  if (whole_Digits == 0) {
+    *o++ = '0';
+  } else {
+    std::memcpy(o, text.data() + whole_Begin, whole_Digits);
+    o += whole_Digits;
+  }
+  if (fraction_Digits > 0) {
+    *o++ = '.';
+    std::memcpy(o, text.data() + fraction_Begin, fraction_Digits);
+    o += fraction_Digits;
+  }
+  *o++ = ' ';
+  out->size_ = static_cast<std::size_t>(o - out->chars_);
+  return true;
+}
+
 }  // namespace dumol

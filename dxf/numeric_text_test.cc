@@ -122,6 +122,42 @@ TEST(NumText, ReadsBackAsTheValueRoundedTo15Digits) {
   }
 }
 
+TEST(PlainNumText, PlainDecimalsTakeTheFormWithoutBeingRead) {
+  const struct {
+    const char* text;
+    const char* line;  // nullptr: not taken
+  } cases[] = {
+      {"125.000000", " 125 "}, {"-12.75", "-12.75 "}, {"-0.0", " 0 "},       {"+.50", " 0.5 "},
+      {"007", " 7 "},          {"5.", " 5 "},         {"0.00001", " 0.00001 "}, {"999999999999999", " 999999999999999 "},
+      {"0.000001", nullptr},   {"1000000000000000", nullptr}, {"1234567890.123456", nullptr},
+      {"1e3", nullptr},        {" 1", nullptr},       {"", nullptr},         {"-", nullptr},
+      {".", nullptr},          {"1.2.3", nullptr},    {"&H1F", nullptr},
+  };
+  for (const auto& c : cases) {
+    NumText out;
+    bool taken = plain_Num_Text(c.text, &out);
+    EXPECT_EQ(taken, c.line != nullptr) << '"' << c.text << '"';
+    if (taken && c.line != nullptr) {
+      EXPECT_EQ(out.view(), c.line) << '"' << c.text << '"';
+    }
+  }
+}
+
+TEST(PlainNumText, SameLineAsReadingAndWritingTheNumber) {
+  std::mt19937_64 random(20261215);
+  const char digits[] = "0000123456789";  // zeros often, for leading and trailing ones
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    for (std::size_t n = random() % 20; n > 0; --n) text += digits[random() % (sizeof digits - 1)];
+    if (random() % 4 != 0) text.insert(random() % (text.size() + 1), ".");
+    if (random() % 3 == 0) text.insert(0, random() % 2 ? "-" : "+");
+    NumText out;
+    if (plain_Num_Text(text, &out)) {
+      ASSERT_EQ(out.view(), num_Text(val_Of(text)).view()) << '"' << text << '"';
+    }
+  }
+}
+
 TEST(ValOf, PlainDecimalsAreCorrectlyRounded) {
   // Up to 15 digits take a shortcut, more the general reader; both must
   // agree with strtod.

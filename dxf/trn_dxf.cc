@@ -273,7 +273,15 @@ Status EntityPass::convert_Text() {
     // Of another layer's text the alignment point stays as it is.
     if (align && !on_layer) continue;
     copy_Lines(copied_to, v.begin, at.crlf_only);
-    double value = val_Of(in_.buffered().substr(v.begin, v.size));
+    copied_to = v.next;
+    std::string_view text = in_.buffered().substr(v.begin, v.size);
+    // Of another layer's text the values are only rewritten as numbers.
+    NumText unchanged;
+    if (!on_layer && plain_Num_Text(text, &unchanged)) {
+      out_.write_line(unchanged.view());
+      continue;
+    }
+    double value = val_Of(text);
     double move_x = on_layer ? param_.MoveX : 0, move_y = on_layer ? param_.MoveY : 0;
     if (v.code == kX || v.code == kAlignX) value += move_x;
     if (v.code == kY || v.code == kAlignY) value += move_y;
@@ -281,7 +289,6 @@ Status EntityPass::convert_Text() {
     status = write_Number(value, first_line + v.line);
     if (!status.ok()) return status;
     if (v.code == kHeight && on_layer) write_Stamp();
-    copied_to = v.next;
   }
   copy_Lines(copied_to, end_pair, at.crlf_only);
   in_.skip(end_pair, at.lines - 2);
