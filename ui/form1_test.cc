@@ -256,6 +256,7 @@ class Form1Test : public QObject {
   void conversion_from_window_data();
   void conversion_from_window();
   void failed_conversion_shows_message();
+  void unwritable_output_shows_message();
   void failed_scan_keeps_layer_list_data();
   void failed_scan_keeps_layer_list();
   void cancel_changes_nothing();
@@ -522,6 +523,21 @@ void Form1Test::failed_conversion_shows_message() {
   QCOMPARE(seen.buttons, 1);
   QVERIFY(form_->cmd_Trn->isEnabled());
   QCOMPARE(read_File(path("out.dxf")), QByteArray("old"));
+}
+
+void Form1Test::unwritable_output_shows_message() {
+  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  const QString output = path("no-such-folder/out.dxf");
+  form_->txt_Input->setText(path("layers.dxf"));
+  form_->txt_Oname->setText(output);
+
+  MessageSeen seen;
+  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&seen)}), QString());
+  QCOMPARE(seen.title, QStringLiteral("dumol"));
+  QVERIFY2(seen.text.startsWith(QStringLiteral("出力ファイルを作成できません: ") + output), qPrintable(seen.text));
+  QCOMPARE(seen.buttons, 1);
+  QVERIFY(form_->cmd_Trn->isEnabled());
+  QCOMPARE(read_File(path("layers.dxf")), kLayers);
 }
 
 void Form1Test::failed_scan_keeps_layer_list_data() {
