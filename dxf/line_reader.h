@@ -94,7 +94,9 @@ std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to,
 
 class LineReader {
  public:
-  static constexpr std::size_t kDefaultBufferSize = 1 << 20;
+  // 256 KB: read() and the searches in the buffer stay within the
+  // processor's second-level cache, and a small file touches few pages.
+  static constexpr std::size_t kDefaultBufferSize = 1 << 18;
 
   // A reader over `source`; `name` is the file name used in messages.
   // `buffer_size` is the size the buffer starts with (at least one byte): the
