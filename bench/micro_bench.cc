@@ -3,6 +3,8 @@
 // (no disk, so they also serve for instruction counts under callgrind).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,8 +83,23 @@ const std::string& drawing() {
   return bytes;
 }
 
+// Hands out the drawing without a copy of its own, so that the benchmarks
+// time the reading and not the copying of 16 MB.
+class DrawingSource : public ByteSource {
+ public:
+  Status read(char* buffer, std::size_t capacity, std::size_t* got) override {
+    *got = std::min(capacity, drawing().size() - position_);
+    std::memcpy(buffer, drawing().data() + position_, *got);
+    position_ += *got;
+    return Status();
+  }
+
+ private:
+  std::size_t position_ = 0;
+};
+
 std::unique_ptr<LineReader> drawing_Reader() {
-  return std::make_unique<LineReader>(std::make_unique<MemorySource>(drawing()), "bench.dxf");
+  return std::make_unique<LineReader>(std::make_unique<DrawingSource>(), "bench.dxf");
 }
 
 class NullSink : public ByteSink {
