@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace dumol {
@@ -51,15 +54,88 @@ mode_t new_File_Mode() {
 
 }  // namespace
 
+// Stores a growing file to disk in steps while it is being written. A disk
+// stores a few hundred MB a second, about the pace at which a conversion
+// writes, so a store left wholly to commit() would nearly double the time
+// of a large conversion; done in steps meanwhile, it overlaps it.
+// fdatasync() waits for the disk, hence the thread.
+class WriteBack {
+ public:
+  // Stores the bytes of the file behind `fd` in steps of this many bytes.
+  static constexpr off_t kStep = off_t{64} << 20;
+
+  explicit WriteBack(int fd) : fd_(fd), thread_(&WriteBack::run, this) {}
+  WriteBack(const WriteBack&) = delete;
+  WriteBack& operator=(const WriteBack&) = delete;
+  ~WriteBack() {
+    if (thread_.joinable()) finish();
+  }
+
+  // The file has grown to `size` bytes. Returns the errno of the first
+  // failed store, or 0.
+  int written(off_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    written_ = size;
+    if (written_ - stored_ >= kStep && !storing_) {
+      storing_ = true;
+      wake_.notify_one();
+    }
+    return error_;
+  }
+
+  // Waits for a store under way and stops the thread. Returns the errno of
+  // the first failed store, or 0. The caller must heed it: the kernel
+  // reports a failure to write a page back to one fdatasync() only, so a
+  // failure that this thread saw, a later fsync() does not.
+  int finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    return error_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || storing_; });
+      if (stop_) return;
+      off_t size = written_;
+      lock.unlock();
+      int result = ::fdatasync(fd_);
+      int error_number = errno;
+      lock.lock();
+      if (result != 0 && error_ == 0) error_ = error_number;
+      stored_ = size;
+      storing_ = false;
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  off_t written_ = 0;
+  off_t stored_ = 0;      // bytes on disk
+  bool storing_ = false;  // a store is asked for or under way
+  bool stop_ = false;
+  int error_ = 0;
+  std::thread thread_;  // last: it starts once the rest is set up
+};
+
 bool same_File(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() { remove_Temporary(); }
 
 void OutputFile::remove_Temporary() {
+  write_back_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
@@ -114,14 +190,27 @@ Status OutputFile::write(const char* data, std::size_t size) {
     }
     data += n;
     size -= static_cast<std::size_t>(n);
+    size_ += n;
   }
-  return Status();
+  return store_Large_File();
+}
+
+Status OutputFile::store_Large_File() {
+  if (size_ < WriteBack::kStep) return Status();
+  if (write_back_ == nullptr) write_back_ = std::make_unique<WriteBack>(fd_);
+  int error_number = write_back_->written(size_);
+  return error_number == 0 ? Status() : fail(kWriteFailed, error_number);
 }
 
 Status OutputFile::commit() {
   if (fd_ < 0) return Status::Error(file_Error_Message(kWriteFailed, path_, EBADF));
   // The data must be on disk before the rename makes it the file, or a crash
   // could leave an empty file where the old one stood.
+  if (write_back_ != nullptr) {
+    int error_number = write_back_->finish();
+    write_back_.reset();
+    if (error_number != 0) return fail(kWriteFailed, error_number);
+  }
   if (::fsync(fd_) != 0) return fail(kWriteFailed, errno);
   int fd = fd_;
   fd_ = -1;

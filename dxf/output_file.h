@@ -6,9 +6,15 @@
 // and an OutputFile destroyed without commit() removes its temporary file.
 // The new file gets the mode of the file it replaces, or the usual mode of a
 // new file (0666 less the umask).
+//
+// A large file is stored to disk in steps while it is written, by a thread
+// of its own, so that commit() waits only for the last step.
 #ifndef DUMOL_DXF_OUTPUT_FILE_H_
 #define DUMOL_DXF_OUTPUT_FILE_H_
 
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 
 #include "dxf/byte_io.h"
@@ -16,9 +22,11 @@
 
 namespace dumol {
 
+class WriteBack;
+
 class OutputFile : public ByteSink {
  public:
-  OutputFile() = default;
+  OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() override;
@@ -29,7 +37,7 @@ class OutputFile : public ByteSink {
   // link, the file it points to is the one replaced.
   Status create(const std::string& path);
   Status write(const char* data, std::size_t size) override;
-  // Makes the written bytes the file `path`.
+  // Makes the written bytes the file `path`, once they are on disk.
   Status commit();
 
   // The temporary file's name while one exists, else empty (for tests).
@@ -38,11 +46,15 @@ class OutputFile : public ByteSink {
  private:
   void remove_Temporary();
   Status fail(std::string_view what, int error_number);
+  // Has the bytes written so far stored meanwhile once the file is large.
+  Status store_Large_File();
 
   std::string path_;       // the name the user gave, for messages
   std::string target_;     // the file that commit() replaces
   std::string temporary_;
   int fd_ = -1;
+  off_t size_ = 0;  // bytes written so far
+  std::unique_ptr<WriteBack> write_back_;  // started when the file grows large
 };
 
 // True when both names exist and are one file (the same device and inode),

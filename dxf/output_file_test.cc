@@ -58,6 +58,34 @@ TEST_F(OutputFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
+// A large file is stored to disk in steps by a second thread while it is
+// written; the bytes must come out whole and in order, and a file given up
+// must leave nothing behind.
+TEST_F(OutputFileTest, ALargeFileStoredInStepsIsWholeOrGone) {
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  constexpr int kChunks = 150;  // over two steps of 64 MB
+  auto chunk_Of = [](int i) { return std::string(kChunk, static_cast<char>('A' + i % 26)); };
+  std::string temporary;
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.create(path("gone.dxf")).ok());
+    temporary = file.temporary_path();
+    for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_Of(i).data(), kChunk).ok());
+  }
+  EXPECT_FALSE(exists(temporary));
+  EXPECT_FALSE(exists(path("gone.dxf")));
+
+  OutputFile file;
+  ASSERT_TRUE(file.create(path("large.dxf")).ok());
+  for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_Of(i).data(), kChunk).ok());
+  ASSERT_TRUE(file.commit().ok());
+  std::string bytes = read(path("large.dxf"));
+  ASSERT_EQ(bytes.size(), kChunks * kChunk);
+  for (int i = 0; i < kChunks; ++i) {
+    ASSERT_EQ(bytes.compare(i * kChunk, kChunk, chunk_Of(i)), 0) << "chunk " << i;
+  }
+}
+
 TEST_F(OutputFileTest, FoldersAndMissingFoldersAreRefusedByName) {
   OutputFile file;
   Status status = file.create(folder_);
