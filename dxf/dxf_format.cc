@@ -13,6 +13,13 @@ int group_Code(std::string_view line) {
   return code;
 }
 
+EntitiesMarker::Step EntitiesMarker::next_Step(std::string_view line) const {
+  if (step_ == kCodeZero && line == "SECTION") return kSection;
+  int code = group_Code(line);
+  if (step_ == kSection && code == 2) return kSectionName;
+  return code == 0 ? kCodeZero : kNothing;
+}
+
 Status refuse_Binary(std::string_view first_line, const LineReader& reader) {
   if (first_line != "AutoCAD Binary DXF") return Status();
   return Status::Error(reader.name() + " はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。");

@@ -16,6 +16,28 @@ namespace dumol {
 // wide ("  70").
 int group_Code(std::string_view line);
 
+// Finds the line "ENTITIES" that opens the entity section among the lines
+// of a file's head, fed to it one by one: the value of a pair of group
+// code 2 right behind the pair 0 / SECTION. A TEXT inside a block whose
+// string is "ENTITIES", or a block of that name, stands before the entity
+// section too, and taking it for the marker would convert the blocks.
+class EntitiesMarker {
+ public:
+  // Takes the next line; true when it is the marker.
+  bool see(std::string_view line) {
+    bool marker = step_ == kSectionName && line == "ENTITIES";
+    step_ = next_Step(line);
+    return marker;
+  }
+
+ private:
+  // How much of "0", "SECTION", "2" the lines seen last are.
+  enum Step { kNothing, kCodeZero, kSection, kSectionName };
+  Step next_Step(std::string_view line) const;
+
+  Step step_ = kNothing;
+};
+
 // Fails, naming the file, when `first_line` is the start of a binary drawing
 // exchange file ("AutoCAD Binary DXF" followed by CR LF, SUB, NUL), which
 // this program cannot read.

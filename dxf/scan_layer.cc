@@ -57,6 +57,7 @@ Status scan_Lines(LineReader& in, std::vector<std::string>* names, HeaderCodePag
   // The header is watched up to the line "ENTITIES", as the conversion
   // does; behind it the scan skips what cannot be a layer entry.
   bool in_head = true;
+  EntitiesMarker marker;
   // Reads the next line, watching the header on the way.
   auto next = [&](std::string_view* out) {
     if (in.at_end()) return end_Of_Input(in, in.line_number() == 0 ? "ファイルが空です。" : kCutOff);
@@ -64,7 +65,7 @@ Status scan_Lines(LineReader& in, std::vector<std::string>* names, HeaderCodePag
     if (status.ok() && in.line_number() == 1) status = refuse_Binary(*out, in);
     if (status.ok() && in_head) {
       header->see(*out);
-      in_head = *out != "ENTITIES";
+      in_head = !marker.see(*out);
     }
     return status;
   };

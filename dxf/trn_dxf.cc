@@ -324,9 +324,11 @@ void EntityPass::write_Stamp() {
   out_.write_line(stamp_line_);
 }
 
-// Copies the head of the file, up to and including the line "ENTITIES",
-// watching the header for the drawing's code page on the way.
+// Copies the head of the file, up to and including the line "ENTITIES"
+// that opens the entity section, watching the header for the drawing's
+// code page on the way.
 Status copy_Head(LineReader& in, LineWriter& out, HeaderCodePage* header) {
+  EntitiesMarker marker;
   std::string_view line;
   do {
     if (in.at_end()) {
@@ -337,7 +339,7 @@ Status copy_Head(LineReader& in, LineWriter& out, HeaderCodePage* header) {
     if (!status.ok()) return status;
     header->see(line);
     out.write_line(line);
-  } while (line != "ENTITIES");
+  } while (!marker.see(line));
   return Status();
 }
 

@@ -134,6 +134,20 @@ TEST(TrnDxf, TextInsideBlocksIsCopiedUnchanged) {
   EXPECT_EQ(result.output, crlf(blocks + kHead + kTail));
 }
 
+// Only "ENTITIES" as the name of a section opens the entity section: a
+// block named so and a block's TEXT of that string stay unchanged.
+TEST(TrnDxf, EntitiesInsideBlocksIsNotTheEntitySection) {
+  std::vector<std::string> blocks = {"  0", "SECTION", "  2", "BLOCKS",   "  0", "BLOCK", "  8", "0",
+                                     "  2", "ENTITIES", "  0", "TEXT",   "  8", "WALL",  " 10", "10.0",
+                                     " 40", "2.5",      "  1", "ENTITIES", "  0", "TEXT", "  8", "WALL",
+                                     " 10", "10.0",     "  0", "ENDBLK", "  0", "ENDSEC"};
+  auto result = convert(lf(blocks + kHead + kWallText + kTail), wall_Request());
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.counts.text_total, 1u);
+  std::string converted = convert(lf(kHead + kWallText + kTail), wall_Request()).output;
+  EXPECT_EQ(result.output, crlf(blocks) + converted);
+}
+
 TEST(TrnDxf, TextRightBeforeTheEndOfInputStillWritesItsEndPair) {
   auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "X", "  0", "EOF"}), TrnParam{});
   ASSERT_TRUE(result.status.ok()) << result.status.message();

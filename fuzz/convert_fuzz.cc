@@ -142,7 +142,11 @@ void check_Output(const std::vector<std::string_view>& input, std::vector<std::s
       FUZZ_CHECK(!in_head && i > 0);
       check_Rewritten(input[i - 1], input[i], output[i], param);
     }
-    if (input[i] == "ENTITIES") in_head = false;
+    // The entity section opens at the pairs 0 / SECTION, 2 / ENTITIES.
+    if (i >= 3 && input[i] == "ENTITIES" && group_Code(input[i - 1]) == 2 && input[i - 2] == "SECTION" &&
+        group_Code(input[i - 3]) == 0) {
+      in_head = false;
+    }
   }
 }
 
