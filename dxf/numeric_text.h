@@ -52,13 +52,6 @@ class NumText {
 
  private:
   friend NumText num_Text(double value);
-
-// num_Text(val_Of(text)) in `*out` without reading the number, when `text`
-// is a plain decimal ([+-]digits[.digits], nothing else) of at most 15
-// significant digits from 1E-5 to below 1E+15: such a number reads back
-// from a double as the same digits, so its text only takes num_Text's form.
-// False for any other text, which then needs val_Of and num_Text.
-bool plain_Num_Text(std::string_view text, NumText* out);
   friend bool plain_Num_Text(std::string_view text, NumText* out);
   char chars_[32];
   std::size_t size_ = 0;
@@ -72,6 +65,13 @@ bool plain_Num_Text(std::string_view text, NumText* out);
 // " 1.5E+20 ", "-2E-07 ". A value of -0 is written " 0 ". Callers never pass
 // infinity or NaN.
 NumText num_Text(double value);
+
+// num_Text(val_Of(text)) in `*out` without reading the number, when `text`
+// is a plain decimal ([+-]digits[.digits], nothing else) of at most 15
+// significant digits from 1E-5 to below 1E+15: such a number reads back
+// from a double as the same digits, so its text only takes num_Text's form.
+// False for any other text, which then needs val_Of and num_Text.
+bool plain_Num_Text(std::string_view text, NumText* out);
 
 }  // namespace dumol
 
