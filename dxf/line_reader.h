@@ -21,14 +21,28 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dxf/byte_io.h"
 #include "dxf/status.h"
 
 namespace dumol {
 
-// The first CR or LF in [p, end), or `end` when there is none. Looks at
-// eight bytes at a time: lines are short and this runs once per line.
+// The first CR or LF in [p, end), or `end` when there is none. Lines are
+// short and this runs once per line, so it looks at 16 bytes at a time
+// (one step for most lines of a drawing), or at 8 where the processor has no
+// SSE2.
 inline const char* find_Line_End(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+  }
+#else
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
   // The high bit of each byte of `word` that equals `c`: no false hits,
@@ -49,6 +63,7 @@ inline const char* find_Line_End(const char* p, const char* end) {
 #endif
     }
   }
+#endif
   while (p < end && *p != '\r' && *p != '\n') ++p;
   return p;
 }

@@ -34,8 +34,6 @@ void LineWriter::write_Line_Through(std::string_view text) {
   write_Bytes(kLineEnd);
 }
 
-void LineWriter::write_Crlf_Lines(std::string_view lines) { write_Bytes(lines); }
-
 Status LineWriter::flush() {
   if (used_ > 0) write_Through(buffer_.data(), used_);
   used_ = 0;

@@ -40,7 +40,12 @@ class LineWriter {
 
   // Writes `lines`, whole lines that already end in CR LF, as they stand:
   // many lines in one copy.
-  void write_Crlf_Lines(std::string_view lines);
+  void write_Crlf_Lines(std::string_view lines) {
+    // The usual case, lines that fit behind the buffered ones, without a call.
+    if (lines.size() > buffer_.size() - used_) return write_Bytes(lines);
+    if (!lines.empty()) std::memcpy(buffer_.data() + used_, lines.data(), lines.size());
+    used_ += lines.size();
+  }
 
   // Hands everything buffered to the sink; returns status().
   Status flush();

@@ -34,7 +34,7 @@ bool is_Digit(char c) { return c >= '0' && c <= '9'; }
 
 // The group code of three characters that are digits right-aligned with
 // blanks ("  0", " 10", "100"), else -1.
-int three_Wide_Code(const char* line) {
+inline int three_Wide_Code(const char* line) {
   if (!is_Digit(line[2])) return -1;
   int ones = line[2] - '0';
   if (line[0] == ' ' && line[1] == ' ') return ones;
