@@ -14,8 +14,6 @@
 #define DUMOL_DXF_LINE_READER_H_
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +29,8 @@
 namespace dumol {
 
 // The first CR or LF in [p, end), or `end` when there is none. Lines are
-// short and this runs once per line, so it looks at 16 bytes at a time
-// (one step for most lines of a drawing), or at 8 where the processor has no
-// SSE2.
+// short and this runs once per line, so where the processor has SSE2 it
+// looks at 16 bytes at a time: one step for most lines of a drawing.
 inline const char* find_Line_End(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
@@ -41,27 +38,6 @@ inline const char* find_Line_End(const char* p, const char* end) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
     if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
-  }
-#else
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
-  // The high bit of each byte of `word` that equals `c`: no false hits,
-  // since no carry crosses from one byte into the next.
-  auto bytes_Equal = [](std::uint64_t word, char c) {
-    std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-  };
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    std::uint64_t hits = bytes_Equal(word, '\r') | bytes_Equal(word, '\n');
-    if (hits != 0) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-      return p + __builtin_clzll(hits) / 8;
-#else
-      return p + __builtin_ctzll(hits) / 8;
-#endif
-    }
   }
 #endif
   while (p < end && *p != '\r' && *p != '\n') ++p;
