@@ -97,6 +97,11 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   // has, rather than as its own substitute (0xFCFC in Shift-JIS).
   error = U_ZERO_ERROR;
   ucnv_setSubstChars(converter, "?", 1, &error);
+  // Bytes that are not valid in the code page are read as "\xNN" escapes
+  // rather than as U+FFFD: two layers whose names differ only in such
+  // bytes stay two names, and choosing one never converts the other.
+  error = U_ZERO_ERROR;
+  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_ESCAPE, UCNV_ESCAPE_C, nullptr, nullptr, &error);
   std::unique_ptr<CodePage> opened(new CodePage(converter));
   if (!keeps_Ascii(*opened)) return Status::Error("文字コード「" + std::string(name) + "」には対応していません。");
   *page = std::move(opened);
@@ -106,9 +111,21 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
 CodePage::~CodePage() { ucnv_close(converter_); }
 
 std::string CodePage::decode(std::string_view bytes) {
-  UErrorCode error = U_ZERO_ERROR;
+  // Converted a piece at a time: with the escapes, the text may be four
+  // times as long as the bytes, and UnicodeString's own conversion was seen
+  // never to return on such an input (in UTF-32).
   ucnv_reset(converter_);
-  icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter_, error);
+  icu::UnicodeString text;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  UErrorCode error;
+  do {
+    UChar piece[256];
+    UChar* target = piece;
+    error = U_ZERO_ERROR;
+    ucnv_toUnicode(converter_, &target, piece + 256, &source, end, nullptr, true, &error);
+    text.append(piece, static_cast<int32_t>(target - piece));
+  } while (error == U_BUFFER_OVERFLOW_ERROR);
   return to_Utf8(decode_Escapes(text));
 }
 

@@ -28,9 +28,11 @@ class CodePage {
   CodePage(const CodePage&) = delete;
   CodePage& operator=(const CodePage&) = delete;
 
-  // `bytes` as UTF-8. Bytes that are not valid in the code page become
-  // U+FFFD; "\U+XXXX" escapes (four hexadecimal digits) become their
-  // character, as drawings write characters their code page lacks.
+  // `bytes` as UTF-8. Each byte that is not valid in the code page becomes
+  // the four characters "\xNN" (NN its value in capital hexadecimal), so
+  // that different bytes never decode alike; "\U+XXXX" escapes (four
+  // hexadecimal digits) become their character, as drawings write
+  // characters their code page lacks.
   std::string decode(std::string_view bytes);
   // UTF-8 `text` in the code page; characters it lacks become "?".
   std::string encode(std::string_view text);

@@ -46,11 +46,25 @@ TEST(CodePage, DecodesTheDrawingsOwnNames) {
   }
 }
 
-TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
-  std::unique_ptr<CodePage> page;
-  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
-  EXPECT_EQ(page->decode(std::string("A\x81\0B", 4)).substr(0, 1), "A");
-  EXPECT_NE(page->decode("\x81"), "");
+// Each invalid byte reads as its value, so that different bytes never read
+// alike: 0xA0 and 0xFD are not Shift-JIS, nor 0x81 without a second byte,
+// nor 0xFF in UTF-8.
+TEST(CodePage, InvalidBytesBecomeTheirHexadecimalEscape) {
+  const struct {
+    const char* page;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"ANSI_932", "A\xa0\xfd", "A\\xA0\\xFD"},
+      {"ANSI_932", std::string("\x95\xc7\x81", 3), "壁\\x81"},
+      {"ANSI_932", std::string("A\x81\0B", 4), std::string("A\\x81\0B", 7)},
+      {"UTF-8", "\xe5\xa3\x81\xff", "壁\\xFF"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CodePage> page;
+    ASSERT_TRUE(CodePage::open(c.page, &page).ok());
+    EXPECT_EQ(page->decode(c.bytes), c.text) << c.page << " " << c.bytes;
+  }
 }
 
 TEST(CodePage, EncodesTheStamp) {

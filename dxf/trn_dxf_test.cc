@@ -262,6 +262,21 @@ TEST(TrnDxf, ShiftJisLayerNamesCompareInCapitalsAfterDecoding) {
   EXPECT_EQ(result.counts.text_changed, 1u);
 }
 
+// 0xA0 and 0xFD are not Shift-JIS: the layer list shows them as "\xA0" and
+// "\xFD", and choosing the one converts only its own TEXT.
+TEST(TrnDxf, NamesDifferingOnlyInInvalidBytesAreDifferentLayers) {
+  TrnParam p;
+  p.Layer = "\\xA0";
+  p.MoveX = 1;
+  auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "\xa0", " 10", "0", "  0", "TEXT",
+                                                            "  8", "\xfd", " 10", "0"} +
+                           kTail),
+                        p);
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.counts.text_total, 2u);
+  EXPECT_EQ(result.counts.text_changed, 1u);
+}
+
 TEST(TrnDxf, CodePageComesFromTheHeader) {
   std::vector<std::string> header = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252",
                                      "  0", "ENDSEC"};

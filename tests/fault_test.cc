@@ -251,8 +251,8 @@ TEST_F(FaultTest, OddButValidInputConverts) {
       {"NUL bytes", kHead + crlf({"  0", "TEXT", "  8", std::string("W\0LL", 4), " 10", "1", "  1", std::string("a\0b", 3)}) + kTail,
        "wall", kHead + crlf({"  0", "TEXT", "  8", std::string("W\0LL", 4), " 10", " 1 ", "  1", std::string("a\0b", 3)}) + kTail},
       // 0xA0 and a lone lead byte are not Shift-JIS; the bytes stay as they
-      // were, and the name the scan lists (with U+FFFD) chooses the layer.
-      {"invalid Shift-JIS layer", kHead + lines({"  0", "TEXT", "  8", "\xa0\x81", " 10", "1"}) + kTail, "\ufffd\ufffd",
+      // were, and the name the scan lists (the bytes' values) chooses the layer.
+      {"invalid Shift-JIS layer", kHead + lines({"  0", "TEXT", "  8", "\xa0\x81", " 10", "1"}) + kTail, "\\xA0\\x81",
        kHead + lines({"  0", "TEXT", "  8", "\xa0\x81", " 10", " 2 "}) + kTail},
   };
   for (const auto& c : cases) {
@@ -270,7 +270,7 @@ TEST_F(FaultTest, OddButValidInputConverts) {
   std::vector<std::string> names;
   write_File(path("in.dxf"), lines({"  0", "LAYER", "  2", "\xa0\x81", "  0", "LAYER", "  2", std::string("N\0L", 3)}));
   ASSERT_TRUE(scan_Layer(path("in.dxf"), &names).ok());
-  EXPECT_EQ(names, (std::vector<std::string>{"\ufffd\ufffd", std::string("N\0L", 3)}));
+  EXPECT_EQ(names, (std::vector<std::string>{"\\xA0\\x81", std::string("N\0L", 3)}));
 }
 
 // The temporary file beside the output has a longer name than the output; a
