@@ -55,8 +55,8 @@ mode_t new_File_Mode() {
 }  // namespace
 
 // Stores a growing file to disk in steps while it is being written. A disk
-// stores a few hundred MB a second, about the pace at which a conversion
-// writes, so a store left wholly to commit() would nearly double the time
+// takes about as long to store a large output as the conversion takes to
+// write it, so a store left wholly to commit() would nearly double the time
 // of a large conversion; done in steps meanwhile, it overlaps it.
 // fdatasync() waits for the disk, hence the thread.
 class WriteBack {
