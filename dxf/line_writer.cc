@@ -1,6 +1,5 @@
 #include "dxf/line_writer.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace dumol {
@@ -16,17 +15,14 @@ void LineWriter::write_Through(const char* data, std::size_t size) {
   if (status_.ok()) status_ = sink_->write(data, size);
 }
 
-void LineWriter::write_Bytes(std::string_view bytes) {
-  if (bytes.size() > buffer_.size() - used_) {
-    flush();
-    if (bytes.size() > buffer_.size()) {
-      // More than the buffer holds goes straight to the sink.
-      write_Through(bytes.data(), bytes.size());
-      return;
-    }
+void LineWriter::write_Bytes_Through(std::string_view bytes) {
+  flush();
+  if (bytes.size() > buffer_.size()) {
+    // More than the buffer holds goes straight to the sink.
+    write_Through(bytes.data(), bytes.size());
+    return;
   }
-  if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
+  write_Bytes(bytes);
 }
 
 void LineWriter::write_Line_Through(std::string_view text) {

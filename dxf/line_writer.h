@@ -40,12 +40,7 @@ class LineWriter {
 
   // Writes `lines`, whole lines that already end in CR LF, as they stand:
   // many lines in one copy.
-  void write_Crlf_Lines(std::string_view lines) {
-    // The usual case, lines that fit behind the buffered ones, without a call.
-    if (lines.size() > buffer_.size() - used_) return write_Bytes(lines);
-    if (!lines.empty()) std::memcpy(buffer_.data() + used_, lines.data(), lines.size());
-    used_ += lines.size();
-  }
+  void write_Crlf_Lines(std::string_view lines) { write_Bytes(lines); }
 
   // Hands everything buffered to the sink; returns status().
   Status flush();
@@ -56,8 +51,15 @@ class LineWriter {
 
  private:
   void write_Through(const char* data, std::size_t size);
-  // Writes `bytes` behind the buffered ones, flushing first when they do not fit.
-  void write_Bytes(std::string_view bytes);
+  // Writes `bytes` behind the buffered ones.
+  void write_Bytes(std::string_view bytes) {
+    // The usual case, bytes that fit behind the buffered ones, without a call.
+    if (bytes.size() > buffer_.size() - used_) return write_Bytes_Through(bytes);
+    if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // write_Bytes() for bytes that do not fit: flushes first.
+  void write_Bytes_Through(std::string_view bytes);
   // write_line() for a line that does not fit behind the buffered ones.
   void write_Line_Through(std::string_view text);
 
