@@ -17,7 +17,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
-int list_Layers(const BatchOptions& options) {
+int list_layers(const BatchOptions& options) {
   std::vector<std::string> names;
   Status status = scan_Layer(options.files[0], &names, options.encoding);
   if (!status.ok()) {
@@ -30,9 +30,9 @@ int list_Layers(const BatchOptions& options) {
 
 // Checks and converts one file; prints one line on standard output when it
 // went well, the message on standard error when not.
-int convert_One(const BatchOptions& options, const std::string& input, const std::string& output,
+int convert_one(const BatchOptions& options, const std::string& input, const std::string& output,
                 const NumberFormat& format, const TrnOptions& trn_options) {
-  CheckResult checked = check_Request(batch_Request(options, input, output), format);
+  CheckResult checked = check_request(batch_request(options, input, output), format);
   if (!checked.ok()) {
     std::cerr << input << ": " << checked.message << '\n';
     return kRefused;
@@ -51,7 +51,7 @@ int convert_One(const BatchOptions& options, const std::string& input, const std
 int run(const std::vector<std::string>& args) {
   BatchOptions options;
   std::string error;
-  if (!parse_Batch_Options(args, &options, &error)) {
+  if (!parse_batch_options(args, &options, &error)) {
     std::cerr << "dumol-batch: " << error << "\n\n" << kBatchUsage;
     return kRefused;
   }
@@ -63,19 +63,19 @@ int run(const std::vector<std::string>& args) {
       std::cout << "dumol-batch " << DUMOL_VERSION << '\n';
       return kOk;
     case BatchOptions::Mode::kListLayers:
-      return list_Layers(options);
+      return list_layers(options);
     case BatchOptions::Mode::kConvert:
     case BatchOptions::Mode::kConvertToFolder:
       break;
   }
-  const NumberFormat format = locale_Number_Format();
-  const TrnOptions trn_options{locale_Stamp_Clock(), options.encoding};
+  const NumberFormat format = locale_number_format();
+  const TrnOptions trn_options{locale_stamp_clock(), options.encoding};
   if (options.mode == BatchOptions::Mode::kConvert) {
-    return convert_One(options, options.files[0], options.files[1], format, trn_options);
+    return convert_one(options, options.files[0], options.files[1], format, trn_options);
   }
   int worst = kOk;
   for (const std::string& input : options.files) {
-    int result = convert_One(options, input, output_In_Folder(options.output_dir, input), format, trn_options);
+    int result = convert_one(options, input, output_in_folder(options.output_dir, input), format, trn_options);
     if (result == kRefused || (result == kFailed && worst == kOk)) worst = result;
   }
   return worst;

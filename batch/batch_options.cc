@@ -25,7 +25,7 @@ const char kBatchUsage[] =
     "\n"
     "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
 
-bool parse_Batch_Options(const std::vector<std::string>& args, BatchOptions* options, std::string* error) {
+bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* options, std::string* error) {
   const std::map<std::string, std::string BatchOptions::*> with_value = {
       {"--layer", &BatchOptions::layer},       {"--move-x", &BatchOptions::move_x},
       {"--move-y", &BatchOptions::move_y},     {"--height", &BatchOptions::height},
@@ -87,12 +87,12 @@ bool parse_Batch_Options(const std::vector<std::string>& args, BatchOptions* opt
   return error->empty();
 }
 
-TrnRequest batch_Request(const BatchOptions& options, const std::string& input, const std::string& output) {
+TrnRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output) {
   return TrnRequest{input, output, options.layer, options.move_x, options.move_y, options.height,
                     options.fixed_size};
 }
 
-std::string output_In_Folder(const std::string& folder, const std::string& input) {
+std::string output_in_folder(const std::string& folder, const std::string& input) {
   std::size_t slash = input.rfind('/');
   std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
   if (folder.empty() || folder.back() == '/') return folder + name;

@@ -26,13 +26,13 @@ struct BatchOptions {
 
 // Reads the arguments (argv[0] excluded). On bad usage returns false with
 // a one-line reason in `*error`.
-bool parse_Batch_Options(const std::vector<std::string>& args, BatchOptions* options, std::string* error);
+bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* options, std::string* error);
 
 // The conversion request for one input and output, with the options' entries.
-TrnRequest batch_Request(const BatchOptions& options, const std::string& input, const std::string& output);
+TrnRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output);
 
 // The output name for `input` in `folder`: the folder and the input's file name.
-std::string output_In_Folder(const std::string& folder, const std::string& input);
+std::string output_in_folder(const std::string& folder, const std::string& input);
 
 extern const char kBatchUsage[];
 

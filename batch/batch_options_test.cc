@@ -8,8 +8,8 @@ namespace {
 TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
   BatchOptions options;
   std::string error;
-  ASSERT_TRUE(parse_Batch_Options({"in.dxf", "out.dxf"}, &options, &error)) << error;
-  TrnRequest r = batch_Request(options, options.files[0], options.files[1]);
+  ASSERT_TRUE(parse_batch_options({"in.dxf", "out.dxf"}, &options, &error)) << error;
+  TrnRequest r = batch_request(options, options.files[0], options.files[1]);
   EXPECT_EQ(r.Input, "in.dxf");
   EXPECT_EQ(r.Oname, "out.dxf");
   EXPECT_EQ(r.Layer, "");
@@ -22,7 +22,7 @@ TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
 TEST(BatchOptions, ReadsEveryOption) {
   BatchOptions options;
   std::string error;
-  ASSERT_TRUE(parse_Batch_Options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
+  ASSERT_TRUE(parse_batch_options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
                                    "--encoding", "ANSI_1252", "--output-dir", "out", "a.dxf", "--", "--b.dxf"},
                                   &options, &error))
       << error;
@@ -34,8 +34,8 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.fixed_size);
   EXPECT_EQ(options.encoding, "ANSI_1252");
   EXPECT_EQ(options.files, (std::vector<std::string>{"a.dxf", "--b.dxf"}));
-  EXPECT_EQ(output_In_Folder("out", "dir/a.dxf"), "out/a.dxf");
-  EXPECT_EQ(output_In_Folder("out/", "a.dxf"), "out/a.dxf");
+  EXPECT_EQ(output_in_folder("out", "dir/a.dxf"), "out/a.dxf");
+  EXPECT_EQ(output_in_folder("out/", "a.dxf"), "out/a.dxf");
 }
 
 TEST(BatchOptions, BadUsageIsRefused) {
@@ -46,7 +46,7 @@ TEST(BatchOptions, BadUsageIsRefused) {
   for (const auto& args : cases) {
     BatchOptions options;
     std::string error;
-    EXPECT_FALSE(parse_Batch_Options(args, &options, &error)) << ::testing::PrintToString(args);
+    EXPECT_FALSE(parse_batch_options(args, &options, &error)) << ::testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
   }
 }

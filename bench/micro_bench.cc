@@ -44,7 +44,7 @@ void BM_NumText(benchmark::State& state) {
 }
 BENCHMARK(BM_NumText);
 
-void add_Pairs(std::string* out, std::initializer_list<std::pair<const char*, std::string>> pairs) {
+void add_pairs(std::string* out, std::initializer_list<std::pair<const char*, std::string>> pairs) {
   for (const auto& [code, value] : pairs) {
     *out += code;
     *out += "\r\n";
@@ -55,31 +55,31 @@ void add_Pairs(std::string* out, std::initializer_list<std::pair<const char*, st
 
 // A drawing of about `size` bytes: a header and layer table, then TEXT
 // entities (every fifth on layer "NOTE") between LINE and INSERT entities.
-std::string make_Drawing(std::size_t size) {
+std::string make_drawing(std::size_t size) {
   std::string d;
-  add_Pairs(&d, {{"  0", "SECTION"}, {"  2", "HEADER"}, {"  9", "$ACADVER"}, {"  1", "AC1015"},
+  add_pairs(&d, {{"  0", "SECTION"}, {"  2", "HEADER"}, {"  9", "$ACADVER"}, {"  1", "AC1015"},
                  {"  9", "$DWGCODEPAGE"}, {"  3", "ANSI_932"}, {"  0", "ENDSEC"}, {"  0", "SECTION"},
                  {"  2", "TABLES"}, {"  0", "TABLE"}, {"  2", "LAYER"}});
   for (const char* name : {"0", "NOTE", "WALL", "\x95\xc7"}) {
-    add_Pairs(&d, {{"  0", "LAYER"}, {"  2", name}, {" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}});
+    add_pairs(&d, {{"  0", "LAYER"}, {"  2", name}, {" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}});
   }
-  add_Pairs(&d, {{"  0", "ENDTAB"}, {"  0", "ENDSEC"}, {"  0", "SECTION"}, {"  2", "ENTITIES"}});
+  add_pairs(&d, {{"  0", "ENDTAB"}, {"  0", "ENDSEC"}, {"  0", "SECTION"}, {"  2", "ENTITIES"}});
   for (int n = 0; d.size() < size; ++n) {
     std::string x = std::to_string(n % 10000) + ".125000", y = std::to_string(-n % 7000) + ".5";
-    add_Pairs(&d, {{"  0", "TEXT"}, {"  5", "1A3"}, {"100", "AcDbEntity"}, {"  8", n % 5 == 0 ? "NOTE" : "WALL"},
+    add_pairs(&d, {{"  0", "TEXT"}, {"  5", "1A3"}, {"100", "AcDbEntity"}, {"  8", n % 5 == 0 ? "NOTE" : "WALL"},
                    {"100", "AcDbText"}, {" 10", x}, {" 20", y}, {" 30", "0.0"}, {" 40", "2.5"},
                    {"  1", "\x95\xc7 W=900"}, {"100", "AcDbText"}});
-    add_Pairs(&d, {{"  0", "LINE"}, {"  5", "1A4"}, {"100", "AcDbEntity"}, {"  8", "WALL"}, {"100", "AcDbLine"},
+    add_pairs(&d, {{"  0", "LINE"}, {"  5", "1A4"}, {"100", "AcDbEntity"}, {"  8", "WALL"}, {"100", "AcDbLine"},
                    {" 10", x}, {" 20", y}, {" 30", "0.0"}, {" 11", y}, {" 21", x}, {" 31", "0.0"}});
-    add_Pairs(&d, {{"  0", "INSERT"}, {"  5", "1A5"}, {"  8", "0"}, {"  2", "DOOR"}, {" 10", x}, {" 20", y},
+    add_pairs(&d, {{"  0", "INSERT"}, {"  5", "1A5"}, {"  8", "0"}, {"  2", "DOOR"}, {" 10", x}, {" 20", y},
                    {" 30", "0.0"}, {" 41", "1.0"}, {" 42", "1.0"}, {" 43", "1.0"}, {" 50", "90.0"}});
   }
-  add_Pairs(&d, {{"  0", "ENDSEC"}, {"  0", "EOF"}});
+  add_pairs(&d, {{"  0", "ENDSEC"}, {"  0", "EOF"}});
   return d;
 }
 
 const std::string& drawing() {
-  static const std::string bytes = make_Drawing(std::size_t{16} << 20);
+  static const std::string bytes = make_drawing(std::size_t{16} << 20);
   return bytes;
 }
 
@@ -98,7 +98,7 @@ class DrawingSource : public ByteSource {
   std::size_t position_ = 0;
 };
 
-std::unique_ptr<LineReader> drawing_Reader() {
+std::unique_ptr<LineReader> drawing_reader() {
   return std::make_unique<LineReader>(std::make_unique<DrawingSource>(), "bench.dxf");
 }
 
@@ -109,7 +109,7 @@ class NullSink : public ByteSink {
 
 void BM_LineReader(benchmark::State& state) {
   for (auto _ : state) {
-    auto in = drawing_Reader();
+    auto in = drawing_reader();
     std::string_view line;
     std::size_t lines = 0;
     while (!in->at_end() && in->read_line(&line).ok()) ++lines;
@@ -127,10 +127,10 @@ void BM_ConvertLines(benchmark::State& state) {
   param.StrH = 2;
   const TrnOptions options{[] { return std::string("2026/12/13 14:41:15"); }, ""};
   for (auto _ : state) {
-    auto in = drawing_Reader();
+    auto in = drawing_reader();
     NullSink sink;
     LineWriter out(&sink);
-    Status status = convert_Lines(*in, out, param, options);
+    Status status = convert_lines(*in, out, param, options);
     if (!status.ok()) state.SkipWithError(status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * drawing().size()));
@@ -139,10 +139,10 @@ BENCHMARK(BM_ConvertLines)->Unit(benchmark::kMillisecond);
 
 void BM_ScanLines(benchmark::State& state) {
   for (auto _ : state) {
-    auto in = drawing_Reader();
+    auto in = drawing_reader();
     std::vector<std::string> names;
     HeaderCodePage header;
-    Status status = scan_Lines(*in, &names, &header);
+    Status status = scan_lines(*in, &names, &header);
     if (!status.ok()) state.SkipWithError(status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * drawing().size()));

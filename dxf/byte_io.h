@@ -69,7 +69,7 @@ class StringSink : public ByteSink {
 };
 
 // Message for an operating-system failure on a file: "<what>: <path>（<reason>）".
-std::string file_Error_Message(std::string_view what, const std::string& path, int error_number);
+std::string file_error_message(std::string_view what, const std::string& path, int error_number);
 
 }  // namespace dumol
 

@@ -16,7 +16,7 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
-std::string ascii_Upper(std::string_view text) {
+std::string ascii_upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
@@ -25,14 +25,14 @@ std::string ascii_Upper(std::string_view text) {
 // ICU's name for a drawing's code page name. ANSI_xxx are the Windows code
 // pages; DOSxxx the DOS ones, of which the East Asian four are the Windows
 // pages again. Any other name is handed to ICU as it stands.
-std::string icu_Name(std::string_view name) {
-  std::string upper = ascii_Upper(trimmed(name));
-  auto number_After = [&](std::string_view prefix) {
+std::string icu_name(std::string_view name) {
+  std::string upper = ascii_upper(trimmed(name));
+  auto number_after = [&](std::string_view prefix) {
     return upper.compare(0, prefix.size(), prefix) == 0 ? upper.substr(prefix.size()) : std::string();
   };
   if (upper == "UTF8" || upper == "UTF-8") return "UTF-8";
-  if (std::string n = number_After("ANSI_"); !n.empty()) return n == "932" ? "windows-31j" : "windows-" + n;
-  if (std::string n = number_After("DOS"); !n.empty()) {
+  if (std::string n = number_after("ANSI_"); !n.empty()) return n == "932" ? "windows-31j" : "windows-" + n;
+  if (std::string n = number_after("DOS"); !n.empty()) {
     if (n == "932") return "windows-31j";
     if (n == "936" || n == "949" || n == "950") return "windows-" + n;
     return "ibm-" + n;
@@ -41,7 +41,7 @@ std::string icu_Name(std::string_view name) {
 }
 
 // Replaces each "\U+XXXX" in UTF-16 text by the character it names.
-icu::UnicodeString decode_Escapes(const icu::UnicodeString& text) {
+icu::UnicodeString decode_escapes(const icu::UnicodeString& text) {
   if (text.indexOf(u"\\U+") < 0) return text;
   icu::UnicodeString out;
   int32_t i = 0;
@@ -68,7 +68,7 @@ icu::UnicodeString decode_Escapes(const icu::UnicodeString& text) {
   return out;
 }
 
-std::string to_Utf8(const icu::UnicodeString& text) {
+std::string to_utf8(const icu::UnicodeString& text) {
   std::string out;
   text.toUTF8String(out);
   return out;
@@ -79,7 +79,7 @@ std::string to_Utf8(const icu::UnicodeString& text) {
 // character as that one byte. In UTF-16, UTF-7 or EBCDIC the names would be
 // other characters, and the stamp would put a byte-order mark and NULs, or
 // foreign bytes, into the drawing.
-bool keeps_Ascii(CodePage& page) {
+bool keeps_ascii(CodePage& page) {
   std::string ascii;
   for (int c = 0x20; c < 0x7f; ++c) ascii += static_cast<char>(c);
   return page.decode(ascii) == ascii && page.encode(ascii) == ascii;
@@ -89,9 +89,9 @@ bool keeps_Ascii(CodePage& page) {
 
 Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   UErrorCode error = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(icu_Name(name).c_str(), &error);
+  UConverter* converter = ucnv_open(icu_name(name).c_str(), &error);
   if (U_FAILURE(error) || converter == nullptr) {
-    return Status::Error("文字コード「" + std::string(name) + "」には対応していません。");
+    return Status::error("文字コード「" + std::string(name) + "」には対応していません。");
   }
   // A character the code page lacks is written as "?", which every code page
   // has, rather than as its own substitute (0xFCFC in Shift-JIS).
@@ -103,7 +103,7 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   error = U_ZERO_ERROR;
   ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_ESCAPE, UCNV_ESCAPE_C, nullptr, nullptr, &error);
   std::unique_ptr<CodePage> opened(new CodePage(converter));
-  if (!keeps_Ascii(*opened)) return Status::Error("文字コード「" + std::string(name) + "」には対応していません。");
+  if (!keeps_ascii(*opened)) return Status::error("文字コード「" + std::string(name) + "」には対応していません。");
   *page = std::move(opened);
   return Status();
 }
@@ -126,7 +126,7 @@ std::string CodePage::decode(std::string_view bytes) {
     ucnv_toUnicode(converter_, &target, piece + 256, &source, end, nullptr, true, &error);
     text.append(piece, static_cast<int32_t>(target - piece));
   } while (error == U_BUFFER_OVERFLOW_ERROR);
-  return to_Utf8(decode_Escapes(text));
+  return to_utf8(decode_escapes(text));
 }
 
 std::string CodePage::encode(std::string_view text) {
@@ -147,7 +147,7 @@ void HeaderCodePage::see(std::string_view line) {
   switch (awaiting_) {
     case Awaiting::kVersionCode: awaiting_ = Awaiting::kVersion; return;
     case Awaiting::kPageCode: awaiting_ = Awaiting::kPage; return;
-    case Awaiting::kVersion: version_ = ascii_Upper(trimmed(line)); awaiting_ = Awaiting::kNothing; return;
+    case Awaiting::kVersion: version_ = ascii_upper(trimmed(line)); awaiting_ = Awaiting::kNothing; return;
     case Awaiting::kPage: page_ = trimmed(line); awaiting_ = Awaiting::kNothing; return;
     case Awaiting::kNothing: break;
   }
@@ -165,16 +165,16 @@ std::string HeaderCodePage::code_page() const {
   return "ANSI_932";
 }
 
-Status open_Drawing_Code_Page(std::string_view chosen, const HeaderCodePage& header,
+Status open_drawing_code_page(std::string_view chosen, const HeaderCodePage& header,
                               std::unique_ptr<CodePage>* page) {
   if (!chosen.empty()) return CodePage::open(chosen, page);
   if (CodePage::open(header.code_page(), page).ok()) return Status();
   return CodePage::open("ANSI_932", page);
 }
 
-std::string upper_Case(std::string_view text) {
+std::string upper_case(std::string_view text) {
   icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  return to_Utf8(unicode.toUpper(icu::Locale::getRoot()));
+  return to_utf8(unicode.toUpper(icu::Locale::getRoot()));
 }
 
 }  // namespace dumol

@@ -62,12 +62,12 @@ class HeaderCodePage {
 // Opens the code page for a drawing's names: `chosen` when it is not empty
 // (the user's choice overrides the file; an unknown name fails), else the one
 // `header` found, falling back to "ANSI_932" when ICU does not know it.
-Status open_Drawing_Code_Page(std::string_view chosen, const HeaderCodePage& header,
+Status open_drawing_code_page(std::string_view chosen, const HeaderCodePage& header,
                               std::unique_ptr<CodePage>* page);
 
 // `text` (UTF-8) in capitals by Unicode's rules, with no language's
 // special cases: "wall" and "Wall" give "WALL", "ヂ" stays "ヂ".
-std::string upper_Case(std::string_view text);
+std::string upper_case(std::string_view text);
 
 }  // namespace dumol
 

@@ -9,18 +9,18 @@
 namespace dumol {
 namespace {
 
-std::string code_Page_Of(const std::vector<std::string>& lines) {
+std::string code_page_of(const std::vector<std::string>& lines) {
   HeaderCodePage header;
   for (const std::string& line : lines) header.see(line);
   return header.code_page();
 }
 
 TEST(HeaderCodePage, VersionThenCodePageThenShiftJis) {
-  EXPECT_EQ(code_Page_Of({"  9", "$ACADVER", "  1", "AC1015", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252"}), "ANSI_1252");
-  EXPECT_EQ(code_Page_Of({"  9", "$ACADVER", "  1", "AC1021", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252"}), "UTF-8");
-  EXPECT_EQ(code_Page_Of({"9", "$ACADVER", "1", "AC1032"}), "UTF-8");
-  EXPECT_EQ(code_Page_Of({"  9", "$ACADVER", "  1", "AC1018"}), "ANSI_932");
-  EXPECT_EQ(code_Page_Of({"  0", "SECTION", "  2", "ENTITIES"}), "ANSI_932");
+  EXPECT_EQ(code_page_of({"  9", "$ACADVER", "  1", "AC1015", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252"}), "ANSI_1252");
+  EXPECT_EQ(code_page_of({"  9", "$ACADVER", "  1", "AC1021", "  9", "$DWGCODEPAGE", "  3", "ANSI_1252"}), "UTF-8");
+  EXPECT_EQ(code_page_of({"9", "$ACADVER", "1", "AC1032"}), "UTF-8");
+  EXPECT_EQ(code_page_of({"  9", "$ACADVER", "  1", "AC1018"}), "ANSI_932");
+  EXPECT_EQ(code_page_of({"  0", "SECTION", "  2", "ENTITIES"}), "ANSI_932");
 }
 
 TEST(CodePage, DecodesTheDrawingsOwnNames) {
@@ -81,9 +81,9 @@ TEST(CodePage, UnknownNamesAreRefusedOrFallBackForHeaders) {
   EXPECT_FALSE(CodePage::open("ANSI_99999", &page).ok());
   HeaderCodePage header;
   for (const char* line : {"  9", "$DWGCODEPAGE", "  3", "ANSI_99999"}) header.see(line);
-  ASSERT_TRUE(open_Drawing_Code_Page("", header, &page).ok());
+  ASSERT_TRUE(open_drawing_code_page("", header, &page).ok());
   EXPECT_EQ(page->decode("\x95\xc7"), "壁");
-  EXPECT_FALSE(open_Drawing_Code_Page("ANSI_99999", header, &page).ok());
+  EXPECT_FALSE(open_drawing_code_page("ANSI_99999", header, &page).ok());
 }
 
 TEST(CodePage, PagesThatChangeAsciiAreRefusedAndHeadersFallBack) {
@@ -98,17 +98,17 @@ TEST(CodePage, PagesThatChangeAsciiAreRefusedAndHeadersFallBack) {
   }
   HeaderCodePage header;
   for (const char* line : {"  9", "$DWGCODEPAGE", "  3", "UTF-16"}) header.see(line);
-  ASSERT_TRUE(open_Drawing_Code_Page("", header, &page).ok());
+  ASSERT_TRUE(open_drawing_code_page("", header, &page).ok());
   EXPECT_EQ(page->decode("WALL \x95\xc7"), "WALL 壁");
   EXPECT_EQ(page->encode("Change by dumol"), "Change by dumol");
 }
 
 TEST(UpperCase, UnicodeCapitalsWithoutLanguageRules) {
-  EXPECT_EQ(upper_Case("wall-a1"), "WALL-A1");
-  EXPECT_EQ(upper_Case("ヂ"), "ヂ");
-  EXPECT_EQ(upper_Case("ａｂｃ"), "ＡＢＣ");
-  EXPECT_EQ(upper_Case("straße"), "STRASSE");
-  EXPECT_EQ(upper_Case("i"), "I");
+  EXPECT_EQ(upper_case("wall-a1"), "WALL-A1");
+  EXPECT_EQ(upper_case("ヂ"), "ヂ");
+  EXPECT_EQ(upper_case("ａｂｃ"), "ＡＢＣ");
+  EXPECT_EQ(upper_case("straße"), "STRASSE");
+  EXPECT_EQ(upper_case("i"), "I");
 }
 
 TEST(LayerMatch, DecodesAndComparesInCapitals) {

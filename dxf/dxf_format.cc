@@ -4,7 +4,7 @@
 
 namespace dumol {
 
-int group_Code(std::string_view line) {
+int group_code(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   int code = -1;
@@ -13,16 +13,16 @@ int group_Code(std::string_view line) {
   return code;
 }
 
-EntitiesMarker::Step EntitiesMarker::next_Step(std::string_view line) const {
+EntitiesMarker::Step EntitiesMarker::next_step(std::string_view line) const {
   if (step_ == kCodeZero && line == "SECTION") return kSection;
-  int code = group_Code(line);
+  int code = group_code(line);
   if (step_ == kSection && code == 2) return kSectionName;
   return code == 0 ? kCodeZero : kNothing;
 }
 
-Status refuse_Binary(std::string_view first_line, const LineReader& reader) {
+Status refuse_binary(std::string_view first_line, const LineReader& reader) {
   if (first_line != "AutoCAD Binary DXF") return Status();
-  return Status::Error(reader.name() + " はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。");
+  return Status::error(reader.name() + " はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。");
 }
 
 }  // namespace dumol

@@ -14,7 +14,7 @@ namespace dumol {
 // around the number do not count: most programs write codes three wide and
 // right-aligned ("  0", " 10"), but some write them bare ("0", "10") or four
 // wide ("  70").
-int group_Code(std::string_view line);
+int group_code(std::string_view line);
 
 // Finds the line "ENTITIES" that opens the entity section among the lines
 // of a file's head, fed to it one by one: the value of a pair of group
@@ -26,14 +26,14 @@ class EntitiesMarker {
   // Takes the next line; true when it is the marker.
   bool see(std::string_view line) {
     bool marker = step_ == kSectionName && line == "ENTITIES";
-    step_ = next_Step(line);
+    step_ = next_step(line);
     return marker;
   }
 
  private:
   // How much of "0", "SECTION", "2" the lines seen last are.
   enum Step { kNothing, kCodeZero, kSection, kSectionName };
-  Step next_Step(std::string_view line) const;
+  Step next_step(std::string_view line) const;
 
   Step step_ = kNothing;
 };
@@ -41,7 +41,7 @@ class EntitiesMarker {
 // Fails, naming the file, when `first_line` is the start of a binary drawing
 // exchange file ("AutoCAD Binary DXF" followed by CR LF, SUB, NUL), which
 // this program cannot read.
-Status refuse_Binary(std::string_view first_line, const LineReader& reader);
+Status refuse_binary(std::string_view first_line, const LineReader& reader);
 
 }  // namespace dumol
 

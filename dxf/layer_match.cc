@@ -6,14 +6,14 @@ namespace {
 // Printable ASCII without escapes. Control characters are not plain: ICU's
 // Shift-JIS and DOS tables read 0x1A, 0x1C and 0x7F as U+001C, U+007F and
 // U+001A, and the name must match as the layer list shows it.
-bool is_Plain_Ascii(std::string_view text) {
+bool is_plain_ascii(std::string_view text) {
   for (char c : text) {
     if (c < 0x20 || c >= 0x7f || c == '\\') return false;
   }
   return true;
 }
 
-char ascii_Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ LayerMatch::LayerMatch(std::string_view chosen, CodePage* page)
     // The chosen name comes from the window in UTF-8; its escapes are
     // decoded the same way as the file's.
     std::unique_ptr<CodePage> utf8;
-    if (CodePage::open("UTF-8", &utf8).ok()) chosen_upper_ = upper_Case(utf8->decode(chosen));
+    if (CodePage::open("UTF-8", &utf8).ok()) chosen_upper_ = upper_case(utf8->decode(chosen));
   }
 }
 
@@ -42,16 +42,16 @@ bool LayerMatch::matches(std::string_view layer_line) {
 }
 
 bool LayerMatch::compute(std::string_view layer_line) {
-  if (is_Plain_Ascii(layer_line)) {
+  if (is_plain_ascii(layer_line)) {
     // Plain ASCII decodes to itself in every code page a drawing uses, and
     // its Unicode capitals are its ASCII capitals.
     if (layer_line.size() != chosen_upper_.size()) return false;
     for (std::size_t i = 0; i < layer_line.size(); ++i) {
-      if (ascii_Upper(layer_line[i]) != chosen_upper_[i]) return false;
+      if (ascii_upper(layer_line[i]) != chosen_upper_[i]) return false;
     }
     return true;
   }
-  return upper_Case(page_->decode(layer_line)) == chosen_upper_;
+  return upper_case(page_->decode(layer_line)) == chosen_upper_;
 }
 
 }  // namespace dumol

@@ -34,7 +34,7 @@ bool LineReader::fill() {
   }
   if (end_ == buffer_.size()) {
     if (buffer_.size() >= kMaxLineSize) {
-      error_ = Status::Error(name_ + " の " + std::to_string(line_number_ + 1) +
+      error_ = Status::error(name_ + " の " + std::to_string(line_number_ + 1) +
                              " 行目が長すぎます（256 MB を超えています）。DXF ファイルではないようです。");
       return false;
     }
@@ -57,47 +57,47 @@ bool LineReader::at_end() {
   return error_.ok();
 }
 
-Status LineReader::read_Line_At_Buffer_End(std::string_view* line) {
+Status LineReader::read_line_at_buffer_end(std::string_view* line) {
   std::size_t next = 0;
-  while (!line_At(0, line, &next)) {
+  while (!line_at(0, line, &next)) {
     if (!fill()) {
       if (!error_.ok()) return error_;
-      if (begin_ == end_) return end_Of_Input(*this, "");
+      if (begin_ == end_) return end_of_input(*this, "");
     }
   }
   skip(next, 1);
   return Status();
 }
 
-std::size_t whole_Lines_End(std::string_view block) {
+std::size_t whole_lines_end(std::string_view block) {
   std::size_t end = block.size();
   if (end > 0 && block[end - 1] == '\r') --end;
-  while (end > 0 && !is_Line_End(block[end - 1])) --end;
+  while (end > 0 && !is_line_end(block[end - 1])) --end;
   return end;
 }
 
-LineSpan line_Before(std::string_view block, std::size_t pos) {
+LineSpan line_before(std::string_view block, std::size_t pos) {
   std::size_t end = pos;
-  if (is_Line_End(block[end - 1])) {
+  if (is_line_end(block[end - 1])) {
     --end;
     if (block[end] == '\n' && end > 0 && block[end - 1] == '\r') --end;
   }
   std::size_t start = end;
-  while (start > 0 && !is_Line_End(block[start - 1])) --start;
+  while (start > 0 && !is_line_end(block[start - 1])) --start;
   return LineSpan{start, end - start};
 }
 
-std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare) {
-  const std::size_t rare_At = text.find(rare);
+std::size_t find_line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare) {
+  const std::size_t rare_at = text.find(rare);
   while (*from < to) {
     const void* hit = std::memchr(block.data() + *from, rare, to - *from);
     if (hit == nullptr) break;
     std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - block.data());
     *from = at + 1;
-    if (at <= rare_At) continue;
-    std::size_t start = at - rare_At, end = start + text.size();
-    if (end <= to && is_Line_End(block[start - 1]) && block.compare(start, text.size(), text) == 0 &&
-        (end == to || is_Line_End(block[end]))) {
+    if (at <= rare_at) continue;
+    std::size_t start = at - rare_at, end = start + text.size();
+    if (end <= to && is_line_end(block[start - 1]) && block.compare(start, text.size(), text) == 0 &&
+        (end == to || is_line_end(block[end]))) {
       return start;
     }
   }
@@ -113,7 +113,7 @@ using Block = unsigned char __attribute__((vector_size(32)));
 constexpr std::size_t kBlockSize = sizeof(Block);
 
 // The sum of the bytes of `counts`, each at most 255, eight at a time.
-std::size_t sum_Of_Bytes(const Block& counts) {
+std::size_t sum_of_bytes(const Block& counts) {
   std::uint64_t words[kBlockSize / 8];
   std::memcpy(words, &counts, sizeof words);
   std::size_t sum = 0;
@@ -124,7 +124,7 @@ std::size_t sum_Of_Bytes(const Block& counts) {
   return sum;
 }
 
-bool any_Byte_Set(const Block& bytes) {
+bool any_byte_set(const Block& bytes) {
   std::uint64_t words[kBlockSize / 8];
   std::memcpy(words, &bytes, sizeof words);
   return (words[0] | words[1] | words[2] | words[3]) != 0;
@@ -134,39 +134,39 @@ bool any_Byte_Set(const Block& bytes) {
 
 // Built twice, for processors with AVX2 (one instruction tests 32 bytes)
 // and for all others (two), and chosen when the program starts.
-__attribute__((target_clones("avx2", "default"))) LineCount count_Lines(std::string_view bytes) {
+__attribute__((target_clones("avx2", "default"))) LineCount count_lines(std::string_view bytes) {
   LineCount count;
   // A CR not followed by LF, or an LF not behind a CR, is a lone line end.
   bool lone = !bytes.empty() && bytes[0] == '\n';
   // Per-byte counters, added up before any of them can overflow.
   Block crs = {}, mismatches = {};
-  auto take_Block = [&](const char* here_Bytes, const char* next_Bytes) {
+  auto take_block = [&](const char* here_bytes, const char* next_bytes) {
     Block here, next;
-    std::memcpy(&here, here_Bytes, kBlockSize);
-    std::memcpy(&next, next_Bytes, kBlockSize);
+    std::memcpy(&here, here_bytes, kBlockSize);
+    std::memcpy(&next, next_bytes, kBlockSize);
     Block cr = Block(here == '\r');
     crs -= cr;
     mismatches |= cr ^ Block(next == '\n');
   };
-  auto add_Up = [&] {
-    count.lines += sum_Of_Bytes(crs);
-    lone = lone || any_Byte_Set(mismatches);
+  auto add_up = [&] {
+    count.lines += sum_of_bytes(crs);
+    lone = lone || any_byte_set(mismatches);
     crs = Block{};
     mismatches = Block{};
   };
   std::size_t at = 0;
   while (bytes.size() - at > kBlockSize) {
     for (int round = 0; round < 255 && bytes.size() - at > kBlockSize; ++round, at += kBlockSize) {
-      take_Block(bytes.data() + at, bytes.data() + at + 1);
+      take_block(bytes.data() + at, bytes.data() + at + 1);
     }
-    add_Up();
+    add_up();
   }
   if (at < bytes.size()) {
     // The last bytes, padded with NULs, which are neither CR nor LF.
     char last[kBlockSize + 1] = {};
     std::memcpy(last, bytes.data() + at, bytes.size() - at);
-    take_Block(last, last + 1);
-    add_Up();
+    take_block(last, last + 1);
+    add_up();
   }
   if (!lone) return count;
   count = LineCount{0, false};
@@ -177,13 +177,13 @@ __attribute__((target_clones("avx2", "default"))) LineCount count_Lines(std::str
   return count;
 }
 
-Status end_Of_Input(const LineReader& reader, std::string_view what) {
+Status end_of_input(const LineReader& reader, std::string_view what) {
   std::string message = reader.name();
   message += " の ";
   message += std::to_string(reader.line_number());
   message += " 行目の後でファイルが終わっています。";
   message += what;
-  return Status::Error(std::move(message));
+  return Status::error(std::move(message));
 }
 
 }  // namespace dumol

@@ -7,7 +7,7 @@
 // trimmed, folded or re-encoded, so NUL bytes and any code page pass through.
 //
 // The reader works through one large buffer and allocates nothing per line;
-// the buffer grows only for a line, or a look-ahead (see read_More()),
+// the buffer grows only for a line, or a look-ahead (see read_more()),
 // longer than itself. A line longer than 256 MB is refused as a read
 // error: no drawing has one.
 #ifndef DUMOL_DXF_LINE_READER_H_
@@ -31,7 +31,7 @@ namespace dumol {
 // The first CR or LF in [p, end), or `end` when there is none. Lines are
 // short and this runs once per line, so where the processor has SSE2 it
 // looks at 16 bytes at a time: one step for most lines of a drawing.
-inline const char* find_Line_End(const char* p, const char* end) {
+inline const char* find_line_end(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   for (; end - p >= 16; p += 16) {
@@ -44,7 +44,7 @@ inline const char* find_Line_End(const char* p, const char* end) {
   return p;
 }
 
-// What count_Lines() found.
+// What count_lines() found.
 struct LineCount {
   std::size_t lines = 0;
   bool crlf_only = true;  // every line end is CR LF
@@ -54,17 +54,17 @@ struct LineCount {
 // at the start of a line and end behind a line end or at the end of the
 // input, never between the CR and LF of one line end. 32 bytes at a
 // time for CR LF lines, the common case.
-LineCount count_Lines(std::string_view bytes);
+LineCount count_lines(std::string_view bytes);
 
 // Helpers for passes over a block of the reader's buffered() bytes: whole
 // lines from offset 0 on, perhaps followed by an unfinished one.
 
-inline bool is_Line_End(char c) { return c == '\r' || c == '\n'; }
+inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 // Where the whole lines at the start of `block` end while more input may
 // follow: behind the last line end, where a CR at the very end does not
 // count (it may be the first half of CR LF).
-std::size_t whole_Lines_End(std::string_view block);
+std::size_t whole_lines_end(std::string_view block);
 
 // A line's place in a block.
 struct LineSpan {
@@ -75,13 +75,13 @@ struct LineSpan {
 // The line that ends right before `pos`, which is the start of a line (and
 // so behind a line end) or the end of the input behind a last line without
 // one; `pos` is greater than 0.
-LineSpan line_Before(std::string_view block, std::size_t pos);
+LineSpan line_before(std::string_view block, std::size_t pos);
 
 // The offset of the next line in block[*from, to) that equals `text` and
 // has a line before it, or npos; `to` is a line start or the end of the
 // input. Looks for `rare`, a byte of `text` that is rare in drawings, and
 // moves `*from` behind it, so that the next call goes on from there.
-std::size_t find_Line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare);
+std::size_t find_line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare);
 
 class LineReader {
  public:
@@ -108,7 +108,7 @@ class LineReader {
   Status read_line(std::string_view* line) {
     // The usual case, a whole line in the buffer, is decided here without a call.
     std::size_t next = 0;
-    if (!line_At(0, line, &next)) return read_Line_At_Buffer_End(line);
+    if (!line_at(0, line, &next)) return read_line_at_buffer_end(line);
     skip(next, 1);
     return Status();
   }
@@ -132,7 +132,7 @@ class LineReader {
   // stay valid, views do not); the buffer grows when they fill it. Returns
   // false at the end of the input or on a read error, which read_error()
   // then gives and the next read_line() reports.
-  bool read_More() { return fill(); }
+  bool read_more() { return fill(); }
   const Status& read_error() const { return error_; }
   // True when the whole input has been read: nothing follows buffered().
   bool input_ended() const { return source_done_; }
@@ -141,11 +141,11 @@ class LineReader {
   // and the offset behind its line end in `*next`. False when there is no
   // whole line there yet: its end, or the byte behind a CR (which may be
   // the first half of CR LF), has not been read, or nothing is left.
-  bool line_At(std::size_t offset, std::string_view* line, std::size_t* next) const {
+  bool line_at(std::size_t offset, std::string_view* line, std::size_t* next) const {
     const char* begin = buffer_.data() + begin_ + offset;
     const char* end = buffer_.data() + end_;
     if (begin >= end) return false;
-    const char* stop = find_Line_End(begin, end);
+    const char* stop = find_line_end(begin, end);
     std::size_t length = static_cast<std::size_t>(stop - begin);
     std::size_t after = offset + length + 1;
     if (stop == end || (*stop == '\r' && stop + 1 == end)) {
@@ -176,7 +176,7 @@ class LineReader {
   bool fill();
   // read_line() for a line whose end, or the byte behind it, is not in the
   // buffer yet.
-  Status read_Line_At_Buffer_End(std::string_view* line);
+  Status read_line_at_buffer_end(std::string_view* line);
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;
@@ -189,7 +189,7 @@ class LineReader {
 };
 
 // The end-of-input failure: "<file> の <n> 行目の後でファイルが終わっています。<what>"
-Status end_Of_Input(const LineReader& reader, std::string_view what);
+Status end_of_input(const LineReader& reader, std::string_view what);
 
 }  // namespace dumol
 

@@ -26,7 +26,7 @@ class DripSource : public ByteSource {
   std::size_t position_ = 0;
 };
 
-std::vector<std::string> read_All(LineReader& reader) {
+std::vector<std::string> read_all(LineReader& reader) {
   std::vector<std::string> lines;
   while (!reader.at_end()) {
     std::string_view line;
@@ -49,9 +49,9 @@ class LineEnds : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineEnds, ReadLineForLineInOneBlockAndByteByByte) {
   const LineCase& c = GetParam();
   LineReader whole(std::make_unique<MemorySource>(c.bytes), "x.dxf");
-  EXPECT_EQ(read_All(whole), c.lines);
+  EXPECT_EQ(read_all(whole), c.lines);
   LineReader drip(std::make_unique<DripSource>(c.bytes), "x.dxf");
-  EXPECT_EQ(read_All(drip), c.lines);
+  EXPECT_EQ(read_all(drip), c.lines);
   EXPECT_TRUE(drip.at_end());
   EXPECT_EQ(drip.line_number(), c.lines.size());
 }
@@ -75,18 +75,18 @@ TEST(LineReader, LineEndsAtEveryByteOfAWord) {
   // Lines of 0 to 19 bytes, so that each kind of line end falls on every
   // position of an eight-byte block; the lines hold bytes one bit away from
   // CR and LF, which must not be taken for them.
-  const std::string near_Misses = "\x8d\x8a\x0c\x0e\x0b\x09\x1d\x2a";
+  const std::string near_misses = "\x8d\x8a\x0c\x0e\x0b\x09\x1d\x2a";
   for (const char* line_end : {"\r\n", "\r", "\n"}) {
     std::string bytes;
     std::vector<std::string> lines;
     for (std::size_t length = 0; length < 20; ++length) {
       std::string line;
-      for (std::size_t i = 0; i < length; ++i) line += near_Misses[(i + length) % near_Misses.size()];
+      for (std::size_t i = 0; i < length; ++i) line += near_misses[(i + length) % near_misses.size()];
       lines.push_back(line);
       bytes += line + line_end;
     }
     LineReader reader(std::make_unique<MemorySource>(bytes), "x.dxf");
-    EXPECT_EQ(read_All(reader), lines) << "line end " << (line_end[0] == '\n' ? "LF" : line_end[1] ? "CR LF" : "CR");
+    EXPECT_EQ(read_all(reader), lines) << "line end " << (line_end[0] == '\n' ? "LF" : line_end[1] ? "CR LF" : "CR");
   }
 }
 
@@ -112,7 +112,7 @@ TEST(CountLines, CountsEveryKindOfLineEndAndTellsWhetherAllAreCrLf) {
        }(), 10000, true},
   };
   for (const auto& c : cases) {
-    LineCount count = count_Lines(c.bytes);
+    LineCount count = count_lines(c.bytes);
     EXPECT_EQ(count.lines, c.lines) << c.name;
     EXPECT_EQ(count.crlf_only, c.crlf_only) << c.name;
   }
@@ -127,7 +127,7 @@ TEST(CountLines, LongRunsWithOneOddLineEndAnywhere) {
     for (const char* odd_end : {"\r\n", "\r", "\n"}) {
       std::string bytes;
       for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + (i == odd ? odd_end : "\r\n");
-      LineCount count = count_Lines(bytes);
+      LineCount count = count_lines(bytes);
       EXPECT_EQ(count.lines, lines.size()) << odd << " " << odd_end;
       EXPECT_EQ(count.crlf_only, odd_end[1] == '\n') << odd << " " << (odd_end[0] == '\r' ? "CR" : "LF");
     }
@@ -137,7 +137,7 @@ TEST(CountLines, LongRunsWithOneOddLineEndAnywhere) {
 TEST(LineReader, LineLongerThanTheBufferComesWhole) {
   std::string long_line(3 * 1024 * 1024 + 7, 'x');
   LineReader reader(std::make_unique<MemorySource>("a\r\n" + long_line + "\r\nb"), "x.dxf");
-  EXPECT_EQ(read_All(reader), (std::vector<std::string>{"a", long_line, "b"}));
+  EXPECT_EQ(read_all(reader), (std::vector<std::string>{"a", long_line, "b"}));
 }
 
 // Endless bytes without a line end.
@@ -160,7 +160,7 @@ TEST(LineReader, AnEndlessLineIsRefusedNotReadIntoMemory) {
 
 TEST(LineReader, ReadingAtEndIsTheEndOfInputFailureWithFileAndLine) {
   LineReader reader(std::make_unique<MemorySource>("a\r\nb\r\n"), "plan.dxf");
-  read_All(reader);
+  read_all(reader);
   std::string_view line;
   Status status = reader.read_line(&line);
   ASSERT_FALSE(status.ok());

@@ -30,7 +30,7 @@ class LineWriter {
   // Writes `text` and CR LF.
   void write_line(std::string_view text) {
     // The usual case, a line that fits behind the buffered ones, without a call.
-    if (text.size() + 2 > buffer_.size() - used_) return write_Line_Through(text);
+    if (text.size() + 2 > buffer_.size() - used_) return write_line_through(text);
     char* out = buffer_.data() + used_;
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
     out[text.size()] = '\r';
@@ -40,7 +40,7 @@ class LineWriter {
 
   // Writes `lines`, whole lines that already end in CR LF, as they stand:
   // many lines in one copy.
-  void write_Crlf_Lines(std::string_view lines) { write_Bytes(lines); }
+  void write_crlf_lines(std::string_view lines) { write_bytes(lines); }
 
   // Hands everything buffered to the sink; returns status().
   Status flush();
@@ -50,18 +50,18 @@ class LineWriter {
   const Status& status() const { return status_; }
 
  private:
-  void write_Through(const char* data, std::size_t size);
+  void write_through(const char* data, std::size_t size);
   // Writes `bytes` behind the buffered ones.
-  void write_Bytes(std::string_view bytes) {
+  void write_bytes(std::string_view bytes) {
     // The usual case, bytes that fit behind the buffered ones, without a call.
-    if (bytes.size() > buffer_.size() - used_) return write_Bytes_Through(bytes);
+    if (bytes.size() > buffer_.size() - used_) return write_bytes_through(bytes);
     if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
-  // write_Bytes() for bytes that do not fit: flushes first.
-  void write_Bytes_Through(std::string_view bytes);
+  // write_bytes() for bytes that do not fit: flushes first.
+  void write_bytes_through(std::string_view bytes);
   // write_line() for a line that does not fit behind the buffered ones.
-  void write_Line_Through(std::string_view text);
+  void write_line_through(std::string_view text);
 
   ByteSink* sink_;
   std::vector<char> buffer_;

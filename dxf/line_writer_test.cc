@@ -21,10 +21,10 @@ TEST(LineWriter, WholeCrLfLinesGoOutAsTheyStandBetweenSingleLines) {
     StringSink sink;
     LineWriter writer(&sink, buffer_size);
     writer.write_line("  0");
-    writer.write_Crlf_Lines("LINE\r\n  8\r\nWALL\r\n");
-    writer.write_Crlf_Lines("");
+    writer.write_crlf_lines("LINE\r\n  8\r\nWALL\r\n");
+    writer.write_crlf_lines("");
     writer.write_line("");
-    writer.write_Crlf_Lines(" 10\r\n");
+    writer.write_crlf_lines(" 10\r\n");
     ASSERT_TRUE(writer.flush().ok());
     EXPECT_EQ(sink.bytes(), "  0\r\nLINE\r\n  8\r\nWALL\r\n\r\n 10\r\n") << "buffer " << buffer_size;
   }
@@ -36,7 +36,7 @@ class FullSink : public ByteSink {
   explicit FullSink(std::size_t limit) : limit_(limit) {}
   Status write(const char*, std::size_t size) override {
     ++calls;
-    if (size > limit_) return Status::Error("disk full");
+    if (size > limit_) return Status::error("disk full");
     limit_ -= size;
     return Status();
   }

@@ -10,9 +10,9 @@
 namespace dumol {
 namespace {
 
-bool is_Digit(char c) { return c >= '0' && c <= '9'; }
-bool is_Exponent_Letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
-bool is_Sign(char c) { return c == '+' || c == '-'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
 
 // The characters of a number in the form std::from_chars reads: '-' for a
 // negative sign (a '+' is dropped), digits, '.', and 'e' for the exponent.
@@ -45,14 +45,14 @@ class NumberChars {
 // Whether a number that from_chars found out of range is too large (rather
 // than too small): its decimal exponent, counted from the first non-zero
 // digit, is positive.
-bool is_Overflow(const NumberChars& chars) {
+bool is_overflow(const NumberChars& chars) {
   long magnitude = 0;
   bool seen_nonzero = false, after_point = false;
   const char* p = chars.begin();
   for (; p != chars.end() && *p != 'e'; ++p) {
     if (*p == '.') {
       after_point = true;
-    } else if (is_Digit(*p)) {
+    } else if (is_digit(*p)) {
       if (*p != '0') seen_nonzero = true;
       if (!after_point && seen_nonzero) ++magnitude;
       if (after_point && !seen_nonzero) --magnitude;
@@ -64,7 +64,7 @@ bool is_Overflow(const NumberChars& chars) {
     bool negative = false;
     for (++p; p != chars.end(); ++p) {
       if (*p == '-') negative = true;
-      if (is_Digit(*p) && exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+      if (is_digit(*p) && exponent < 100000000) exponent = exponent * 10 + (*p - '0');
     }
     magnitude += negative ? -exponent : exponent;
   }
@@ -73,13 +73,13 @@ bool is_Overflow(const NumberChars& chars) {
 
 // The value of the gathered characters: correctly rounded, +-infinity beyond
 // the range of a double, +-0 below it.
-double to_Double(const NumberChars& chars) {
+double to_double(const NumberChars& chars) {
   double value = 0;
   auto [end, error] = std::from_chars(chars.begin(), chars.end(), value, std::chars_format::general);
   (void)end;
   if (error == std::errc::result_out_of_range) {
     bool negative = chars.size() > 0 && *chars.begin() == '-';
-    value = is_Overflow(chars) ? std::numeric_limits<double>::infinity() : 0.0;
+    value = is_overflow(chars) ? std::numeric_limits<double>::infinity() : 0.0;
     if (negative) value = -value;
   }
   return value;
@@ -88,46 +88,46 @@ double to_Double(const NumberChars& chars) {
 // Walks a value line, skipping blanks, tabs and line feeds wherever they stand.
 class ValueCursor {
  public:
-  explicit ValueCursor(std::string_view text) : text_(text) { skip_Blanks(); }
+  explicit ValueCursor(std::string_view text) : text_(text) { skip_blanks(); }
   bool done() const { return pos_ >= text_.size(); }
   char peek() const { return done() ? '\0' : text_[pos_]; }
   // The character behind the current one, blanks skipped.
-  char peek_Next() const {
+  char peek_next() const {
     std::size_t p = pos_ + 1;
-    while (p < text_.size() && is_Blank(text_[p])) ++p;
+    while (p < text_.size() && is_blank(text_[p])) ++p;
     return p < text_.size() ? text_[p] : '\0';
   }
   void advance() {
     ++pos_;
-    skip_Blanks();
+    skip_blanks();
   }
 
  private:
-  static bool is_Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-  void skip_Blanks() {
-    while (pos_ < text_.size() && is_Blank(text_[pos_])) ++pos_;
+  static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+  void skip_blanks() {
+    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
   }
   std::string_view text_;
   std::size_t pos_ = 0;
 };
 
-int digit_Value(char c, int base) {
+int digit_value(char c, int base) {
   int d = -1;
-  if (is_Digit(c)) d = c - '0';
+  if (is_digit(c)) d = c - '0';
   else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
   else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
   return d < base ? d : -1;
 }
 
 // "&H1F" or "&O17": the digits behind the prefix as a non-negative integer.
-double radix_Value(ValueCursor& cursor, int base) {
+double radix_value(ValueCursor& cursor, int base) {
   double value = 0;
-  for (int d; (d = digit_Value(cursor.peek(), base)) >= 0; cursor.advance()) value = value * base + d;
+  for (int d; (d = digit_value(cursor.peek(), base)) >= 0; cursor.advance()) value = value * base + d;
   return value;
 }
 
-void push_Digits(ValueCursor& cursor, NumberChars& chars) {
-  for (; is_Digit(cursor.peek()); cursor.advance()) chars.push(cursor.peek());
+void push_digits(ValueCursor& cursor, NumberChars& chars) {
+  for (; is_digit(cursor.peek()); cursor.advance()) chars.push(cursor.peek());
 }
 
 // Powers of ten that a double holds exactly.
@@ -139,16 +139,16 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // an integer that a double holds exactly, and one division by an exact
 // power of ten is then correctly rounded; longer ones go to from_chars as
 // they stand.
-bool plain_Decimal_Value(std::string_view text, double* value) {
+bool plain_decimal_value(std::string_view text, double* value) {
   std::size_t i = 0;
   bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && is_Sign(text[0])) ++i;
+  if (!text.empty() && is_sign(text[0])) ++i;
   const std::size_t unsigned_start = i;
   std::uint64_t digits = 0;
   int count = 0, fraction = -1;
   for (; i < text.size(); ++i) {
     char c = text[i];
-    if (is_Digit(c)) {
+    if (is_digit(c)) {
       if (++count <= 15) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       if (fraction >= 0) ++fraction;
     } else if (c == '.' && fraction < 0) {
@@ -174,97 +174,97 @@ bool plain_Decimal_Value(std::string_view text, double* value) {
 
 double val_Of(std::string_view text) {
   double plain;
-  if (plain_Decimal_Value(text, &plain)) return plain;
+  if (plain_decimal_value(text, &plain)) return plain;
   ValueCursor cursor(text);
   if (cursor.peek() == '&') {
-    char kind = cursor.peek_Next();
+    char kind = cursor.peek_next();
     if (kind == 'H' || kind == 'h' || kind == 'O' || kind == 'o') {
       cursor.advance();
       cursor.advance();
-      return radix_Value(cursor, (kind == 'H' || kind == 'h') ? 16 : 8);
+      return radix_value(cursor, (kind == 'H' || kind == 'h') ? 16 : 8);
     }
     return 0;
   }
   NumberChars chars;
   bool negative = false;
-  if (is_Sign(cursor.peek())) {
+  if (is_sign(cursor.peek())) {
     negative = cursor.peek() == '-';
     cursor.advance();
   }
   if (negative) chars.push('-');
   std::size_t before_digits = chars.size();
-  push_Digits(cursor, chars);
+  push_digits(cursor, chars);
   if (cursor.peek() == '.') {
     chars.push('.');
     cursor.advance();
-    push_Digits(cursor, chars);
+    push_digits(cursor, chars);
   }
   if (chars.size() - before_digits == 0 || (chars.size() - before_digits == 1 && chars.end()[-1] == '.')) {
     return 0;  // no digit at all
   }
-  if (is_Exponent_Letter(cursor.peek())) {
-    char after = cursor.peek_Next();
-    bool signed_exponent = is_Sign(after);
+  if (is_exponent_letter(cursor.peek())) {
+    char after = cursor.peek_next();
+    bool signed_exponent = is_sign(after);
     ValueCursor look = cursor;
     look.advance();
     if (signed_exponent) look.advance();
-    if (is_Digit(look.peek())) {
+    if (is_digit(look.peek())) {
       chars.push('e');
       if (signed_exponent) chars.push(after);
       cursor = look;
-      push_Digits(cursor, chars);
+      push_digits(cursor, chars);
     }
   }
-  return to_Double(chars);
+  return to_double(chars);
 }
 
-std::optional<double> read_Entry(std::string_view text, const NumberFormat& format) {
-  auto is_Blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && is_Blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_Blank(text.back())) text.remove_suffix(1);
+std::optional<double> read_entry(std::string_view text, const NumberFormat& format) {
+  auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
 
   NumberChars chars;
   std::size_t pos = 0;
   auto at = [&](std::size_t p) { return p < text.size() ? text[p] : '\0'; };
-  auto starts_With = [&](std::size_t p, const std::string& s) {
+  auto starts_with = [&](std::size_t p, const std::string& s) {
     return !s.empty() && text.substr(p, s.size()) == s;
   };
-  if (is_Sign(at(pos))) {
+  if (is_sign(at(pos))) {
     if (at(pos) == '-') chars.push('-');
     ++pos;
   }
   // Digit groups: a separator must be followed by exactly three digits, so
   // that "1.5" typed under a "." grouping is refused rather than read as 15.
   int digits = 0;
-  for (; is_Digit(at(pos)); ++pos, ++digits) chars.push(at(pos));
-  while (digits > 0 && starts_With(pos, format.group)) {
+  for (; is_digit(at(pos)); ++pos, ++digits) chars.push(at(pos));
+  while (digits > 0 && starts_with(pos, format.group)) {
     std::size_t group = pos + format.group.size();
-    if (!(is_Digit(at(group)) && is_Digit(at(group + 1)) && is_Digit(at(group + 2)) && !is_Digit(at(group + 3)))) {
+    if (!(is_digit(at(group)) && is_digit(at(group + 1)) && is_digit(at(group + 2)) && !is_digit(at(group + 3)))) {
       return std::nullopt;
     }
     for (pos = group; pos < group + 3; ++pos, ++digits) chars.push(at(pos));
   }
-  if (starts_With(pos, format.decimal)) {
+  if (starts_with(pos, format.decimal)) {
     pos += format.decimal.size();
     chars.push('.');
-    for (; is_Digit(at(pos)); ++pos, ++digits) chars.push(at(pos));
+    for (; is_digit(at(pos)); ++pos, ++digits) chars.push(at(pos));
   }
   if (digits == 0) return std::nullopt;
-  if (is_Exponent_Letter(at(pos))) {
+  if (is_exponent_letter(at(pos))) {
     chars.push('e');
     ++pos;
-    if (is_Sign(at(pos))) chars.push(at(pos++));
-    if (!is_Digit(at(pos))) return std::nullopt;
-    for (; is_Digit(at(pos)); ++pos) chars.push(at(pos));
+    if (is_sign(at(pos))) chars.push(at(pos++));
+    if (!is_digit(at(pos))) return std::nullopt;
+    for (; is_digit(at(pos)); ++pos) chars.push(at(pos));
   }
   if (pos != text.size()) return std::nullopt;
-  double value = to_Double(chars);
+  double value = to_double(chars);
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 bool is_Numeric(std::string_view text, const NumberFormat& format) {
-  return read_Entry(text, format).has_value();
+  return read_entry(text, format).has_value();
 }
 
 namespace {
@@ -277,7 +277,7 @@ struct RoundedDigits {
 };
 
 // `count` decimal digits of `number`, with leading zeros, two at a time.
-void write_Digits(std::uint32_t number, char* out, int count) {
+void write_digits(std::uint32_t number, char* out, int count) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -295,7 +295,7 @@ void write_Digits(std::uint32_t number, char* out, int count) {
 // below or above n + 1/2 comes from an exact one on the same side. Only a
 // rounded product of exactly n + 1/2 leaves the side open; then, and
 // outside the plain decimal range, this gives up.
-bool round_By_Scaling(double magnitude, RoundedDigits* out) {
+bool round_by_scaling(double magnitude, RoundedDigits* out) {
   if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
   int exponent = 0;  // a first guess; the range check below catches a wrong one
   if (magnitude >= 1) {
@@ -311,14 +311,14 @@ bool round_By_Scaling(double magnitude, RoundedDigits* out) {
   std::uint64_t digits = whole + (fraction >= 0.5 ? 1 : 0);
   if (digits == 1000000000000000u) return false;
   // In two halves that 32-bit arithmetic divides quickly.
-  write_Digits(static_cast<std::uint32_t>(digits / 100000000), out->digits, 7);
-  write_Digits(static_cast<std::uint32_t>(digits % 100000000), out->digits + 7, 8);
+  write_digits(static_cast<std::uint32_t>(digits / 100000000), out->digits, 7);
+  write_digits(static_cast<std::uint32_t>(digits % 100000000), out->digits + 7, 8);
   out->exponent = exponent;
   return true;
 }
 
 // The rounding by to_chars, correctly rounded for every double.
-void round_By_To_Chars(double magnitude, RoundedDigits* out) {
+void round_by_to_chars(double magnitude, RoundedDigits* out) {
   char scientific[40];  // "d.dddddddddddddde+XXX"
   auto result = std::to_chars(scientific, scientific + sizeof scientific, magnitude, std::chars_format::scientific, 14);
   const char* e = static_cast<const char*>(std::memchr(scientific, 'e', result.ptr - scientific));
@@ -339,7 +339,7 @@ NumText num_Text(double value) {
     *o++ = '0';
   } else {
     RoundedDigits rounded;
-    if (!round_By_Scaling(std::fabs(value), &rounded)) round_By_To_Chars(std::fabs(value), &rounded);
+    if (!round_by_scaling(std::fabs(value), &rounded)) round_by_to_chars(std::fabs(value), &rounded);
     const char* digits = rounded.digits;
     int exponent = rounded.exponent;
     int count = 15;
@@ -378,42 +378,42 @@ NumText num_Text(double value) {
   return out;
 }
 
-bool plain_Num_Text(std::string_view text, NumText* out) {
+bool plain_num_text(std::string_view text, NumText* out) {
   std::size_t i = 0;
   bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && is_Sign(text[0])) ++i;
-  std::size_t whole_Begin = i;
-  while (i < text.size() && is_Digit(text[i])) ++i;
-  std::size_t whole_End = i, fraction_Begin = i, fraction_End = i;
+  if (!text.empty() && is_sign(text[0])) ++i;
+  std::size_t whole_begin = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  std::size_t whole_end = i, fraction_begin = i, fraction_end = i;
   if (i < text.size() && text[i] == '.') {
-    fraction_Begin = ++i;
-    while (i < text.size() && is_Digit(text[i])) ++i;
-    fraction_End = i;
+    fraction_begin = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    fraction_end = i;
   }
-  if (i != text.size() || (whole_End == whole_Begin && fraction_End == fraction_Begin)) return false;
-  while (whole_Begin < whole_End && text[whole_Begin] == '0') ++whole_Begin;
-  while (fraction_End > fraction_Begin && text[fraction_End - 1] == '0') --fraction_End;
-  std::size_t whole_Digits = whole_End - whole_Begin, fraction_Digits = fraction_End - fraction_Begin;
-  std::size_t fraction_Zeros = 0;  // behind the point, before the first significant digit
-  while (fraction_Zeros < fraction_Digits && text[fraction_Begin + fraction_Zeros] == '0') ++fraction_Zeros;
-  std::size_t significant = whole_Digits > 0 ? whole_Digits + fraction_Digits : fraction_Digits - fraction_Zeros;
+  if (i != text.size() || (whole_end == whole_begin && fraction_end == fraction_begin)) return false;
+  while (whole_begin < whole_end && text[whole_begin] == '0') ++whole_begin;
+  while (fraction_end > fraction_begin && text[fraction_end - 1] == '0') --fraction_end;
+  std::size_t whole_digits = whole_end - whole_begin, fraction_digits = fraction_end - fraction_begin;
+  std::size_t fraction_zeros = 0;  // behind the point, before the first significant digit
+  while (fraction_zeros < fraction_digits && text[fraction_begin + fraction_zeros] == '0') ++fraction_zeros;
+  std::size_t significant = whole_digits > 0 ? whole_digits + fraction_digits : fraction_digits - fraction_zeros;
   bool zero = significant == 0;
   // More than 15 digits, or below 1E-5 (and at 1E+15 and beyond, which
   // takes 16 digits), are written otherwise.
-  if (!zero && (significant > 15 || (whole_Digits == 0 && fraction_Zeros >= 5))) return false;
+  if (!zero && (significant > 15 || (whole_digits == 0 && fraction_zeros >= 5))) return false;
 
   char* o = out->chars_;
   *o++ = negative && !zero ? '-' : ' ';
-  if (whole_Digits == 0) {
+  if (whole_digits == 0) {
     *o++ = '0';
   } else {
-    std::memcpy(o, text.data() + whole_Begin, whole_Digits);
-    o += whole_Digits;
+    std::memcpy(o, text.data() + whole_begin, whole_digits);
+    o += whole_digits;
   }
-  if (fraction_Digits > 0) {
+  if (fraction_digits > 0) {
     *o++ = '.';
-    std::memcpy(o, text.data() + fraction_Begin, fraction_Digits);
-    o += fraction_Digits;
+    std::memcpy(o, text.data() + fraction_begin, fraction_digits);
+    o += fraction_digits;
   }
   *o++ = ' ';
   out->size_ = static_cast<std::size_t>(o - out->chars_);

@@ -39,9 +39,9 @@ struct NumberFormat {
 // only blanks, or a number beyond the range of a double is not numeric.
 // Under a format with "," as group separator "1,000" is 1000 and "1,5" is
 // not a number.
-std::optional<double> read_Entry(std::string_view text, const NumberFormat& format);
+std::optional<double> read_entry(std::string_view text, const NumberFormat& format);
 
-// True when read_Entry() accepts `text`.
+// True when read_entry() accepts `text`.
 bool is_Numeric(std::string_view text, const NumberFormat& format);
 
 // The text of a number as an output value line, held without allocation.
@@ -52,7 +52,7 @@ class NumText {
 
  private:
   friend NumText num_Text(double value);
-  friend bool plain_Num_Text(std::string_view text, NumText* out);
+  friend bool plain_num_text(std::string_view text, NumText* out);
   char chars_[32];
   std::size_t size_ = 0;
 };
@@ -71,7 +71,7 @@ NumText num_Text(double value);
 // significant digits from 1E-5 to below 1E+15: such a number reads back
 // from a double as the same digits, so its text only takes num_Text's form.
 // False for any other text, which then needs val_Of and num_Text.
-bool plain_Num_Text(std::string_view text, NumText* out);
+bool plain_num_text(std::string_view text, NumText* out);
 
 }  // namespace dumol
 

@@ -65,14 +65,14 @@ TEST(ReadEntry, TakesTheUsersNumberConventions) {
       {"12,345,678", japanese, 12345678.0}, {"1,234.5e1", japanese, 12345.0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(read_Entry(c.text, c.format), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(read_entry(c.text, c.format), c.value) << '"' << c.text << '"';
     EXPECT_EQ(is_Numeric(c.text, c.format), c.value.has_value()) << '"' << c.text << '"';
   }
 }
 
 TEST(ReadEntry, MultiByteSeparators) {
   const NumberFormat french{",", "\u202f"};  // narrow no-break space between groups
-  EXPECT_EQ(read_Entry("1\u202f000,25", french), 1000.25);
+  EXPECT_EQ(read_entry("1\u202f000,25", french), 1000.25);
 }
 
 TEST(NumText, WritesOutputValueLines) {
@@ -94,24 +94,24 @@ TEST(NumText, WritesOutputValueLines) {
 
 TEST(NumText, ReadsBackAsTheValueRoundedTo15Digits) {
   std::mt19937_64 random(20261213);
-  auto any_Double = [&] {
+  auto any_double = [&] {
     std::uint64_t bits = random();
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
   };
   // Coordinates as a drawing holds them, moved: the plain decimal range.
-  auto plain_Range = [&] {
+  auto plain_range = [&] {
     double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
     return mantissa * std::pow(10.0, static_cast<int>(random() % 21) - 6) + (random() % 2 ? 10.0 : 0.0);
   };
   // 16 digits ending in 5: the 15-digit rounding falls on or next to a tie.
-  auto near_Tie = [&] {
+  auto near_tie = [&] {
     std::string text = std::to_string(random() % 900000000000000 + 100000000000000) + "5";
     text.insert(static_cast<std::size_t>(random() % 16 + 1), ".");
     return std::strtod(text.c_str(), nullptr);
   };
-  for (const auto& next : std::vector<std::function<double()>>{any_Double, plain_Range, near_Tie}) {
+  for (const auto& next : std::vector<std::function<double()>>{any_double, plain_range, near_tie}) {
     for (int i = 0; i < 100000; ++i) {
       double value = next();
       if (!std::isfinite(value)) continue;
@@ -135,7 +135,7 @@ TEST(PlainNumText, PlainDecimalsTakeTheFormWithoutBeingRead) {
   };
   for (const auto& c : cases) {
     NumText out;
-    bool taken = plain_Num_Text(c.text, &out);
+    bool taken = plain_num_text(c.text, &out);
     EXPECT_EQ(taken, c.line != nullptr) << '"' << c.text << '"';
     if (taken && c.line != nullptr) {
       EXPECT_EQ(out.view(), c.line) << '"' << c.text << '"';
@@ -152,7 +152,7 @@ TEST(PlainNumText, SameLineAsReadingAndWritingTheNumber) {
     if (random() % 4 != 0) text.insert(random() % (text.size() + 1), ".");
     if (random() % 3 == 0) text.insert(0, random() % 2 ? "-" : "+");
     NumText out;
-    if (plain_Num_Text(text, &out)) {
+    if (plain_num_text(text, &out)) {
       ASSERT_EQ(out.view(), num_Text(val_Of(text)).view()) << '"' << text << '"';
     }
   }

@@ -18,14 +18,14 @@ namespace {
 constexpr char kCreateFailed[] = "出力ファイルを作成できません";
 constexpr char kWriteFailed[] = "出力ファイルに書き込めません";
 
-std::string folder_Of(const std::string& path) {
+std::string folder_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
-std::string base_Name(const std::string& path) {
+std::string base_name(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -34,19 +34,19 @@ std::string base_Name(const std::string& path) {
 // <name> cut short where the whole would pass the 255 bytes a file name may
 // have (a name of 82 Japanese characters is 250 bytes in UTF-8), at the start
 // of a UTF-8 character.
-std::string temporary_Pattern(const std::string& target) {
+std::string temporary_pattern(const std::string& target) {
   constexpr char kSuffix[] = ".dumol-XXXXXX";
   const std::size_t kept = NAME_MAX - 1 - (sizeof kSuffix - 1);
-  std::string name = base_Name(target);
+  std::string name = base_name(target);
   if (name.size() > kept) {
     std::size_t cut = kept;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
   }
-  return folder_Of(target) + "/." + name + kSuffix;
+  return folder_of(target) + "/." + name + kSuffix;
 }
 
-mode_t new_File_Mode() {
+mode_t new_file_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
@@ -125,16 +125,16 @@ class WriteBack {
   std::thread thread_;  // last: it starts once the rest is set up
 };
 
-bool same_File(const std::string& a, const std::string& b) {
+bool same_file(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 OutputFile::OutputFile() = default;
-OutputFile::~OutputFile() { remove_Temporary(); }
+OutputFile::~OutputFile() { remove_temporary(); }
 
-void OutputFile::remove_Temporary() {
+void OutputFile::remove_temporary() {
   write_back_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -143,14 +143,14 @@ void OutputFile::remove_Temporary() {
 }
 
 Status OutputFile::fail(std::string_view what, int error_number) {
-  remove_Temporary();
-  return Status::Error(file_Error_Message(what, path_, error_number));
+  remove_temporary();
+  return Status::error(file_error_message(what, path_, error_number));
 }
 
 Status OutputFile::create(const std::string& path) {
   path_ = path;
   target_ = path;
-  if (path.empty()) return Status::Error(file_Error_Message(kCreateFailed, path, ENOENT));
+  if (path.empty()) return Status::error(file_error_message(kCreateFailed, path, ENOENT));
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -159,18 +159,18 @@ Status OutputFile::create(const std::string& path) {
       std::free(resolved);
     }
   }
-  mode_t mode = new_File_Mode();
+  mode_t mode = new_file_mode();
   if (::stat(target_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return fail(kCreateFailed, EISDIR);
     // The rename would put a plain file in the place of a pipe, a device or
     // a socket (for the superuser even /dev/null): only a regular file is
     // replaced.
     if (!S_ISREG(info.st_mode)) {
-      return Status::Error(std::string(kCreateFailed) + ": " + path + "（通常のファイルではありません）");
+      return Status::error(std::string(kCreateFailed) + ": " + path + "（通常のファイルではありません）");
     }
     mode = info.st_mode & 07777;
   }
-  std::string pattern = temporary_Pattern(target_);
+  std::string pattern = temporary_pattern(target_);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -181,7 +181,7 @@ Status OutputFile::create(const std::string& path) {
 }
 
 Status OutputFile::write(const char* data, std::size_t size) {
-  if (fd_ < 0) return Status::Error(file_Error_Message(kWriteFailed, path_, EBADF));
+  if (fd_ < 0) return Status::error(file_error_message(kWriteFailed, path_, EBADF));
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
@@ -192,10 +192,10 @@ Status OutputFile::write(const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
     size_ += n;
   }
-  return store_Large_File();
+  return store_large_file();
 }
 
-Status OutputFile::store_Large_File() {
+Status OutputFile::store_large_file() {
   if (size_ < WriteBack::kStep) return Status();
   if (write_back_ == nullptr) write_back_ = std::make_unique<WriteBack>(fd_);
   int error_number = write_back_->written(size_);
@@ -203,7 +203,7 @@ Status OutputFile::store_Large_File() {
 }
 
 Status OutputFile::commit() {
-  if (fd_ < 0) return Status::Error(file_Error_Message(kWriteFailed, path_, EBADF));
+  if (fd_ < 0) return Status::error(file_error_message(kWriteFailed, path_, EBADF));
   // The data must be on disk before the rename makes it the file, or a crash
   // could leave an empty file where the old one stood.
   if (write_back_ != nullptr) {

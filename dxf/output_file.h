@@ -44,10 +44,10 @@ class OutputFile : public ByteSink {
   const std::string& temporary_path() const { return temporary_; }
 
  private:
-  void remove_Temporary();
+  void remove_temporary();
   Status fail(std::string_view what, int error_number);
   // Has the bytes written so far stored meanwhile once the file is large.
-  Status store_Large_File();
+  Status store_large_file();
 
   std::string path_;       // the name the user gave, for messages
   std::string target_;     // the file that commit() replaces
@@ -59,7 +59,7 @@ class OutputFile : public ByteSink {
 
 // True when both names exist and are one file (the same device and inode),
 // such as "a.dxf" and "./a.dxf", or two hard links of one file.
-bool same_File(const std::string& a, const std::string& b);
+bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace dumol
 

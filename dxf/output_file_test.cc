@@ -13,9 +13,9 @@ namespace {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = testing::fresh_Folder(); }
+  void SetUp() override { folder_ = testing::fresh_folder(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
-  static std::string read(const std::string& file) { return testing::read_File(file); }
+  static std::string read(const std::string& file) { return testing::read_file(file); }
   static bool exists(const std::string& file) { return ::access(file.c_str(), F_OK) == 0; }
   std::string folder_;
 };
@@ -64,25 +64,25 @@ TEST_F(OutputFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
 TEST_F(OutputFileTest, ALargeFileStoredInStepsIsWholeOrGone) {
   constexpr std::size_t kChunk = std::size_t{1} << 20;
   constexpr int kChunks = 150;  // over two steps of 64 MB
-  auto chunk_Of = [](int i) { return std::string(kChunk, static_cast<char>('A' + i % 26)); };
+  auto chunk_of = [](int i) { return std::string(kChunk, static_cast<char>('A' + i % 26)); };
   std::string temporary;
   {
     OutputFile file;
     ASSERT_TRUE(file.create(path("gone.dxf")).ok());
     temporary = file.temporary_path();
-    for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_Of(i).data(), kChunk).ok());
+    for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_of(i).data(), kChunk).ok());
   }
   EXPECT_FALSE(exists(temporary));
   EXPECT_FALSE(exists(path("gone.dxf")));
 
   OutputFile file;
   ASSERT_TRUE(file.create(path("large.dxf")).ok());
-  for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_Of(i).data(), kChunk).ok());
+  for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_of(i).data(), kChunk).ok());
   ASSERT_TRUE(file.commit().ok());
   std::string bytes = read(path("large.dxf"));
   ASSERT_EQ(bytes.size(), kChunks * kChunk);
   for (int i = 0; i < kChunks; ++i) {
-    ASSERT_EQ(bytes.compare(i * kChunk, kChunk, chunk_Of(i)), 0) << "chunk " << i;
+    ASSERT_EQ(bytes.compare(i * kChunk, kChunk, chunk_of(i)), 0) << "chunk " << i;
   }
 }
 
@@ -98,9 +98,9 @@ TEST_F(OutputFileTest, FoldersAndMissingFoldersAreRefusedByName) {
 TEST_F(OutputFileTest, SameFileByIdentity) {
   std::ofstream(path("a.dxf")) << "a";
   ASSERT_EQ(::link(path("a.dxf").c_str(), path("b.dxf").c_str()), 0);
-  EXPECT_TRUE(same_File(path("a.dxf"), folder_ + "/./a.dxf"));
-  EXPECT_TRUE(same_File(path("a.dxf"), path("b.dxf")));
-  EXPECT_FALSE(same_File(path("a.dxf"), path("missing.dxf")));
+  EXPECT_TRUE(same_file(path("a.dxf"), folder_ + "/./a.dxf"));
+  EXPECT_TRUE(same_file(path("a.dxf"), path("b.dxf")));
+  EXPECT_FALSE(same_file(path("a.dxf"), path("missing.dxf")));
 }
 
 }  // namespace

@@ -11,19 +11,19 @@ const char kMsgNoOutput[] = "出力ファイル名がありませんん";
 const char kMsgSameName[] = "入力ファイル名と出力ファイル名が同じです。";
 const char kMsgBadNumber[] = "入力された数値が不正です。";
 
-CheckResult check_Request(const TrnRequest& request, const NumberFormat& format) {
+CheckResult check_request(const TrnRequest& request, const NumberFormat& format) {
   CheckResult result;
   if (request.Input.empty()) {
     result.message = kMsgNoInput;
   } else if (request.Oname.empty()) {
     result.message = kMsgNoOutput;
-  } else if (request.Oname == request.Input || same_File(request.Input, request.Oname)) {
+  } else if (request.Oname == request.Input || same_file(request.Input, request.Oname)) {
     // Replacing the input with its own conversion would lose the drawing.
     result.message = kMsgSameName;
   } else {
-    std::optional<double> move_x = read_Entry(request.MoveX, format);
-    std::optional<double> move_y = read_Entry(request.MoveY, format);
-    std::optional<double> height = read_Entry(request.StrH, format);
+    std::optional<double> move_x = read_entry(request.MoveX, format);
+    std::optional<double> move_y = read_entry(request.MoveY, format);
+    std::optional<double> height = read_entry(request.StrH, format);
     if (!move_x || !move_y || !height) {
       result.message = kMsgBadNumber;
     } else {

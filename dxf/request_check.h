@@ -42,7 +42,7 @@ struct CheckResult {
 // When all pass, the numbers of the TrnParam are the ones the check read
 // ("1,000" under a comma grouping is 1000), and the layer is taken as it
 // stands.
-CheckResult check_Request(const TrnRequest& request, const NumberFormat& format);
+CheckResult check_request(const TrnRequest& request, const NumberFormat& format);
 
 }  // namespace dumol
 

@@ -25,14 +25,14 @@ TEST(CheckRequest, FirstFailingCheckGivesItsMessage) {
       {"move y bad", TrnRequest{"a.dxf", "b.dxf", "", "0", "1x", "1", false}, "入力された数値が不正です。"},
       {"height blank", TrnRequest{"a.dxf", "b.dxf", "", "0", "0", "  ", false}, "入力された数値が不正です。"},
   };
-  for (const auto& c : cases) EXPECT_EQ(check_Request(c.request, kJapanese).message, c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(check_request(c.request, kJapanese).message, c.message) << c.name;
 }
 
 TEST(CheckRequest, NamesThatDifferOnlyInCaseAreDifferentFiles) {
   TrnRequest r = valid();
   r.Input = "C:\\DATA\\A.DXF";
   r.Oname = "c:\\data\\a.dxf";
-  EXPECT_TRUE(check_Request(r, kJapanese).ok());
+  EXPECT_TRUE(check_request(r, kJapanese).ok());
 }
 
 TEST(CheckRequest, OneFileUnderTwoNamesIsTheSameName) {
@@ -41,12 +41,12 @@ TEST(CheckRequest, OneFileUnderTwoNamesIsTheSameName) {
   TrnRequest r = valid();
   r.Input = file;
   r.Oname = ::testing::TempDir() + "./request_check_same.dxf";
-  EXPECT_EQ(check_Request(r, kJapanese).message, kMsgSameName);
+  EXPECT_EQ(check_request(r, kJapanese).message, kMsgSameName);
 }
 
 TEST(CheckRequest, PassingRequestCarriesTheNumbersTheCheckRead) {
   TrnRequest r{"in.dxf", "out.dxf", " wall ", "1,000", "-2.5", "0", true};
-  CheckResult result = check_Request(r, kJapanese);
+  CheckResult result = check_request(r, kJapanese);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.param.Input, "in.dxf");
   EXPECT_EQ(result.param.Oname, "out.dxf");
@@ -56,7 +56,7 @@ TEST(CheckRequest, PassingRequestCarriesTheNumbersTheCheckRead) {
   EXPECT_EQ(result.param.StrH, 0);
   EXPECT_TRUE(result.param.FixSize);
   r = TrnRequest{"in.dxf", "out.dxf", "", "1,5", "1.000,25", "2", false};
-  result = check_Request(r, NumberFormat{",", "."});
+  result = check_request(r, NumberFormat{",", "."});
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.param.MoveX, 1.5);
   EXPECT_EQ(result.param.MoveY, 1000.25);

@@ -30,7 +30,7 @@ Status scan_Layer(const std::string& path, std::vector<std::string>* names, cons
 // decoded, and `header` sees the lines up to the line "ENTITIES", as in the
 // conversion. Behind that line the scan jumps from one line "LAYER" to the
 // next instead of comparing every line; what it finds is the same.
-Status scan_Lines(LineReader& in, std::vector<std::string>* names, HeaderCodePage* header);
+Status scan_lines(LineReader& in, std::vector<std::string>* names, HeaderCodePage* header);
 
 }  // namespace dumol
 

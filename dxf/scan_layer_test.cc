@@ -16,10 +16,10 @@ struct Scanned {
 };
 
 Scanned scan(const std::string& bytes) {
-  auto in = testing::memory_Reader(bytes);
+  auto in = testing::memory_reader(bytes);
   Scanned result;
   HeaderCodePage header;
-  result.status = scan_Lines(*in, &result.names, &header);
+  result.status = scan_lines(*in, &result.names, &header);
   return result;
 }
 
@@ -89,11 +89,11 @@ TEST(ScanLayer, FailuresNameTheFileAndLeaveTheListAlone) {
 }
 
 // The scan of `bytes` with the reader's buffer starting at `buffer_size`.
-Scanned scan_With_Buffer(const std::string& bytes, std::size_t buffer_size) {
+Scanned scan_with_buffer(const std::string& bytes, std::size_t buffer_size) {
   LineReader in(std::make_unique<MemorySource>(bytes), "test.dxf", buffer_size);
   Scanned result;
   HeaderCodePage header;
-  result.status = scan_Lines(in, &result.names, &header);
+  result.status = scan_lines(in, &result.names, &header);
   return result;
 }
 
@@ -112,16 +112,16 @@ TEST(ScanLayer, BehindEntitiesItSkipsAheadButFindsWhatLineByLineFinds) {
     const char* line_end = random() % 4 == 0 ? "\n" : "\r\n";
     std::string bytes;
     for (const std::string& line : lines) bytes += line + line_end;
-    std::string by_Line = bytes;
-    by_Line.replace(by_Line.find("ENTITIES"), 8, "ENTITIEZ");
+    std::string by_line = bytes;
+    by_line.replace(by_line.find("ENTITIES"), 8, "ENTITIEZ");
     if (random() % 3 == 0) {
       std::size_t cut = random() % 8;
       bytes.resize(bytes.size() - cut);
-      by_Line.resize(by_Line.size() - cut);
+      by_line.resize(by_line.size() - cut);
     }
-    Scanned expected = scan_With_Buffer(by_Line, LineReader::kDefaultBufferSize);
+    Scanned expected = scan_with_buffer(by_line, LineReader::kDefaultBufferSize);
     for (std::size_t buffer_size : {1, 3, 8, 64, 1 << 20}) {
-      Scanned result = scan_With_Buffer(bytes, buffer_size);
+      Scanned result = scan_with_buffer(bytes, buffer_size);
       ASSERT_EQ(result.status.message(), expected.status.message()) << ::testing::PrintToString(bytes);
       ASSERT_EQ(result.names, expected.names) << ::testing::PrintToString(bytes);
     }

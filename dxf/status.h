@@ -13,7 +13,7 @@ class Status {
   // Success.
   Status() = default;
 
-  static Status Error(std::string message) { return Status(std::move(message)); }
+  static Status error(std::string message) { return Status(std::move(message)); }
 
   bool ok() const { return ok_; }
   // Empty on success; otherwise a sentence the window can show as it stands.

@@ -21,11 +21,11 @@ namespace dumol::testing {
 
 constexpr char kClockText[] = "2026/12/13 14:41:15";
 
-inline TrnOptions fixed_Clock_Options() {
+inline TrnOptions fixed_clock_options() {
   return TrnOptions{[] { return std::string(kClockText); }, ""};
 }
 
-inline std::unique_ptr<LineReader> memory_Reader(std::string bytes) {
+inline std::unique_ptr<LineReader> memory_reader(std::string bytes) {
   return std::make_unique<LineReader>(std::make_unique<MemorySource>(std::move(bytes)), "test.dxf");
 }
 
@@ -35,12 +35,12 @@ struct Converted {
   TrnCounts counts;
 };
 
-inline Converted convert(std::string input, const TrnParam& param, TrnOptions options = fixed_Clock_Options()) {
-  auto in = memory_Reader(std::move(input));
+inline Converted convert(std::string input, const TrnParam& param, TrnOptions options = fixed_clock_options()) {
+  auto in = memory_reader(std::move(input));
   StringSink sink;
   LineWriter out(&sink);
   Converted result;
-  result.status = convert_Lines(*in, out, param, options, &result.counts);
+  result.status = convert_lines(*in, out, param, options, &result.counts);
   out.flush();
   result.output = sink.bytes();
   return result;
@@ -54,20 +54,20 @@ inline std::string crlf(const std::vector<std::string>& lines) {
 }
 
 // The whole content of `file`, or "" when it cannot be read.
-inline std::string read_File(const std::string& file) {
+inline std::string read_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-inline void write_File(const std::string& file, const std::string& bytes) {
+inline void write_file(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
 // An empty folder under the test's temporary folder, named after the
 // running test; whatever an earlier run left there is removed.
-inline std::string fresh_Folder() {
+inline std::string fresh_folder() {
   std::string folder = ::testing::TempDir() + "dumol_" + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";

@@ -30,45 +30,45 @@ constexpr std::size_t kNone = std::string_view::npos;
 constexpr char kCodeWithoutValue[] = "グループコードの後に値の行がありません。";
 constexpr char kTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
 
-bool is_Digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The group code of three characters that are digits right-aligned with
 // blanks ("  0", " 10", "100"), else -1.
-inline int three_Wide_Code(const char* line) {
-  if (!is_Digit(line[2])) return -1;
+inline int three_wide_code(const char* line) {
+  if (!is_digit(line[2])) return -1;
   int ones = line[2] - '0';
   if (line[0] == ' ' && line[1] == ' ') return ones;
-  if (line[0] == ' ' && is_Digit(line[1])) return (line[1] - '0') * 10 + ones;
-  if (is_Digit(line[0]) && is_Digit(line[1])) return (line[0] - '0') * 100 + (line[1] - '0') * 10 + ones;
+  if (line[0] == ' ' && is_digit(line[1])) return (line[1] - '0') * 10 + ones;
+  if (is_digit(line[0]) && is_digit(line[1])) return (line[0] - '0') * 100 + (line[1] - '0') * 10 + ones;
   return -1;
 }
 
-// group_Code() of a code line, reading the three-wide lines that nearly all
+// group_code() of a code line, reading the three-wide lines that nearly all
 // drawings write without a call.
-int code_Of(std::string_view line) {
-  int code = line.size() == 3 ? three_Wide_Code(line.data()) : -1;
-  return code >= 0 ? code : group_Code(line);
+int code_of(std::string_view line) {
+  int code = line.size() == 3 ? three_wide_code(line.data()) : -1;
+  return code >= 0 ? code : group_code(line);
 }
 
 // The code of the line at `offset` of `block` when it is three wide and
 // ends in CR LF, as most code lines are, else -1; `*next` is then where
 // the line behind it starts. No search for the line end is needed.
-int crlf_Code_At(std::string_view block, std::size_t offset, std::size_t* next) {
+int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) {
   if (block.size() - offset < 5 || block[offset + 3] != '\r' || block[offset + 4] != '\n') return -1;
   *next = offset + 5;
-  return three_Wide_Code(block.data() + offset);
+  return three_wide_code(block.data() + offset);
 }
 
 // The next line "TEXT" in block[*from, to) with a line of group code 0
-// before it (see find_Line()); gives the offset of that code line, or
+// before it (see find_line()); gives the offset of that code line, or
 // kNone. Whether the code line is one, and not a value line, is for the
 // caller to decide.
-std::size_t find_Text_Head(std::string_view block, std::size_t* from, std::size_t to) {
+std::size_t find_text_head(std::string_view block, std::size_t* from, std::size_t to) {
   std::size_t text;
   // 'X' is the rarest letter of "TEXT" in a drawing.
-  while ((text = find_Line(block, from, to, "TEXT", 'X')) != kNone) {
-    LineSpan code = line_Before(block, text);
-    if (code_Of(block.substr(code.start, code.size)) == kEntityStart) return code.start;
+  while ((text = find_line(block, from, to, "TEXT", 'X')) != kNone) {
+    LineSpan code = line_before(block, text);
+    if (code_of(block.substr(code.start, code.size)) == kEntityStart) return code.start;
   }
   return kNone;
 }
@@ -112,23 +112,23 @@ class EntityPass {
   Status run(TrnCounts* counts);
 
  private:
-  Status copy_To_Text(bool* found);
-  Status convert_Text();
+  Status copy_to_text(bool* found);
+  Status convert_text();
   // The next line of the TEXT entity at the read position, which `*at` has
-  // been looked through to (see wait_For_Line()).
-  bool next_Line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
+  // been looked through to (see wait_for_line()).
+  bool next_line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
     std::size_t next = 0;
-    if (!in_.line_At(at->offset, line, &next) && !wait_For_Line(first_line, *at, line, &next, status)) return false;
+    if (!in_.line_at(at->offset, line, &next) && !wait_for_line(first_line, *at, line, &next, status)) return false;
     at->crlf_only = at->crlf_only && next - at->offset - line->size() == 2;
     at->offset = next;
     ++at->lines;
     return true;
   }
-  bool wait_For_Line(std::size_t first_line, const EntityCursor& at, std::string_view* line, std::size_t* next,
+  bool wait_for_line(std::size_t first_line, const EntityCursor& at, std::string_view* line, std::size_t* next,
                      Status* status);
-  void copy_Lines(std::size_t from, std::size_t to, bool crlf_only);
-  Status write_Number(double value, std::size_t line_number);
-  void write_Stamp();
+  void copy_lines(std::size_t from, std::size_t to, bool crlf_only);
+  Status write_number(double value, std::size_t line_number);
+  void write_stamp();
 
   LineReader& in_;
   LineWriter& out_;
@@ -145,11 +145,11 @@ class EntityPass {
 
 Status EntityPass::run(TrnCounts* counts) {
   // A file that ends right behind "ENTITIES" is cut off, not an empty drawing.
-  if (in_.at_end()) return end_Of_Input(in_, "ENTITIES の後に図形のデータがありません。");
+  if (in_.at_end()) return end_of_input(in_, "ENTITIES の後に図形のデータがありません。");
   for (;;) {
     bool found = false;
-    Status status = copy_To_Text(&found);
-    if (status.ok() && found) status = convert_Text();
+    Status status = copy_to_text(&found);
+    if (status.ok() && found) status = convert_text();
     if (!status.ok()) return status;
     if (!found || !out_.ok()) break;
   }
@@ -161,44 +161,44 @@ Status EntityPass::run(TrnCounts* counts) {
 // which is then at the read position (*found true), or to the end of the
 // input. A "  0" / "TEXT" that stands an odd number of lines behind the read
 // position is a value line and a code line, not the head of an entity.
-Status EntityPass::copy_To_Text(bool* found) {
+Status EntityPass::copy_to_text(bool* found) {
   *found = false;
   for (;;) {
     std::string_view block = in_.buffered();
     bool ended = in_.input_ended();
-    std::size_t whole = ended ? block.size() : whole_Lines_End(block);
+    std::size_t whole = ended ? block.size() : whole_lines_end(block);
     LineCount counted;
     std::size_t counted_to = 0, search = 0, head;
-    while ((head = find_Text_Head(block, &search, whole)) != kNone) {
-      add(&counted, count_Lines(block.substr(counted_to, head - counted_to)));
+    while ((head = find_text_head(block, &search, whole)) != kNone) {
+      add(&counted, count_lines(block.substr(counted_to, head - counted_to)));
       counted_to = head;
       if (counted.lines % 2 == 0) {
-        copy_Lines(0, head, counted.crlf_only);
+        copy_lines(0, head, counted.crlf_only);
         in_.skip(head, counted.lines);
         *found = true;
         return Status();
       }
     }
-    add(&counted, count_Lines(block.substr(counted_to, whole - counted_to)));
-    if (whole > 0 && !is_Line_End(block[whole - 1])) {
+    add(&counted, count_lines(block.substr(counted_to, whole - counted_to)));
+    if (whole > 0 && !is_line_end(block[whole - 1])) {
       // The last line of the input, which has no line end to copy.
       add(&counted, LineCount{1, false});
     }
     // Whole pairs only: a code line whose value is not read yet stays.
     std::size_t cut = whole;
     if (counted.lines % 2 != 0) {
-      cut = line_Before(block, whole).start;
+      cut = line_before(block, whole).start;
       --counted.lines;
     }
-    copy_Lines(0, cut, counted.crlf_only);
+    copy_lines(0, cut, counted.crlf_only);
     in_.skip(cut, counted.lines);
     if (!out_.ok()) return Status();
     if (ended) {
       if (in_.buffered().empty()) return Status();
       in_.skip(in_.buffered().size(), 1);
-      return end_Of_Input(in_, kCodeWithoutValue);
+      return end_of_input(in_, kCodeWithoutValue);
     }
-    if (!in_.read_More() && !in_.read_error().ok()) return in_.read_error();
+    if (!in_.read_more() && !in_.read_error().ok()) return in_.read_error();
   }
 }
 
@@ -206,20 +206,20 @@ Status EntityPass::copy_To_Text(bool* found) {
 // position to be whole in the buffer, reading more input; false, with the
 // failure in `*status`, when the input ends first or the entity outgrows
 // kMaxEntitySize.
-bool EntityPass::wait_For_Line(std::size_t first_line, const EntityCursor& at, std::string_view* line,
+bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, std::string_view* line,
                                std::size_t* next, Status* status) {
-  while (!in_.line_At(at.offset, line, next)) {
+  while (!in_.line_at(at.offset, line, next)) {
     if (in_.input_ended()) {
       in_.skip(at.offset, at.lines);
-      *status = end_Of_Input(in_, kTextCutOff);
+      *status = end_of_input(in_, kTextCutOff);
       return false;
     }
     if (in_.buffered().size() >= kMaxEntitySize) {
-      *status = Status::Error(in_.name() + " の " + std::to_string(first_line) +
+      *status = Status::error(in_.name() + " の " + std::to_string(first_line) +
                               " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
       return false;
     }
-    if (!in_.read_More() && !in_.read_error().ok()) {
+    if (!in_.read_more() && !in_.read_error().ok()) {
       *status = in_.read_error();
       return false;
     }
@@ -231,7 +231,7 @@ bool EntityPass::wait_For_Line(std::size_t first_line, const EntityCursor& at, s
 // ends it to be read next. Coordinates and heights of every TEXT entity are
 // rewritten as numbers; only the entity on the chosen layer is moved,
 // resized and stamped.
-Status EntityPass::convert_Text() {
+Status EntityPass::convert_text() {
   const std::size_t first_line = in_.line_number() + 1;
   EntityCursor at;
   std::string_view line;
@@ -240,19 +240,19 @@ Status EntityPass::convert_Text() {
   std::size_t end_pair = 0;
   values_.clear();
   // The head ("  0" / "TEXT"), then pairs up to one of group code 0.
-  if (!next_Line(first_line, &at, &line, &status) || !next_Line(first_line, &at, &line, &status)) return status;
+  if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return status;
   for (;;) {
     std::size_t pair = at.offset, next = 0;
-    int code = crlf_Code_At(in_.buffered(), at.offset, &next);
+    int code = crlf_code_at(in_.buffered(), at.offset, &next);
     if (code >= 0) {
       at.offset = next;
       ++at.lines;
     } else {
-      if (!next_Line(first_line, &at, &line, &status)) return status;
-      code = code_Of(line);
+      if (!next_line(first_line, &at, &line, &status)) return status;
+      code = code_of(line);
     }
     std::size_t value_at = at.offset;
-    if (!next_Line(first_line, &at, &line, &status)) return status;
+    if (!next_line(first_line, &at, &line, &status)) return status;
     if (code == kEntityStart) {
       end_pair = pair;
       break;
@@ -272,12 +272,12 @@ Status EntityPass::convert_Text() {
     // point; moving only the insertion point would leave it where it was.
     // Of another layer's text the alignment point stays as it is.
     if (align && !on_layer) continue;
-    copy_Lines(copied_to, v.begin, at.crlf_only);
+    copy_lines(copied_to, v.begin, at.crlf_only);
     copied_to = v.next;
     std::string_view text = in_.buffered().substr(v.begin, v.size);
     // Of another layer's text the values are only rewritten as numbers.
     NumText unchanged;
-    if (!on_layer && plain_Num_Text(text, &unchanged)) {
+    if (!on_layer && plain_num_text(text, &unchanged)) {
       out_.write_line(unchanged.view());
       continue;
     }
@@ -286,35 +286,35 @@ Status EntityPass::convert_Text() {
     if (v.code == kX || v.code == kAlignX) value += move_x;
     if (v.code == kY || v.code == kAlignY) value += move_y;
     if (v.code == kHeight && on_layer) value = param_.FixSize ? param_.StrH : param_.StrH * value;
-    status = write_Number(value, first_line + v.line);
+    status = write_number(value, first_line + v.line);
     if (!status.ok()) return status;
-    if (v.code == kHeight && on_layer) write_Stamp();
+    if (v.code == kHeight && on_layer) write_stamp();
   }
-  copy_Lines(copied_to, end_pair, at.crlf_only);
+  copy_lines(copied_to, end_pair, at.crlf_only);
   in_.skip(end_pair, at.lines - 2);
   return Status();
 }
 
 // Copies the whole lines in buffered()[from, to), ending each in CR LF.
-void EntityPass::copy_Lines(std::size_t from, std::size_t to, bool crlf_only) {
+void EntityPass::copy_lines(std::size_t from, std::size_t to, bool crlf_only) {
   if (crlf_only) {
-    out_.write_Crlf_Lines(in_.buffered().substr(from, to - from));
+    out_.write_crlf_lines(in_.buffered().substr(from, to - from));
     return;
   }
   std::string_view line;
-  for (std::size_t next = 0; from < to && in_.line_At(from, &line, &next); from = next) out_.write_line(line);
+  for (std::size_t next = 0; from < to && in_.line_at(from, &line, &next); from = next) out_.write_line(line);
 }
 
-Status EntityPass::write_Number(double value, std::size_t line_number) {
+Status EntityPass::write_number(double value, std::size_t line_number) {
   if (!std::isfinite(value)) {
-    return Status::Error(in_.name() + " の " + std::to_string(line_number) +
+    return Status::error(in_.name() + " の " + std::to_string(line_number) +
                          " 行目: 変換後の数値が大きすぎて書き込めません。");
   }
   out_.write_line(num_Text(value).view());
   return Status();
 }
 
-void EntityPass::write_Stamp() {
+void EntityPass::write_stamp() {
   std::string time = options_.stamp_clock ? options_.stamp_clock() : std::string();
   if (time != stamp_time_ || stamp_line_.empty()) {
     stamp_time_ = time;
@@ -327,15 +327,15 @@ void EntityPass::write_Stamp() {
 // Copies the head of the file, up to and including the line "ENTITIES"
 // that opens the entity section, watching the header for the drawing's
 // code page on the way.
-Status copy_Head(LineReader& in, LineWriter& out, HeaderCodePage* header) {
+Status copy_head(LineReader& in, LineWriter& out, HeaderCodePage* header) {
   EntitiesMarker marker;
   std::string_view line;
   do {
     if (in.at_end()) {
-      return Status::Error(in.name() + " に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。");
+      return Status::error(in.name() + " に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。");
     }
     Status status = in.read_line(&line);
-    if (status.ok() && in.line_number() == 1) status = refuse_Binary(line, in);
+    if (status.ok() && in.line_number() == 1) status = refuse_binary(line, in);
     if (!status.ok()) return status;
     header->see(line);
     out.write_line(line);
@@ -351,21 +351,21 @@ std::string stamp_Text(std::string_view date_time) {
   return text;
 }
 
-Status convert_Lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
+Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
                      TrnCounts* counts) {
   HeaderCodePage header;
-  Status status = copy_Head(in, out, &header);
+  Status status = copy_head(in, out, &header);
   if (!status.ok()) return status;
   std::unique_ptr<CodePage> page;
-  status = open_Drawing_Code_Page(options.encoding, header, &page);
+  status = open_drawing_code_page(options.encoding, header, &page);
   if (!status.ok()) return status;
   EntityPass pass(in, out, param, options, page.get());
   return pass.run(counts);
 }
 
 Status trn_Dxf(const TrnParam& param, const TrnOptions& options, TrnCounts* counts) {
-  if (param.Input == param.Oname || same_File(param.Input, param.Oname)) {
-    return Status::Error(kMsgSameName);
+  if (param.Input == param.Oname || same_file(param.Input, param.Oname)) {
+    return Status::error(kMsgSameName);
   }
   std::unique_ptr<LineReader> in;
   Status status = LineReader::open(param.Input, &in);
@@ -375,7 +375,7 @@ Status trn_Dxf(const TrnParam& param, const TrnOptions& options, TrnCounts* coun
   if (!status.ok()) return status;
   LineWriter out(&file);
   TrnCounts done;
-  status = convert_Lines(*in, out, param, options, &done);
+  status = convert_lines(*in, out, param, options, &done);
   if (status.ok()) status = out.flush();
   if (status.ok()) status = file.commit();
   if (status.ok() && counts != nullptr) *counts = done;

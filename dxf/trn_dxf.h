@@ -66,7 +66,7 @@ Status trn_Dxf(const TrnParam& param, const TrnOptions& options, TrnCounts* coun
 
 // The conversion on streams: reads `in` to its end and writes to `out`
 // (not flushed). `param.Input` and `param.Oname` are not used.
-Status convert_Lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
+Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
                      TrnCounts* counts = nullptr);
 
 }  // namespace dumol

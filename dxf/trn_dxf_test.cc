@@ -26,7 +26,7 @@ std::string lf(const std::vector<std::string>& lines) {
   return out;
 }
 
-TrnParam wall_Request() {
+TrnParam wall_request() {
   TrnParam p;
   p.Layer = "wall";
   p.MoveX = 5;
@@ -41,7 +41,7 @@ const std::vector<std::string> kWallText = {"  0", "TEXT", "  8", "WALL", " 10",
 const std::vector<std::string> kTail = {"  0", "ENDSEC", "  0", "EOF"};
 
 TEST(TrnDxf, WorkedExampleByteForByte) {
-  auto result = convert(lf(kHead + kWallText + kTail), wall_Request());
+  auto result = convert(lf(kHead + kWallText + kTail), wall_request());
   ASSERT_TRUE(result.status.ok()) << result.status.message();
   EXPECT_EQ(result.output,
             "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
@@ -53,7 +53,7 @@ TEST(TrnDxf, WorkedExampleByteForByte) {
 }
 
 TEST(TrnDxf, TextOnAnotherLayerIsRewrittenButNotMovedOrStamped) {
-  TrnParam p = wall_Request();
+  TrnParam p = wall_request();
   p.Layer = "floor";
   auto result = convert(crlf(kHead + kWallText + kTail), p);
   ASSERT_TRUE(result.status.ok());
@@ -67,7 +67,7 @@ TEST(TrnDxf, FileWithoutTextComesOutTheSameWithCrLf) {
   std::vector<std::string> lines = {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
                                     "  0", "ENDSEC"};
   lines = lines + kHead + std::vector<std::string>{"  0", "LINE", "  8", "WALL", " 10", "1.000", " 40", "2.0"} + kTail;
-  auto result = convert(lf(lines), wall_Request());
+  auto result = convert(lf(lines), wall_request());
   ASSERT_TRUE(result.status.ok());
   EXPECT_EQ(result.output, crlf(lines));
 }
@@ -104,7 +104,7 @@ TEST(TrnDxf, EveryLayerWhenEmptyButNeverAnEntityWithoutLayer) {
 }
 
 TEST(TrnDxf, EachTextIsJudgedByItsOwnLayerWhereverItStands) {
-  TrnParam p = wall_Request();
+  TrnParam p = wall_request();
   std::vector<std::string> layer_last = {"  0", "TEXT", " 10", "1", "  8", "wAlL"};
   std::vector<std::string> other = {"  0", "TEXT", "  8", "DOOR", " 10", "1"};
   std::vector<std::string> second_layer_matches = {"  0", "TEXT", "  8", "DOOR", "  8", "WALL", " 10", "1"};
@@ -129,7 +129,7 @@ TEST(TrnDxf, LayerNamesCompareWithBlanksAndWithoutOtherFolding) {
 TEST(TrnDxf, TextInsideBlocksIsCopiedUnchanged) {
   std::vector<std::string> blocks = {"  0", "SECTION", "  2", "BLOCKS", "  0", "TEXT", "  8", "WALL",
                                      " 10", "10.0",    " 40", "2.5",    "  0", "ENDSEC"};
-  auto result = convert(lf(blocks + kHead + kTail), wall_Request());
+  auto result = convert(lf(blocks + kHead + kTail), wall_request());
   ASSERT_TRUE(result.status.ok());
   EXPECT_EQ(result.output, crlf(blocks + kHead + kTail));
 }
@@ -141,10 +141,10 @@ TEST(TrnDxf, EntitiesInsideBlocksIsNotTheEntitySection) {
                                      "  2", "ENTITIES", "  0", "TEXT",   "  8", "WALL",  " 10", "10.0",
                                      " 40", "2.5",      "  1", "ENTITIES", "  0", "TEXT", "  8", "WALL",
                                      " 10", "10.0",     "  0", "ENDBLK", "  0", "ENDSEC"};
-  auto result = convert(lf(blocks + kHead + kWallText + kTail), wall_Request());
+  auto result = convert(lf(blocks + kHead + kWallText + kTail), wall_request());
   ASSERT_TRUE(result.status.ok()) << result.status.message();
   EXPECT_EQ(result.counts.text_total, 1u);
-  std::string converted = convert(lf(kHead + kWallText + kTail), wall_Request()).output;
+  std::string converted = convert(lf(kHead + kWallText + kTail), wall_request()).output;
   EXPECT_EQ(result.output, crlf(blocks) + converted);
 }
 
@@ -157,14 +157,14 @@ TEST(TrnDxf, TextRightBeforeTheEndOfInputStillWritesItsEndPair) {
 TEST(TrnDxf, MtextAndOtherTypesAreCopied) {
   std::vector<std::string> body = {"  0", "MTEXT", "  8", "WALL", " 10", "1.0", " 40", "2.0",
                                    "  0", "text",  "  8", "WALL", " 10", "1.0"};
-  auto result = convert(lf(kHead + body + kTail), wall_Request());
+  auto result = convert(lf(kHead + body + kTail), wall_request());
   EXPECT_EQ(result.output, crlf(kHead + body + kTail));
 }
 
 TEST(TrnDxf, GroupCodesOfOtherWidthsAreRecognisedAndKeptAsWritten) {
   std::vector<std::string> head = {"0", "SECTION", "2", "ENTITIES"};
   std::vector<std::string> in = {"0", "TEXT", "8", "wall", "10", "1.0", "  20", "2", "40", "1", "0", "ENDSEC"};
-  auto result = convert(lf(head + in), wall_Request());
+  auto result = convert(lf(head + in), wall_request());
   ASSERT_TRUE(result.status.ok());
   EXPECT_EQ(result.output, crlf(head + std::vector<std::string>{"0", "TEXT", "8", "wall", "10", " 6 ", "  20", " 1 ", "40",
                                                                 " 2 ", "999", kStamp, "0", "ENDSEC"}));
@@ -173,11 +173,11 @@ TEST(TrnDxf, GroupCodesOfOtherWidthsAreRecognisedAndKeptAsWritten) {
 TEST(TrnDxf, AlignmentPointMovesWithAChangedText) {
   std::vector<std::string> justified = {"  0", "TEXT", "  8", "WALL", " 10", "1", " 20", "1",
                                         " 11", "3.50", " 21", "4.0", " 72", "     1"};
-  auto result = convert(lf(kHead + justified + kTail), wall_Request());
+  auto result = convert(lf(kHead + justified + kTail), wall_request());
   EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 6 ", " 20", " 0 ",
                                                                  " 11", " 8.5 ", " 21", " 3 ", " 72", "     1"} +
                                 kTail));
-  TrnParam other = wall_Request();
+  TrnParam other = wall_request();
   other.Layer = "DOOR";
   result = convert(lf(kHead + justified + kTail), other);
   EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 1 ", " 20", " 1 ",
@@ -187,7 +187,7 @@ TEST(TrnDxf, AlignmentPointMovesWithAChangedText) {
 
 TEST(TrnDxf, ChangedTextWithoutHeightIsMovedButNotStamped) {
   auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", "0"} + kTail),
-                        wall_Request());
+                        wall_request());
   EXPECT_EQ(result.output, crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", " 5 "} + kTail));
 }
 
@@ -199,18 +199,18 @@ TEST(TrnDxf, EntityOfAnySizeConverts) {
   }
   big.push_back(" 10");
   big.push_back("1");
-  auto result = convert(lf(kHead + big + kTail), wall_Request());
+  auto result = convert(lf(kHead + big + kTail), wall_request());
   ASSERT_TRUE(result.status.ok());
   big.back() = " 6 ";
   EXPECT_EQ(result.output, crlf(kHead + big + kTail));
 }
 
 // The conversion with the reader's buffer starting at `buffer_size` bytes.
-std::string convert_With_Buffer(const std::string& input, const TrnParam& param, std::size_t buffer_size) {
+std::string convert_with_buffer(const std::string& input, const TrnParam& param, std::size_t buffer_size) {
   LineReader in(std::make_unique<MemorySource>(input), "test.dxf", buffer_size);
   StringSink sink;
   LineWriter out(&sink, 7);
-  Status status = convert_Lines(in, out, param, testing::fixed_Clock_Options());
+  Status status = convert_lines(in, out, param, testing::fixed_clock_options());
   EXPECT_TRUE(status.ok()) << status.message();
   out.flush();
   return sink.bytes();
@@ -230,17 +230,17 @@ TEST(TrnDxf, SameOutputWhateverTheBufferSizeAndLineEnds) {
                   "0", "TEXT", "8", "wall", "10", "7", "  0", "INSERT", "  2", "TEXT",     // bare codes
                   "  0", "TEXT", "  8", "WALL", " 20", "3"} +
       kTail;
-  std::string expected = convert_With_Buffer(crlf(lines), wall_Request(), LineReader::kDefaultBufferSize);
+  std::string expected = convert_with_buffer(crlf(lines), wall_request(), LineReader::kDefaultBufferSize);
   EXPECT_NE(expected.find("999\r\n  0\r\nTEXT\r\nnote\r\n"), std::string::npos) << expected;
   EXPECT_NE(expected.find(" 11\r\n 7.5 \r\n 40\r\n 5 \r\n999\r\n"), std::string::npos) << expected;
   EXPECT_NE(expected.find("DOOR\r\n 10\r\n 1 \r\n 11\r\n2.5\r\n 40\r\n 2.5 \r\n0\r\n"), std::string::npos);
   EXPECT_NE(expected.find("10\r\n 12 \r\n  0\r\nINSERT\r\n  2\r\nTEXT\r\n"), std::string::npos) << expected;
   std::string mixed;
   for (std::size_t i = 0; i < lines.size(); ++i) mixed += lines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
-  std::string without_Last_End = crlf(lines).substr(0, crlf(lines).size() - 2);
-  for (const std::string& input : {crlf(lines), lf(lines), mixed, without_Last_End}) {
+  std::string without_last_end = crlf(lines).substr(0, crlf(lines).size() - 2);
+  for (const std::string& input : {crlf(lines), lf(lines), mixed, without_last_end}) {
     for (std::size_t buffer_size : {1, 2, 3, 4, 5, 7, 8, 13, 16, 17, 31, 64, 100, 1000}) {
-      ASSERT_EQ(convert_With_Buffer(input, wall_Request(), buffer_size), expected) << "buffer " << buffer_size;
+      ASSERT_EQ(convert_with_buffer(input, wall_request(), buffer_size), expected) << "buffer " << buffer_size;
     }
   }
 }
@@ -326,7 +326,7 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
     EXPECT_NE(result.status.message().find(c.message_part), std::string::npos) << c.name << ": " << result.status.message();
     EXPECT_NE(result.status.message().find("test.dxf"), std::string::npos) << c.name;
   }
-  TrnParam far = wall_Request();
+  TrnParam far = wall_request();
   far.MoveX = 1.7e308;
   auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL", " 10", "1.7e308"} + kTail), far);
   EXPECT_FALSE(result.status.ok());
@@ -341,10 +341,10 @@ TEST(TrnDxf, UnknownEncodingIsRefused) {
 // On files: what reaches the disk.
 class TrnDxfFiles : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = testing::fresh_Folder(); }
+  void SetUp() override { folder_ = testing::fresh_folder(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
-  static void write(const std::string& file, const std::string& bytes) { testing::write_File(file, bytes); }
-  static std::string read(const std::string& file) { return testing::read_File(file); }
+  static void write(const std::string& file, const std::string& bytes) { testing::write_file(file, bytes); }
+  static std::string read(const std::string& file) { return testing::read_file(file); }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     std::string listing = "ls -A '" + folder_ + "' > '" + folder_ + ".ls'";
@@ -359,11 +359,11 @@ class TrnDxfFiles : public ::testing::Test {
 TEST_F(TrnDxfFiles, ConvertsIntoANewFileAndLeavesTheInputAlone) {
   std::string input = lf(kHead + kWallText + kTail);
   write(path("in.dxf"), input);
-  TrnParam p = wall_Request();
+  TrnParam p = wall_request();
   p.Input = path("in.dxf");
   p.Oname = path("out.dxf");
   TrnCounts counts;
-  Status status = trn_Dxf(p, testing::fixed_Clock_Options(), &counts);
+  Status status = trn_Dxf(p, testing::fixed_clock_options(), &counts);
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(read(path("in.dxf")), input);
   EXPECT_EQ(read(path("out.dxf")), convert(input, p).output);
@@ -377,7 +377,7 @@ TEST_F(TrnDxfFiles, AFailedConversionLeavesAnExistingOutputAsItWas) {
   TrnParam p;
   p.Input = path("in.dxf");
   p.Oname = path("out.dxf");
-  EXPECT_FALSE(trn_Dxf(p, testing::fixed_Clock_Options()).ok());
+  EXPECT_FALSE(trn_Dxf(p, testing::fixed_clock_options()).ok());
   EXPECT_EQ(read(path("out.dxf")), "precious");
   EXPECT_EQ(files(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
 }
@@ -388,7 +388,7 @@ TEST_F(TrnDxfFiles, TheSameFileUnderTwoNamesIsRefused) {
   TrnParam p;
   p.Input = path("in.dxf");
   p.Oname = folder_ + "/./in.dxf";
-  Status status = trn_Dxf(p, testing::fixed_Clock_Options());
+  Status status = trn_Dxf(p, testing::fixed_clock_options());
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(read(path("in.dxf")), input);
 }
@@ -397,15 +397,15 @@ TEST_F(TrnDxfFiles, MissingInputAndUnwritableOutputNameTheFile) {
   TrnParam p;
   p.Input = path("missing.dxf");
   p.Oname = path("out.dxf");
-  Status status = trn_Dxf(p, testing::fixed_Clock_Options());
+  Status status = trn_Dxf(p, testing::fixed_clock_options());
   EXPECT_NE(status.message().find("入力ファイルを開けません: " + path("missing.dxf")), std::string::npos) << status.message();
   write(path("in.dxf"), lf(kHead + kTail));
   p.Input = path("in.dxf");
   p.Oname = path("no/such/folder/out.dxf");
-  status = trn_Dxf(p, testing::fixed_Clock_Options());
+  status = trn_Dxf(p, testing::fixed_clock_options());
   EXPECT_NE(status.message().find("出力ファイルを作成できません: " + p.Oname), std::string::npos) << status.message();
   p.Oname = folder_;
-  EXPECT_FALSE(trn_Dxf(p, testing::fixed_Clock_Options()).ok());
+  EXPECT_FALSE(trn_Dxf(p, testing::fixed_clock_options()).ok());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace dumol {
 namespace {
 
-icu::Locale locale_Named(const std::string& name) {
+icu::Locale locale_named(const std::string& name) {
   return name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str());
 }
 
@@ -22,9 +22,9 @@ std::string utf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
-NumberFormat locale_Number_Format(const std::string& locale) {
+NumberFormat locale_number_format(const std::string& locale) {
   UErrorCode error = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols symbols(locale_Named(locale), error);
+  icu::DecimalFormatSymbols symbols(locale_named(locale), error);
   NumberFormat format;
   if (U_FAILURE(error)) return format;
   format.decimal = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
@@ -32,11 +32,11 @@ NumberFormat locale_Number_Format(const std::string& locale) {
   return format;
 }
 
-StampClock locale_Stamp_Clock(const std::string& locale) {
+StampClock locale_stamp_clock(const std::string& locale) {
   std::shared_ptr<icu::DateFormat> date(
-      icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale_Named(locale)));
+      icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale_named(locale)));
   std::shared_ptr<icu::DateFormat> time(
-      icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale_Named(locale)));
+      icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale_named(locale)));
   auto last_second = std::make_shared<std::time_t>(-1);
   auto last_text = std::make_shared<std::string>();
   return [date, time, last_second, last_text]() {

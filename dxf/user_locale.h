@@ -12,12 +12,12 @@ namespace dumol {
 
 // The decimal and digit-group separators of `locale` (an ICU locale name
 // such as "ja_JP" or "de_DE"; empty means the user's default locale).
-NumberFormat locale_Number_Format(const std::string& locale = "");
+NumberFormat locale_number_format(const std::string& locale = "");
 
 // A clock that writes the current local date in the short form of `locale`
 // and the time with seconds (the medium form): "2026/12/13 14:41:15" in
 // Japanese. The text of one second is made once.
-StampClock locale_Stamp_Clock(const std::string& locale = "");
+StampClock locale_stamp_clock(const std::string& locale = "");
 
 }  // namespace dumol
 

@@ -8,18 +8,18 @@ namespace dumol {
 namespace {
 
 TEST(UserLocale, NumberSeparatorsFollowTheLocale) {
-  NumberFormat japanese = locale_Number_Format("ja_JP");
+  NumberFormat japanese = locale_number_format("ja_JP");
   EXPECT_EQ(japanese.decimal, ".");
   EXPECT_EQ(japanese.group, ",");
-  NumberFormat german = locale_Number_Format("de_DE");
+  NumberFormat german = locale_number_format("de_DE");
   EXPECT_EQ(german.decimal, ",");
   EXPECT_EQ(german.group, ".");
 }
 
 TEST(UserLocale, StampClockWritesShortDateAndTimeWithSeconds) {
-  std::string japanese = locale_Stamp_Clock("ja_JP")();
+  std::string japanese = locale_stamp_clock("ja_JP")();
   EXPECT_TRUE(std::regex_match(japanese, std::regex(R"(\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2})"))) << japanese;
-  std::string english = locale_Stamp_Clock("en_US")();
+  std::string english = locale_stamp_clock("en_US")();
   EXPECT_TRUE(std::regex_match(english, std::regex(R"(\d{1,2}/\d{1,2}/\d{2} \d{1,2}:\d{2}:\d{2} [AP]M)"))) << english;
 }
 

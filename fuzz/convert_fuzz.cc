@@ -29,21 +29,21 @@ constexpr char kName[] = "fuzz.dxf";
 const double kNumbers[16] = {0, 1, -1, 0.5, 2.5, -3.75, 1e-7, 1e15, -1e15, 123456.789, 1e300, -1e300, 1e-300, 0.1,
                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
 
-std::string layer_Value(const std::vector<std::string_view>& lines) {
+std::string layer_value(const std::vector<std::string_view>& lines) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (group_Code(lines[i]) == 8) return std::string(lines[i + 1]);
+    if (group_code(lines[i]) == 8) return std::string(lines[i + 1]);
   }
   return "";
 }
 
-TrnParam request_From(const std::uint8_t* head, const std::vector<std::string_view>& lines) {
+TrnParam request_from(const std::uint8_t* head, const std::vector<std::string_view>& lines) {
   TrnParam param;
   param.FixSize = (head[0] & 1) != 0;
   switch ((head[0] >> 1) & 3) {
     case 0: param.Layer = ""; break;
     case 1: param.Layer = "wall"; break;
     case 2: param.Layer = "文字"; break;
-    default: param.Layer = layer_Value(lines);
+    default: param.Layer = layer_value(lines);
   }
   param.MoveX = kNumbers[head[1] & 15];
   param.MoveY = kNumbers[head[1] >> 4];
@@ -51,7 +51,7 @@ TrnParam request_From(const std::uint8_t* head, const std::vector<std::string_vi
   return param;
 }
 
-std::string encoding_From(std::uint8_t byte) {
+std::string encoding_from(std::uint8_t byte) {
   static const char* const kEncodings[] = {"", "UTF-8", "ANSI_1252", "ANSI_932"};
   return kEncodings[(byte >> 3) & 3];
 }
@@ -68,7 +68,7 @@ Run convert(std::string_view input, const TrnParam& param, const std::string& en
   StringSink sink;
   LineWriter out(&sink, input.size() % 32);
   Run run;
-  run.status = convert_Lines(in, out, param, TrnOptions{[clock] { return clock; }, encoding}, &run.counts);
+  run.status = convert_lines(in, out, param, TrnOptions{[clock] { return clock; }, encoding}, &run.counts);
   out.flush();
   run.output = sink.bytes();
   return run;
@@ -76,7 +76,7 @@ Run convert(std::string_view input, const TrnParam& param, const std::string& en
 
 // The output's lines; every one ends in CR LF, and no CR or LF stands
 // anywhere else.
-std::vector<std::string_view> crlf_Lines(std::string_view output) {
+std::vector<std::string_view> crlf_lines(std::string_view output) {
   std::vector<std::string_view> lines;
   while (!output.empty()) {
     std::size_t end = output.find("\r\n");
@@ -93,7 +93,7 @@ std::vector<std::string_view> crlf_Lines(std::string_view output) {
 // those and the "999" lines before them are taken out of `a`. Each stamp
 // stands behind a height pair, and its ASCII reads the same in every code
 // page a drawing may have.
-std::size_t remove_Stamps(std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+std::size_t remove_stamps(std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
   FUZZ_CHECK(a.size() == b.size());
   std::vector<std::string_view> kept;
   std::size_t stamps = 0;
@@ -103,7 +103,7 @@ std::size_t remove_Stamps(std::vector<std::string_view>& a, const std::vector<st
       continue;
     }
     FUZZ_CHECK(a[i] == "Change by dumol 1" && b[i] == "Change by dumol 22");
-    FUZZ_CHECK(i >= 3 && !kept.empty() && kept.back() == "999" && group_Code(a[i - 3]) == 40);
+    FUZZ_CHECK(i >= 3 && !kept.empty() && kept.back() == "999" && group_code(a[i - 3]) == 40);
     kept.pop_back();
     ++stamps;
   }
@@ -114,9 +114,9 @@ std::size_t remove_Stamps(std::vector<std::string_view>& a, const std::vector<st
 // A value line the conversion rewrote: it follows the code line of X, Y,
 // the alignment point or the height, and is num_Text of the old value, the
 // moved one, or the new height.
-void check_Rewritten(std::string_view code_line, std::string_view before, std::string_view after,
+void check_rewritten(std::string_view code_line, std::string_view before, std::string_view after,
                      const TrnParam& param) {
-  int code = group_Code(code_line);
+  int code = group_code(code_line);
   double old_value = val_Of(before);
   double changed = 0;
   switch (code) {
@@ -130,9 +130,9 @@ void check_Rewritten(std::string_view code_line, std::string_view before, std::s
   FUZZ_CHECK(as_before || as_changed);
 }
 
-void check_Output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
+void check_output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
                   const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param) {
-  std::size_t stamps = remove_Stamps(output, other_clock);
+  std::size_t stamps = remove_stamps(output, other_clock);
   FUZZ_CHECK(run.counts.text_changed <= run.counts.text_total);
   FUZZ_CHECK(stamps == 0 || run.counts.text_changed > 0);
   FUZZ_CHECK(output.size() == input.size());
@@ -140,11 +140,11 @@ void check_Output(const std::vector<std::string_view>& input, std::vector<std::s
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (input[i] != output[i]) {
       FUZZ_CHECK(!in_head && i > 0);
-      check_Rewritten(input[i - 1], input[i], output[i], param);
+      check_rewritten(input[i - 1], input[i], output[i], param);
     }
     // The entity section opens at the pairs 0 / SECTION, 2 / ENTITIES.
-    if (i >= 3 && input[i] == "ENTITIES" && group_Code(input[i - 1]) == 2 && input[i - 2] == "SECTION" &&
-        group_Code(input[i - 3]) == 0) {
+    if (i >= 3 && input[i] == "ENTITIES" && group_code(input[i - 1]) == 2 && input[i - 2] == "SECTION" &&
+        group_code(input[i - 3]) == 0) {
       in_head = false;
     }
   }
@@ -157,9 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace dumol;
   if (size < kRequestSize) return 0;
   std::string_view input(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
-  std::vector<std::string_view> lines = fuzz::split_Lines(input);
-  TrnParam param = request_From(data, lines);
-  std::string encoding = encoding_From(data[0]);
+  std::vector<std::string_view> lines = fuzz::split_lines(input);
+  TrnParam param = request_from(data, lines);
+  std::string encoding = encoding_from(data[0]);
 
   Run a = convert(input, param, encoding, "1");
   Run b = convert(input, param, encoding, "22");
@@ -170,6 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(a.counts.text_total == b.counts.text_total && a.counts.text_changed == b.counts.text_changed);
-  check_Output(lines, crlf_Lines(a.output), crlf_Lines(b.output), a, param);
+  check_output(lines, crlf_lines(a.output), crlf_lines(b.output), a, param);
   return 0;
 }

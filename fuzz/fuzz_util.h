@@ -22,7 +22,7 @@ namespace dumol::fuzz {
 
 // The lines of `bytes`, split the plain way: CR LF, a lone CR and a lone LF
 // each end a line, and a last line without a line end still counts.
-inline std::vector<std::string_view> split_Lines(std::string_view bytes) {
+inline std::vector<std::string_view> split_lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -43,7 +43,7 @@ inline double rounded_15(double value) {
 }
 
 // Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-inline bool is_Utf8(std::string_view text) {
+inline bool is_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;

@@ -20,7 +20,7 @@ class PieceSource : public ByteSource {
   Status read(char* buffer, std::size_t capacity, std::size_t* got) override {
     static const std::size_t kPieces[] = {1, 2, 3, 5, 8, 13};
     *got = 0;
-    if (position_ >= fail_at_ && position_ < bytes_.size()) return Status::Error("read error");
+    if (position_ >= fail_at_ && position_ < bytes_.size()) return Status::error("read error");
     std::size_t piece = std::min({capacity, kPieces[reads_++ % 6], bytes_.size() - position_, fail_at_ - position_});
     std::copy_n(bytes_.data() + position_, piece, buffer);
     position_ += piece;
@@ -36,7 +36,7 @@ class PieceSource : public ByteSource {
 };
 
 // Reads every line and checks each against the plain split.
-void check_Reads_All(LineReader& reader, const std::vector<std::string_view>& expected) {
+void check_reads_all(LineReader& reader, const std::vector<std::string_view>& expected) {
   std::string_view line;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     FUZZ_CHECK(!reader.at_end());
@@ -52,7 +52,7 @@ void check_Reads_All(LineReader& reader, const std::vector<std::string_view>& ex
 
 // With a read error part-way, every line handed out is a whole line of the
 // file, and then the error comes, again on every later read.
-void check_Read_Error(std::string_view bytes, const std::vector<std::string_view>& expected) {
+void check_read_error(std::string_view bytes, const std::vector<std::string_view>& expected) {
   LineReader reader(std::make_unique<PieceSource>(bytes, bytes.size() / 2), "fuzz.dxf", 4);
   std::string_view line;
   std::size_t i = 0;
@@ -70,14 +70,14 @@ void check_Read_Error(std::string_view bytes, const std::vector<std::string_view
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dumol;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> expected = fuzz::split_Lines(bytes);
+  std::vector<std::string_view> expected = fuzz::split_lines(bytes);
 
   // Buffers of a few bytes, so that lines cross the buffer's end and make it
   // grow.
   LineReader whole(std::make_unique<MemorySource>(std::string(bytes)), "fuzz.dxf", 1 + size % 16);
-  check_Reads_All(whole, expected);
+  check_reads_all(whole, expected);
   LineReader pieces(std::make_unique<PieceSource>(bytes, bytes.size()), "fuzz.dxf", 2);
-  check_Reads_All(pieces, expected);
-  check_Read_Error(bytes, expected);
+  check_reads_all(pieces, expected);
+  check_read_error(bytes, expected);
   return 0;
 }

@@ -1,4 +1,4 @@
-// Numbers in text: val_Of and read_Entry read what the C library reads, and
+// Numbers in text: val_Of and read_entry read what the C library reads, and
 // every number num_Text writes reads back as the value rounded to 15
 // significant digits.
 #include <cmath>
@@ -15,7 +15,7 @@ namespace {
 // A plain number the C library reads the same way: [+-]digits[.digits]
 // [(e|E)[+-]digits], digits before or after the point or both; no blanks,
 // no separators, no "D" exponent.
-bool is_Plain_Number(std::string_view text) {
+bool is_plain_number(std::string_view text) {
   std::size_t p = 0;
   auto digits = [&] {
     std::size_t start = p;
@@ -37,41 +37,41 @@ bool is_Plain_Number(std::string_view text) {
   return p == text.size();
 }
 
-void replace_All(std::string& text, const std::string& from, const std::string& to) {
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
     text.replace(at, from.size(), to);
   }
 }
 
 // The text of a number the user typed, as the C library would read it.
-std::string plain_Form(std::string text, const NumberFormat& format) {
+std::string plain_form(std::string text, const NumberFormat& format) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  replace_All(text, format.group, "");
-  replace_All(text, format.decimal, ".");
+  replace_all(text, format.group, "");
+  replace_all(text, format.decimal, ".");
   for (char& c : text) {
     if (c == 'd' || c == 'D') c = 'e';
   }
   return text;
 }
 
-void check_Val_Of(const std::string& text) {
+void check_val_of(const std::string& text) {
   double value = val_Of(text);
-  if (is_Plain_Number(text)) FUZZ_CHECK(value == std::strtod(text.c_str(), nullptr));
+  if (is_plain_number(text)) FUZZ_CHECK(value == std::strtod(text.c_str(), nullptr));
 }
 
-void check_Read_Entry(const std::string& text) {
+void check_read_entry(const std::string& text) {
   static const NumberFormat kFormats[] = {
       {".", ","}, {",", "."}, {",", "\u202f"}, {".", "'"}, {"\u066b", "\u066c"},
   };
   for (const NumberFormat& format : kFormats) {
-    std::optional<double> value = read_Entry(text, format);
+    std::optional<double> value = read_entry(text, format);
     FUZZ_CHECK(value.has_value() == is_Numeric(text, format));
-    std::string plain = plain_Form(text, format);
+    std::string plain = plain_form(text, format);
     if (value) {
       FUZZ_CHECK(std::isfinite(*value));
       FUZZ_CHECK(*value == std::strtod(plain.c_str(), nullptr));
-    } else if (plain == text && is_Plain_Number(text) && text.find('.') == std::string::npos) {
+    } else if (plain == text && is_plain_number(text) && text.find('.') == std::string::npos) {
       // A plain integer or exponent form in every format: refused only
       // beyond the range of a double.
       FUZZ_CHECK(!std::isfinite(std::strtod(text.c_str(), nullptr)));
@@ -82,7 +82,7 @@ void check_Read_Entry(const std::string& text) {
 // The written form: a minus sign or a blank, at most 15 significant digits
 // without trailing zeros after the point, an exponent only outside
 // 1E-5 <= |value| < 1E+15, then one blank.
-void check_Num_Text_Form(std::string_view text, double rounded) {
+void check_num_text_form(std::string_view text, double rounded) {
   FUZZ_CHECK(text.size() >= 3);
   FUZZ_CHECK(text.front() == (rounded < 0 ? '-' : ' '));
   FUZZ_CHECK(text.back() == ' ');
@@ -105,12 +105,12 @@ void check_Num_Text_Form(std::string_view text, double rounded) {
   FUZZ_CHECK(significant <= 15);
 }
 
-void check_Num_Text(double value) {
+void check_num_text(double value) {
   if (!std::isfinite(value)) return;
   double rounded = fuzz::rounded_15(value);
   NumText text = num_Text(value);
   FUZZ_CHECK(val_Of(text.view()) == rounded);
-  check_Num_Text_Form(text.view(), rounded);
+  check_num_text_form(text.view(), rounded);
 }
 
 }  // namespace
@@ -119,14 +119,14 @@ void check_Num_Text(double value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dumol;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  check_Val_Of(text);
-  check_Read_Entry(text);
-  check_Num_Text(val_Of(text));
+  check_val_of(text);
+  check_read_entry(text);
+  check_num_text(val_Of(text));
   if (size >= sizeof(double)) {
     // The first bytes as a double: every bit pattern, subnormals included.
     double raw;
     std::memcpy(&raw, data, sizeof raw);
-    check_Num_Text(raw);
+    check_num_text(raw);
   }
   return 0;
 }

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> files_Under(const fs::path& path) {
+std::vector<fs::path> files_under(const fs::path& path) {
   std::vector<fs::path> files;
   std::error_code error;
   if (fs::is_regular_file(path, error)) {
@@ -32,7 +32,7 @@ std::vector<fs::path> files_Under(const fs::path& path) {
   return files;
 }
 
-std::string contents_Of(const fs::path& file) {
+std::string contents_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -42,12 +42,12 @@ std::string contents_Of(const fs::path& file) {
 int main(int argc, char** argv) {
   std::size_t count = 0;
   for (int i = 1; i < argc; ++i) {
-    std::vector<fs::path> files = files_Under(argv[i]);
+    std::vector<fs::path> files = files_under(argv[i]);
     if (files.empty()) std::printf("nothing to replay in %s\n", argv[i]);
     for (const fs::path& file : files) {
       std::printf("%s\n", file.c_str());
       std::fflush(stdout);
-      std::string bytes = contents_Of(file);
+      std::string bytes = contents_of(file);
       LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++count;
     }

@@ -19,7 +19,7 @@ constexpr char kName[] = "fuzz.dxf";
 
 // The names of the layer entries, read the plain way; nothing when the
 // lines run out inside an entry, the file is empty or it is a binary drawing.
-std::optional<std::vector<std::string_view>> expected_Names(const std::vector<std::string_view>& lines) {
+std::optional<std::vector<std::string_view>> expected_names(const std::vector<std::string_view>& lines) {
   if (lines.empty() || lines[0] == "AutoCAD Binary DXF") return std::nullopt;
   std::vector<std::string_view> names;
   std::size_t i = 0;
@@ -43,13 +43,13 @@ std::optional<std::vector<std::string_view>> expected_Names(const std::vector<st
   return names;
 }
 
-void check_Names_Decode(const std::vector<std::string>& names, const HeaderCodePage& header) {
+void check_names_decode(const std::vector<std::string>& names, const HeaderCodePage& header) {
   std::unique_ptr<CodePage> page;
-  FUZZ_CHECK(open_Drawing_Code_Page("", header, &page).ok());
+  FUZZ_CHECK(open_drawing_code_page("", header, &page).ok());
   for (const std::string& raw : names) {
     std::string name = page->decode(raw);
-    FUZZ_CHECK(fuzz::is_Utf8(name));
-    FUZZ_CHECK(fuzz::is_Utf8(upper_Case(name)));
+    FUZZ_CHECK(fuzz::is_utf8(name));
+    FUZZ_CHECK(fuzz::is_utf8(upper_case(name)));
     // A decoded name that still holds an escape would be decoded once more as
     // the user's choice.
     if (name.empty() || name.find("\\U+") != std::string::npos) continue;
@@ -64,12 +64,12 @@ void check_Names_Decode(const std::vector<std::string>& names, const HeaderCodeP
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dumol;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  auto expected = expected_Names(fuzz::split_Lines(bytes));
+  auto expected = expected_names(fuzz::split_lines(bytes));
 
   LineReader in(std::make_unique<MemorySource>(std::string(bytes)), kName, 1 + size % 16);
   std::vector<std::string> names = {"kept"};
   HeaderCodePage header;
-  Status status = scan_Lines(in, &names, &header);
+  Status status = scan_lines(in, &names, &header);
   FUZZ_CHECK(status.ok() == expected.has_value());
   if (!status.ok()) {
     FUZZ_CHECK(status.message().find(kName) != std::string::npos);
@@ -78,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(names.size() == expected->size());
   for (std::size_t i = 0; i < names.size(); ++i) FUZZ_CHECK(names[i] == (*expected)[i]);
-  check_Names_Decode(names, header);
+  check_names_decode(names, header);
   return 0;
 }

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines_Of(const std::string& bytes) {
-  auto reader = testing::memory_Reader(bytes);
+std::vector<std::string> lines_of(const std::string& bytes) {
+  auto reader = testing::memory_reader(bytes);
   std::vector<std::string> lines;
   std::string_view line;
   while (!reader->at_end() && reader->read_line(&line).ok()) lines.emplace_back(line);
@@ -46,13 +46,13 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
   p.MoveY = -2;
   p.StrH = 2;
   TrnCounts counts;
-  Status status = trn_Dxf(p, testing::fixed_Clock_Options(), &counts);
+  Status status = trn_Dxf(p, testing::fixed_clock_options(), &counts);
   ASSERT_TRUE(status.ok()) << status.message();
   if (auto known = kTextCounts.find(input.filename().string()); known != kTextCounts.end()) {
     EXPECT_EQ(counts.text_total, known->second);
   }
 
-  const std::string out_bytes = testing::read_File(output);
+  const std::string out_bytes = testing::read_file(output);
   std::size_t crlf = 0, ends = 0;
   for (std::size_t i = 0; i < out_bytes.size(); ++i) {
     if (out_bytes[i] == '\r' || out_bytes[i] == '\n') ++ends;
@@ -60,8 +60,8 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
   }
   EXPECT_EQ(crlf, ends) << "every output line ends in CR LF, and only there";
 
-  std::vector<std::string> in = lines_Of(testing::read_File(input.string()));
-  std::vector<std::string> out = lines_Of(out_bytes);
+  std::vector<std::string> in = lines_of(testing::read_file(input.string()));
+  std::vector<std::string> out = lines_of(out_bytes);
   std::size_t stamps = 0, rewritten = 0, o = 0;
   for (std::size_t i = 0; i < in.size(); ++i, ++o) {
     ASSERT_LT(o, out.size());
@@ -73,7 +73,7 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
     // A differing line is the value of X, Y, alignment or height, and holds the
     // same number or the moved one.
     ASSERT_GT(i, 0u);
-    int code = group_Code(in[i - 1]);
+    int code = group_code(in[i - 1]);
     ASSERT_TRUE(code == 10 || code == 20 || code == 11 || code == 21 || code == 40)
         << "line " << i + 1 << ": " << in[i] << " became " << out[o];
     double before = val_Of(in[i]), after = val_Of(out[o]);
@@ -95,7 +95,7 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
   fs::remove(output);
 }
 
-std::vector<std::string> corpus_Files() {
+std::vector<std::string> corpus_files() {
   std::vector<std::string> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(DUMOL_CORPUS_DIR, error)) {
@@ -105,7 +105,7 @@ std::vector<std::string> corpus_Files() {
   return files;
 }
 
-std::string test_Name(const ::testing::TestParamInfo<std::string>& info) {
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = fs::path(info.param).stem().string();
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -113,11 +113,11 @@ std::string test_Name(const ::testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFiles, Corpus, ::testing::ValuesIn(corpus_Files()), test_Name);
+INSTANTIATE_TEST_SUITE_P(RealFiles, Corpus, ::testing::ValuesIn(corpus_files()), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Corpus);
 
 TEST(CorpusFolder, PresentOrSkipped) {
-  if (corpus_Files().empty()) GTEST_SKIP() << "no real files at " << DUMOL_CORPUS_DIR;
+  if (corpus_files().empty()) GTEST_SKIP() << "no real files at " << DUMOL_CORPUS_DIR;
 }
 
 TEST(Sample, ShippedDrawingListsItsLayersAndConvertsWall) {
@@ -130,11 +130,11 @@ TEST(Sample, ShippedDrawingListsItsLayersAndConvertsWall) {
   p.Oname = ::testing::TempDir() + "sample_out.dxf";
   p.Layer = "文字";
   TrnCounts counts;
-  ASSERT_TRUE(trn_Dxf(p, testing::fixed_Clock_Options(), &counts).ok());
+  ASSERT_TRUE(trn_Dxf(p, testing::fixed_clock_options(), &counts).ok());
   EXPECT_EQ(counts.text_total, 3u);
   EXPECT_EQ(counts.text_changed, 1u);
   p.Layer = "wall";
-  ASSERT_TRUE(trn_Dxf(p, testing::fixed_Clock_Options(), &counts).ok());
+  ASSERT_TRUE(trn_Dxf(p, testing::fixed_clock_options(), &counts).ok());
   EXPECT_EQ(counts.text_changed, 2u);
 }
 

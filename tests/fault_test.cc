@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlf;
-using testing::read_File;
-using testing::write_File;
+using testing::read_file;
+using testing::write_file;
 
 constexpr char kPrecious[] = "an earlier drawing\r\n";
 
@@ -37,7 +37,7 @@ const std::string kText = lines({"  0", "TEXT", "  8", "WALL", " 10", "1.0", " 2
 const std::string kTail = lines({"  0", "ENDSEC", "  0", "EOF"});
 
 // A drawing of about `bytes` bytes: TEXT entities behind "ENTITIES".
-std::string drawing_Of_Size(std::size_t bytes) {
+std::string drawing_of_size(std::size_t bytes) {
   std::string drawing = kHead;
   while (drawing.size() < bytes) drawing += kText;
   return drawing + kTail;
@@ -48,7 +48,7 @@ std::string drawing_Of_Size(std::size_t bytes) {
 // stands in nobody's way; they are taken away afterwards.
 class FaultTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = testing::fresh_Folder(); }
+  void SetUp() override { folder_ = testing::fresh_folder(); }
   void TearDown() override {
     for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) {
       ::umount2(it->c_str(), MNT_DETACH);
@@ -60,7 +60,7 @@ class FaultTest : public ::testing::Test {
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
   // The names in `folder`, hidden ones included, sorted.
-  static std::vector<std::string> names_In(const std::string& folder) {
+  static std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -70,21 +70,21 @@ class FaultTest : public ::testing::Test {
   // Converts path("in.dxf"), which holds `input_bytes`, into `output`,
   // expecting a failure whose message holds `message_part`; then checks that
   // nothing was lost.
-  void convert_Expecting_Failure(const std::string& input_bytes, const std::string& output,
+  void convert_expecting_failure(const std::string& input_bytes, const std::string& output,
                                  const std::string& message_part) {
     TrnParam param;
     param.Input = path("in.dxf");
     param.Oname = output;
-    Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+    Status status = trn_Dxf(param, testing::fixed_clock_options());
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find(message_part), std::string::npos) << status.message();
-    EXPECT_EQ(read_File(path("in.dxf")), input_bytes) << "the input changed";
+    EXPECT_EQ(read_file(path("in.dxf")), input_bytes) << "the input changed";
     if (fs::is_regular_file(output)) {
-      EXPECT_EQ(read_File(output), kPrecious) << "the earlier output changed";
+      EXPECT_EQ(read_file(output), kPrecious) << "the earlier output changed";
     }
     std::string output_folder = fs::path(output).parent_path().string();
     if (!fs::is_directory(output_folder)) return;
-    for (const std::string& name : names_In(output_folder)) {
+    for (const std::string& name : names_in(output_folder)) {
       EXPECT_EQ(name.find(".dumol-"), std::string::npos) << "temporary file left: " << name;
     }
   }
@@ -92,7 +92,7 @@ class FaultTest : public ::testing::Test {
   // Mounts a file system on a new folder and stores its name in `*target`;
   // false when this machine does not allow it. `source` names the folder that
   // a bind mount shows.
-  bool mount_New(std::string* target, const char* type, unsigned long flags, const char* options,
+  bool mount_new(std::string* target, const char* type, unsigned long flags, const char* options,
                  const std::string& source = "none") {
     std::string pattern = ::testing::TempDir() + "dumol_mount_XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return false;
@@ -127,9 +127,9 @@ TEST_F(FaultTest, BadInputFailsNamingFileAndLineAndLosesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    write_File(path("in.dxf"), c.bytes);
-    write_File(path("out.dxf"), kPrecious);
-    convert_Expecting_Failure(c.bytes, path("out.dxf"), path("in.dxf") + c.message_part);
+    write_file(path("in.dxf"), c.bytes);
+    write_file(path("out.dxf"), kPrecious);
+    convert_expecting_failure(c.bytes, path("out.dxf"), path("in.dxf") + c.message_part);
     std::vector<std::string> names = {"kept"};
     Status scan = scan_Layer(path("in.dxf"), &names);
     if (c.scan_part == nullptr) {
@@ -143,22 +143,22 @@ TEST_F(FaultTest, BadInputFailsNamingFileAndLineAndLosesNothing) {
 
 TEST_F(FaultTest, InputThatIsAFolderIsRefusedByName) {
   fs::create_directories(path("plan.dxf"));
-  write_File(path("out.dxf"), kPrecious);
+  write_file(path("out.dxf"), kPrecious);
   TrnParam param;
   param.Input = path("plan.dxf");
   param.Oname = path("out.dxf");
-  Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+  Status status = trn_Dxf(param, testing::fixed_clock_options());
   EXPECT_NE(status.message().find("入力ファイルを開けません: " + path("plan.dxf")), std::string::npos) << status.message();
   std::vector<std::string> names;
   EXPECT_NE(scan_Layer(path("plan.dxf"), &names).message().find("入力ファイルを開けません"), std::string::npos);
-  EXPECT_EQ(read_File(path("out.dxf")), kPrecious);
-  EXPECT_EQ(names_In(folder_), (std::vector<std::string>{"out.dxf", "plan.dxf"}));
+  EXPECT_EQ(read_file(path("out.dxf")), kPrecious);
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"out.dxf", "plan.dxf"}));
 }
 
 TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
   fs::create_directories(path("folder.dxf"));
   ASSERT_EQ(::mkfifo(path("pipe.dxf").c_str(), 0644), 0);
-  write_File(path("in.dxf"), drawing_Of_Size(100));
+  write_file(path("in.dxf"), drawing_of_size(100));
   const struct {
     const char* name;
     std::string output;
@@ -171,7 +171,7 @@ TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    convert_Expecting_Failure(drawing_Of_Size(100), c.output, "出力ファイルを作成できません: " + c.output);
+    convert_expecting_failure(drawing_of_size(100), c.output, "出力ファイルを作成できません: " + c.output);
   }
   EXPECT_TRUE(fs::is_fifo(path("pipe.dxf")));
 }
@@ -179,20 +179,20 @@ TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
 TEST_F(FaultTest, OutputFolderNotWritable) {
   std::string locked = path("locked");
   fs::create_directories(locked);
-  write_File(path("in.dxf"), drawing_Of_Size(100));
-  write_File(locked + "/out.dxf", kPrecious);
+  write_file(path("in.dxf"), drawing_of_size(100));
+  write_file(locked + "/out.dxf", kPrecious);
   if (::geteuid() != 0) {
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
   } else {
     // Permissions do not bind the superuser; a read-only mount does.
     std::string view;
-    if (!mount_New(&view, nullptr, MS_BIND, nullptr, locked) ||
+    if (!mount_new(&view, nullptr, MS_BIND, nullptr, locked) ||
         ::mount("none", view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
       GTEST_SKIP() << "running as root where mounting is not allowed";
     }
     locked = view;
   }
-  convert_Expecting_Failure(drawing_Of_Size(100), locked + "/out.dxf", "出力ファイルを作成できません: " + locked + "/out.dxf");
+  convert_expecting_failure(drawing_of_size(100), locked + "/out.dxf", "出力ファイルを作成できません: " + locked + "/out.dxf");
   ::chmod(locked.c_str(), 0755);
 }
 
@@ -201,22 +201,22 @@ TEST_F(FaultTest, OutputFolderNotWritable) {
 // this process writes. The drawing is larger than the writer's buffer, so the
 // failure comes in the middle of the conversion, not at its end.
 TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
-  const std::string input = drawing_Of_Size(3 << 20);
-  write_File(path("in.dxf"), input);
+  const std::string input = drawing_of_size(3 << 20);
+  write_file(path("in.dxf"), input);
   std::string full;
-  if (mount_New(&full, "tmpfs", 0, "size=64k")) {
-    write_File(full + "/out.dxf", kPrecious);
-    convert_Expecting_Failure(input, full + "/out.dxf", "出力ファイルに書き込めません: " + full + "/out.dxf");
+  if (mount_new(&full, "tmpfs", 0, "size=64k")) {
+    write_file(full + "/out.dxf", kPrecious);
+    convert_expecting_failure(input, full + "/out.dxf", "出力ファイルに書き込めません: " + full + "/out.dxf");
   }
 
-  write_File(path("out.dxf"), kPrecious);
+  write_file(path("out.dxf"), kPrecious);
   rlimit old_limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   rlimit limit = old_limit;
   limit.rlim_cur = 1 << 20;
   auto old_handler = ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  convert_Expecting_Failure(input, path("out.dxf"), "出力ファイルに書き込めません: " + path("out.dxf"));
+  convert_expecting_failure(input, path("out.dxf"), "出力ファイルに書き込めません: " + path("out.dxf"));
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
 }
@@ -227,13 +227,13 @@ TEST(FaultSink, FailingPartWayEndsTheConversionWithItsMessage) {
    public:
     Status write(const char*, std::size_t size) override {
       written_ += size;
-      return written_ > 1000 ? Status::Error("disk full") : Status();
+      return written_ > 1000 ? Status::error("disk full") : Status();
     }
     std::size_t written_ = 0;
   } sink;
-  auto in = testing::memory_Reader(drawing_Of_Size(1 << 20));
+  auto in = testing::memory_reader(drawing_of_size(1 << 20));
   LineWriter out(&sink, 256);
-  Status status = convert_Lines(*in, out, TrnParam{}, testing::fixed_Clock_Options());
+  Status status = convert_lines(*in, out, TrnParam{}, testing::fixed_clock_options());
   EXPECT_EQ(status.message(), "disk full");
   EXPECT_FALSE(in->at_end()) << "the conversion went on reading after the output failed";
 }
@@ -257,18 +257,18 @@ TEST_F(FaultTest, OddButValidInputConverts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    write_File(path("in.dxf"), c.input);
+    write_file(path("in.dxf"), c.input);
     TrnParam param;
     param.Input = path("in.dxf");
     param.Oname = path("out.dxf");
     param.Layer = c.layer;
     param.MoveX = 1;
-    Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+    Status status = trn_Dxf(param, testing::fixed_clock_options());
     ASSERT_TRUE(status.ok()) << status.message();
-    EXPECT_TRUE(read_File(path("out.dxf")) == c.expected);  // not printed: megabytes
+    EXPECT_TRUE(read_file(path("out.dxf")) == c.expected);  // not printed: megabytes
   }
   std::vector<std::string> names;
-  write_File(path("in.dxf"), lines({"  0", "LAYER", "  2", "\xa0\x81", "  0", "LAYER", "  2", std::string("N\0L", 3)}));
+  write_file(path("in.dxf"), lines({"  0", "LAYER", "  2", "\xa0\x81", "  0", "LAYER", "  2", std::string("N\0L", 3)}));
   ASSERT_TRUE(scan_Layer(path("in.dxf"), &names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"\\xA0\\x81", std::string("N\0L", 3)}));
 }
@@ -279,20 +279,20 @@ TEST_F(FaultTest, OutputNameOfAlmost255BytesConverts) {
   std::string name;
   for (int i = 0; i < 82; ++i) name += "図";
   name += ".dxf";  // 250 bytes
-  write_File(path("in.dxf"), drawing_Of_Size(100));
+  write_file(path("in.dxf"), drawing_of_size(100));
   TrnParam param;
   param.Input = path("in.dxf");
   param.Oname = path(name);
-  Status status = trn_Dxf(param, testing::fixed_Clock_Options());
+  Status status = trn_Dxf(param, testing::fixed_clock_options());
   EXPECT_TRUE(status.ok()) << status.message();
-  EXPECT_EQ(names_In(folder_), (std::vector<std::string>{"in.dxf", name}));
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", name}));
 }
 
 // One file under two names would be replaced by its own conversion: the
 // request check and the conversion both refuse it, and the file stays whole.
 TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
-  const std::string input = drawing_Of_Size(100);
-  write_File(path("in.dxf"), input);
+  const std::string input = drawing_of_size(100);
+  write_file(path("in.dxf"), input);
   ASSERT_EQ(::symlink(path("in.dxf").c_str(), path("link.dxf").c_str()), 0);
   ASSERT_EQ(::link(path("in.dxf").c_str(), path("hard.dxf").c_str()), 0);
   const std::string cwd = fs::current_path().string();
@@ -311,16 +311,16 @@ TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TrnRequest request{c.input, c.output, "", "1", "1", "2", false};
-    EXPECT_EQ(check_Request(request, NumberFormat{}).message, kMsgSameName);
+    EXPECT_EQ(check_request(request, NumberFormat{}).message, kMsgSameName);
     TrnParam param;
     param.Input = c.input;
     param.Oname = c.output;
     param.MoveX = 1;
-    EXPECT_EQ(trn_Dxf(param, testing::fixed_Clock_Options()).message(), kMsgSameName);
-    EXPECT_EQ(read_File(path("in.dxf")), input);
+    EXPECT_EQ(trn_Dxf(param, testing::fixed_clock_options()).message(), kMsgSameName);
+    EXPECT_EQ(read_file(path("in.dxf")), input);
   }
   fs::current_path(cwd);
-  EXPECT_EQ(names_In(folder_), (std::vector<std::string>{"hard.dxf", "in.dxf", "link.dxf"}));
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"hard.dxf", "in.dxf", "link.dxf"}));
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ cd "$(dirname "$0")/.."
 build=build/fuzz
 all_targets=(line_reader numeric_text convert scan)
 
-build_Fuzzers() {
+build_fuzzers() {
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz >/dev/null
 }
 
 if [ "${1:-}" = "--minimize" ]; then
   [ $# -eq 3 ] || { echo "usage: $0 --minimize TARGET CRASH" >&2; exit 2; }
-  build_Fuzzers
+  build_fuzzers
   "$build/fuzz/fuzz_$2" -minimize_crash=1 -max_total_time=120 -runs=1000000 \
     -exact_artifact_path="$3.min" "$3" 2>&1 | tail -n 3
   echo "smallest input: $3.min ($(stat -c %s "$3.min") bytes)"
@@ -37,7 +37,7 @@ seconds=${1:-60}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-build_Fuzzers
+build_fuzzers
 mkdir -p "$build/crashes" "$build/logs"
 # Reports with function names and lines.
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/bin/llvm-symbolizer-14 ]; then
@@ -45,9 +45,9 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/bin/llvm-symbolizer-14 ]; the
 fi
 
 # The longest input each target makes: numbers are short, drawings need room.
-max_Len() { [ "$1" = numeric_text ] && echo 256 || echo 16384; }
+max_len() { [ "$1" = numeric_text ] && echo 256 || echo 16384; }
 
-run_Target() {
+run_target() {
   local target=$1
   # The first folder receives what the run finds; the others are only read.
   mkdir -p "$build/corpus/$target"
@@ -58,7 +58,7 @@ run_Target() {
   done
   local status=0
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len="$(max_Len "$target")" -dict=fuzz/dxf.dict -print_final_stats=1 \
+    -max_len="$(max_len "$target")" -dict=fuzz/dxf.dict -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$target-" "${seeds[@]}" >"$build/logs/$target.log" 2>&1 || status=$?
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$target.log" | grep -o '[0-9]*$' || true)
@@ -74,7 +74,7 @@ run_Target() {
 failed=0
 running=0
 for target in "${targets[@]}"; do
-  run_Target "$target" &
+  run_target "$target" &
   running=$((running + 1))
   if [ "$running" -ge 2 ]; then
     wait -n || failed=1

@@ -36,7 +36,7 @@ constexpr char kFileTypes[] = "DXFファイル(*.dxf)|*.dxf|すべてのファ�
 // The file types in Qt's form, "display text(pattern)". On Windows, where
 // the list comes from, "*.*" is every file, names without a dot included;
 // Qt spells that "*".
-QStringList name_Filters(const QString& file_types) {
+QStringList name_filters(const QString& file_types) {
   const QStringList parts = file_types.split(QLatin1Char('|'));
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -50,46 +50,46 @@ QStringList name_Filters(const QString& file_types) {
   return filters;
 }
 
-QFont window_Font() {
+QFont window_font() {
   // Japanese faces first, so that the captions never fall back to a
   // Chinese face's forms of the same characters.
   QFont font(QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
                          QStringLiteral("sans-serif")});
-  font.setPixelSize(pixels_Of_Twips(kFontHeight));
+  font.setPixelSize(pixels_of_twips(kFontHeight));
   return font;
 }
 
 template <typename Control>
-Control* new_Control(QWidget* form, const char* name) {
+Control* new_control(QWidget* form, const char* name) {
   auto* control = new Control(form);
   control->setObjectName(QLatin1String(name));
   return control;
 }
 
-QLabel* new_Label(QWidget* form, const char* name, const QString& caption, double left, double top) {
-  auto* label = new_Control<QLabel>(form, name);
+QLabel* new_label(QWidget* form, const char* name, const QString& caption, double left, double top) {
+  auto* label = new_control<QLabel>(form, name);
   label->setText(caption);
-  place_Twips_Self_Sized(*label, left, top);
+  place_twips_self_sized(*label, left, top);
   return label;
 }
 
-QLineEdit* new_Text_Box(QWidget* form, const char* name, const QString& text, const QRectF& place) {
-  auto* box = new_Control<QLineEdit>(form, name);
+QLineEdit* new_text_box(QWidget* form, const char* name, const QString& text, const QRectF& place) {
+  auto* box = new_control<QLineEdit>(form, name);
   box->setText(text);
-  place_Twips(*box, place);
+  place_twips(*box, place);
   return box;
 }
 
 template <typename Button>
-Button* new_Button(QWidget* form, const char* name, const QString& caption, const QRectF& place) {
-  auto* button = new_Control<Button>(form, name);
+Button* new_button(QWidget* form, const char* name, const QString& caption, const QRectF& place) {
+  auto* button = new_control<Button>(form, name);
   button->setText(caption);
-  place_Twips(*button, place);
+  place_twips(*button, place);
   return button;
 }
 
 // File names as the file system spells them.
-std::string path_Of(const QString& name) { return QFile::encodeName(name).toStdString(); }
+std::string path_of(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // The wait cursor, while the window does not respond because a file is read
 // or written.
@@ -106,68 +106,68 @@ class WaitCursor {
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("dumol"));
-  setFont(window_Font());
-  setFixedSize(pixels_Of_Twips(kFormWidth), pixels_Of_Twips(kFormHeight));
-  create_Controls();
-  set_Focus_Order();
-  centre_On_Screen();
-  line_Up_Labels();
+  setFont(window_font());
+  setFixedSize(pixels_of_twips(kFormWidth), pixels_of_twips(kFormHeight));
+  create_controls();
+  set_focus_order();
+  centre_on_screen();
+  line_up_labels();
 }
 
-void Form1::create_Controls() {
-  lbl_Input = new_Label(this, "lbl_Input", QStringLiteral("入力ファイル名"), 120, 120);
-  txt_Input = new_Text_Box(this, "txt_Input", QString(), QRectF(120, 360, 3375, 375));
-  cmd_Br = new_Button<QPushButton>(this, "cmd_Br", QStringLiteral("参照"), QRectF(3600, 360, 735, 375));
-  lbl_Oname = new_Label(this, "lbl_Oname", QStringLiteral("出力ファイル名"), 120, 840);
-  txt_Oname = new_Text_Box(this, "txt_Oname", QString(), QRectF(120, 1080, 3375, 375));
-  cmd_Obr = new_Button<QPushButton>(this, "cmd_Obr", QStringLiteral("参照"), QRectF(3600, 1080, 735, 375));
-  lbl_Att = new_Label(this, "lbl_Att", QStringLiteral("画層名"), 240, 1800);
-  cmb_Layer = new_Control<QComboBox>(this, "cmb_Layer");
+void Form1::create_controls() {
+  lbl_Input = new_label(this, "lbl_Input", QStringLiteral("入力ファイル名"), 120, 120);
+  txt_Input = new_text_box(this, "txt_Input", QString(), QRectF(120, 360, 3375, 375));
+  cmd_Br = new_button<QPushButton>(this, "cmd_Br", QStringLiteral("参照"), QRectF(3600, 360, 735, 375));
+  lbl_Oname = new_label(this, "lbl_Oname", QStringLiteral("出力ファイル名"), 120, 840);
+  txt_Oname = new_text_box(this, "txt_Oname", QString(), QRectF(120, 1080, 3375, 375));
+  cmd_Obr = new_button<QPushButton>(this, "cmd_Obr", QStringLiteral("参照"), QRectF(3600, 1080, 735, 375));
+  lbl_Att = new_label(this, "lbl_Att", QStringLiteral("画層名"), 240, 1800);
+  cmb_Layer = new_control<QComboBox>(this, "cmb_Layer");
   cmb_Layer->setEditable(true);
   // Only a layer scan fills the list; a name typed into the box stays text.
   cmb_Layer->setInsertPolicy(QComboBox::NoInsert);
   // The box is as high as its font makes it.
-  place_Twips(*cmb_Layer, QRectF(1200, 1800, 2535, twips_Of_Pixels(cmb_Layer->sizeHint().height())));
-  cmd_Layer = new_Button<QPushButton>(this, "cmd_Layer", QStringLiteral("画層名"), QRectF(2880, 2160, 975, 375));
+  place_twips(*cmb_Layer, QRectF(1200, 1800, 2535, twips_of_pixels(cmb_Layer->sizeHint().height())));
+  cmd_Layer = new_button<QPushButton>(this, "cmd_Layer", QStringLiteral("画層名"), QRectF(2880, 2160, 975, 375));
   cmd_Layer->setVisible(false);
-  lbl_X = new_Label(this, "lbl_X", QStringLiteral("移動距離Ｘ"), 240, 2400);
-  txt_X = new_Text_Box(this, "txt_X", QStringLiteral("0"), QRectF(1200, 2280, 1215, 375));
-  Check1 = new_Button<QCheckBox>(this, "Check1", QStringLiteral("指定サイズ"), QRectF(2880, 2520, 1215, 495));
-  lbl_Y = new_Label(this, "lbl_Y", QStringLiteral("移動距離Y"), 240, 3000);
-  txt_Y = new_Text_Box(this, "txt_Y", QStringLiteral("0"), QRectF(1200, 2880, 1215, 375));
-  cmd_Trn = new_Button<QPushButton>(this, "cmd_Trn", QStringLiteral("変換開始"), QRectF(2880, 3240, 1215, 495));
-  lbl_strH = new_Label(this, "lbl_strH", QStringLiteral("大きさ"), 240, 3600);
-  txt_StrH = new_Text_Box(this, "txt_StrH", QStringLiteral("1"), QRectF(1200, 3480, 1215, 375));
+  lbl_X = new_label(this, "lbl_X", QStringLiteral("移動距離Ｘ"), 240, 2400);
+  txt_X = new_text_box(this, "txt_X", QStringLiteral("0"), QRectF(1200, 2280, 1215, 375));
+  Check1 = new_button<QCheckBox>(this, "Check1", QStringLiteral("指定サイズ"), QRectF(2880, 2520, 1215, 495));
+  lbl_Y = new_label(this, "lbl_Y", QStringLiteral("移動距離Y"), 240, 3000);
+  txt_Y = new_text_box(this, "txt_Y", QStringLiteral("0"), QRectF(1200, 2880, 1215, 375));
+  cmd_Trn = new_button<QPushButton>(this, "cmd_Trn", QStringLiteral("変換開始"), QRectF(2880, 3240, 1215, 495));
+  lbl_strH = new_label(this, "lbl_strH", QStringLiteral("大きさ"), 240, 3600);
+  txt_StrH = new_text_box(this, "txt_StrH", QStringLiteral("1"), QRectF(1200, 3480, 1215, 375));
 
-  Cdg = new_Control<QFileDialog>(this, "Cdg");
+  Cdg = new_control<QFileDialog>(this, "Cdg");
   Cdg->setOption(QFileDialog::DontUseNativeDialog);
 
-  connect(cmd_Br, &QPushButton::clicked, this, &Form1::cmd_Br_Click);
-  connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_Obr_Click);
-  connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_Layer_Click);
-  connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_Trn_Click);
+  connect(cmd_Br, &QPushButton::clicked, this, &Form1::cmd_br_click);
+  connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_obr_click);
+  connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_layer_click);
+  connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_trn_click);
 }
 
-void Form1::set_Focus_Order() {
+void Form1::set_focus_order() {
   QWidget* const order[] = {txt_Input, cmd_Br, txt_X, txt_Y, txt_StrH, txt_Oname, cmd_Obr, cmd_Trn, Check1, cmb_Layer};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   txt_Input->setFocus();
 }
 
-void Form1::centre_On_Screen() {
+void Form1::centre_on_screen() {
   // The platform window is made now, so that the frame it gets (where the
   // platform knows it before the window is shown) counts in the outer size.
   create();
   const QRect screen_pixels = screen()->geometry();
-  const QRectF screen_twips(twips_Of_Pixels(screen_pixels.x()), twips_Of_Pixels(screen_pixels.y()),
-                            twips_Of_Pixels(screen_pixels.width()), twips_Of_Pixels(screen_pixels.height()));
+  const QRectF screen_twips(twips_of_pixels(screen_pixels.x()), twips_of_pixels(screen_pixels.y()),
+                            twips_of_pixels(screen_pixels.width()), twips_of_pixels(screen_pixels.height()));
   const QSize outer = frameGeometry().size();
   const QPointF corner =
-      centred_Twips(screen_twips, QSizeF(twips_Of_Pixels(outer.width()), twips_Of_Pixels(outer.height())));
-  move(pixels_Of_Twips(corner.x()), pixels_Of_Twips(corner.y()));
+      centred_twips(screen_twips, QSizeF(twips_of_pixels(outer.width()), twips_of_pixels(outer.height())));
+  move(pixels_of_twips(corner.x()), pixels_of_twips(corner.y()));
 }
 
-void Form1::line_Up_Labels() {
+void Form1::line_up_labels() {
   set_Lbl_cnt(*cmb_Layer, *lbl_Att);
   set_Lbl_cnt(*txt_X, *lbl_X);
   set_Lbl_cnt(*txt_Y, *lbl_Y);
@@ -175,56 +175,56 @@ void Form1::line_Up_Labels() {
 }
 
 void Form1::set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B) {
-  const double top_A = twips_Top(ctl_A);
-  const double height_A = twips_Height(ctl_A);
-  const double height_B = twips_Height(ctl_B);
-  set_Twips_Top(ctl_B, top_A + (height_A - height_B) / 2);
+  const double top_a = twips_top(ctl_A);
+  const double height_a = twips_height(ctl_A);
+  const double height_b = twips_height(ctl_B);
+  set_twips_top(ctl_B, top_a + (height_a - height_b) / 2);
 }
 
-void Form1::cmd_Br_Click() {
-  const QString name = show_Cdg(QFileDialog::AcceptOpen);
+void Form1::cmd_br_click() {
+  const QString name = show_cdg(QFileDialog::AcceptOpen);
   if (name.isEmpty()) return;
   txt_Input->setText(name);
-  cmd_Layer_Click();
+  cmd_layer_click();
 }
 
-void Form1::cmd_Obr_Click() {
-  const QString name = show_Cdg(QFileDialog::AcceptSave);
+void Form1::cmd_obr_click() {
+  const QString name = show_cdg(QFileDialog::AcceptSave);
   if (!name.isEmpty()) txt_Oname->setText(name);
 }
 
-void Form1::cmd_Layer_Click() {
+void Form1::cmd_layer_click() {
   std::vector<std::string> names;
   Status status;
   {
     WaitCursor wait;
-    status = scan_Layer(path_Of(txt_Input->text()), &names);
+    status = scan_Layer(path_of(txt_Input->text()), &names);
   }
   if (!status.ok()) {
-    show_Message(QString::fromStdString(status.message()));
+    show_message(QString::fromStdString(status.message()));
     return;
   }
-  fill_Layer_List(names);
+  fill_layer_list(names);
 }
 
-void Form1::cmd_Trn_Click() {
-  const CheckResult checked = check_Request(entered_Request(), window_Number_Format());
+void Form1::cmd_trn_click() {
+  const CheckResult checked = check_request(entered_request(), window_number_format());
   if (!checked.ok()) {
-    show_Message(QString::fromStdString(checked.message));
+    show_message(QString::fromStdString(checked.message));
     return;
   }
   Status status;
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(checked.param, TrnOptions{window_Stamp_Clock(), std::string()});
+    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string()});
     cmd_Trn->setEnabled(true);
   }
-  if (!status.ok()) show_Message(QString::fromStdString(status.message()));
+  if (!status.ok()) show_message(QString::fromStdString(status.message()));
 }
 
-QString Form1::show_Cdg(QFileDialog::AcceptMode mode) {
-  Cdg->setNameFilters(name_Filters(QString::fromUtf8(kFileTypes)));
+QString Form1::show_cdg(QFileDialog::AcceptMode mode) {
+  Cdg->setNameFilters(name_filters(QString::fromUtf8(kFileTypes)));
   Cdg->setDefaultSuffix(QStringLiteral("dxf"));
   Cdg->setAcceptMode(mode);
   Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -235,7 +235,7 @@ QString Form1::show_Cdg(QFileDialog::AcceptMode mode) {
   return cdg_file_name_;
 }
 
-void Form1::fill_Layer_List(const std::vector<std::string>& names) {
+void Form1::fill_layer_list(const std::vector<std::string>& names) {
   QStringList sorted;
   for (const std::string& name : names) sorted << QString::fromStdString(name);
   std::stable_sort(sorted.begin(), sorted.end(), QCollator(QLocale::system()));
@@ -244,10 +244,10 @@ void Form1::fill_Layer_List(const std::vector<std::string>& names) {
   cmb_Layer->setEditText(sorted.value(0));
 }
 
-TrnRequest Form1::entered_Request() const {
+TrnRequest Form1::entered_request() const {
   TrnRequest request;
-  request.Input = path_Of(txt_Input->text());
-  request.Oname = path_Of(txt_Oname->text());
+  request.Input = path_of(txt_Input->text());
+  request.Oname = path_of(txt_Oname->text());
   request.Layer = cmb_Layer->currentText().toStdString();
   request.MoveX = txt_X->text().toStdString();
   request.MoveY = txt_Y->text().toStdString();
@@ -256,7 +256,7 @@ TrnRequest Form1::entered_Request() const {
   return request;
 }
 
-void Form1::show_Message(const QString& text) {
+void Form1::show_message(const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("dumol"), text, QMessageBox::Ok, this);
   box.exec();
 }

@@ -55,22 +55,22 @@ class Form1 : public QWidget {
   QFileDialog* Cdg = nullptr;
 
  private:
-  void create_Controls();
-  void set_Focus_Order();
-  void centre_On_Screen();
-  void line_Up_Labels();
+  void create_controls();
+  void set_focus_order();
+  void centre_on_screen();
+  void line_up_labels();
 
-  void cmd_Br_Click();
-  void cmd_Obr_Click();
-  void cmd_Layer_Click();
-  void cmd_Trn_Click();
+  void cmd_br_click();
+  void cmd_obr_click();
+  void cmd_layer_click();
+  void cmd_trn_click();
 
   // Shows Cdg as an open or save dialog and gives the chosen file name, or
   // the empty text when the user cancelled.
-  QString show_Cdg(QFileDialog::AcceptMode mode);
-  void fill_Layer_List(const std::vector<std::string>& names);
-  TrnRequest entered_Request() const;
-  void show_Message(const QString& text);
+  QString show_cdg(QFileDialog::AcceptMode mode);
+  void fill_layer_list(const std::vector<std::string>& names);
+  TrnRequest entered_request() const;
+  void show_message(const QString& text);
 
   // The name Cdg held when it last closed; it opens with it.
   QString cdg_file_name_;

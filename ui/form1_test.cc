@@ -121,15 +121,15 @@ struct DialogSeen {
   QString default_suffix;
 };
 
-QLineEdit* file_Name_Box(QWidget* dialog) {
+QLineEdit* file_name_box(QWidget* dialog) {
   return qobject_cast<QFileDialog*>(dialog) ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
 }
 
 // Notes what the file dialog shows, types `name` into its name box (keeps
 // what is there when `name` is null) and presses `key`.
-Answer answer_File_Dialog(const QString& name, Qt::Key key, DialogSeen* seen) {
+Answer answer_file_dialog(const QString& name, Qt::Key key, DialogSeen* seen) {
   return [name, key, seen](QWidget* dialog) {
-    QLineEdit* box = file_Name_Box(dialog);
+    QLineEdit* box = file_name_box(dialog);
     if (!box) return false;
     if (seen) {
       auto* file_dialog = qobject_cast<QFileDialog*>(dialog);
@@ -142,11 +142,11 @@ Answer answer_File_Dialog(const QString& name, Qt::Key key, DialogSeen* seen) {
   };
 }
 
-Answer type_File_Name(const QString& name, DialogSeen* seen = nullptr) {
-  return answer_File_Dialog(name, Qt::Key_Return, seen);
+Answer type_file_name(const QString& name, DialogSeen* seen = nullptr) {
+  return answer_file_dialog(name, Qt::Key_Return, seen);
 }
 
-Answer cancel_File_Dialog(DialogSeen* seen = nullptr) { return answer_File_Dialog(QString(), Qt::Key_Escape, seen); }
+Answer cancel_file_dialog(DialogSeen* seen = nullptr) { return answer_file_dialog(QString(), Qt::Key_Escape, seen); }
 
 // What a message box showed.
 struct MessageSeen {
@@ -156,7 +156,7 @@ struct MessageSeen {
 };
 
 // Reads the message box and clicks its OK button.
-Answer read_Message(MessageSeen* seen) {
+Answer read_message(MessageSeen* seen) {
   return [seen](QWidget* dialog) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
     if (!box || !box->button(QMessageBox::Ok)) return false;
@@ -167,7 +167,7 @@ Answer read_Message(MessageSeen* seen) {
 }
 
 // Answers Yes to a question, such as whether to replace an existing file.
-Answer answer_Yes() {
+Answer answer_yes() {
   return [](QWidget* dialog) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
     if (!box || !box->button(QMessageBox::Yes)) return false;
@@ -178,13 +178,13 @@ Answer answer_Yes() {
 
 // Clicks `button` with the mouse and answers the dialogs the click opens;
 // gives the problems ModalAnswers found.
-QString click_Answering(QAbstractButton* button, QList<Answer> answers) {
+QString click_answering(QAbstractButton* button, QList<Answer> answers) {
   ModalAnswers modal(std::move(answers));
   QTest::mouseClick(button, Qt::LeftButton);
   return modal.problems();
 }
 
-QString caption_Of(const QWidget* control) {
+QString caption_of(const QWidget* control) {
   if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
   if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
   if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
@@ -192,32 +192,32 @@ QString caption_Of(const QWidget* control) {
   return QString();
 }
 
-QStringList items_Of(const QComboBox* box) {
+QStringList items_of(const QComboBox* box) {
   QStringList items;
   for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
   return items;
 }
 
-bool write_File(const QString& path, const QByteArray& bytes) {
+bool write_file(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray read_File(const QString& path) {
+QByteArray read_file(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Whether `bytes` are `expected` with a date and time where it says
 // "<stamp>". Bytes stand for themselves (Latin-1), whatever the code page.
-bool matches_With_Stamps(const QByteArray& bytes, const QByteArray& expected, const char* stamp) {
+bool matches_with_stamps(const QByteArray& bytes, const QByteArray& expected, const char* stamp) {
   QStringList parts = QString::fromLatin1(expected).split(QStringLiteral("<stamp>"));
   for (QString& part : parts) part = QRegularExpression::escape(part);
   const QRegularExpression pattern(QRegularExpression::anchoredPattern(parts.join(QLatin1String(stamp))));
   return pattern.match(QString::fromLatin1(bytes)).hasMatch();
 }
 
-QString engine_Scan_Message(const QString& path) {
+QString engine_scan_message(const QString& path) {
   std::vector<std::string> names;
   return QString::fromStdString(scan_Layer(QFile::encodeName(path).toStdString(), &names).message());
 }
@@ -264,7 +264,7 @@ class Form1Test : public QObject {
  private:
   QString path(const QString& name) const { return dir_->filePath(name); }
   // Chooses `file` as the input through cmd_Br and its dialog.
-  void browse_Input(const QString& file) { QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(file)}), QString()); }
+  void browse_input(const QString& file) { QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(file)}), QString()); }
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<Form1> form_;
@@ -304,17 +304,17 @@ void Form1Test::controls() {
   QFETCH(double, height);
   const QWidget* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
-  QCOMPARE(caption_Of(control), caption);
+  QCOMPARE(caption_of(control), caption);
 
-  const QRectF twips = twips_Rect(*control);
+  const QRectF twips = twips_rect(*control);
   QCOMPARE(twips.left(), left);
   if (top >= 0) QCOMPARE(twips.top(), top);
   const QSize natural = control->sizeHint();
-  QCOMPARE(twips.width(), width >= 0 ? width : twips_Of_Pixels(natural.width()));
-  QCOMPARE(twips.height(), height >= 0 ? height : twips_Of_Pixels(natural.height()));
+  QCOMPARE(twips.width(), width >= 0 ? width : twips_of_pixels(natural.width()));
+  QCOMPARE(twips.height(), height >= 0 ? height : twips_of_pixels(natural.height()));
   // Placed where the twips say, 15 to a pixel.
-  QCOMPARE(control->geometry(), QRect(pixels_Of_Twips(twips.left()), pixels_Of_Twips(twips.top()),
-                                      pixels_Of_Twips(twips.width()), pixels_Of_Twips(twips.height())));
+  QCOMPARE(control->geometry(), QRect(pixels_of_twips(twips.left()), pixels_of_twips(twips.top()),
+                                      pixels_of_twips(twips.width()), pixels_of_twips(twips.height())));
 }
 
 void Form1Test::window_at_start() {
@@ -368,17 +368,17 @@ void Form1Test::labels_lined_up() {
   QVERIFY(ctl_A && ctl_B);
 
   // At start, with the sizes the font gave: the middles are level.
-  const QRectF a = twips_Rect(*ctl_A);
-  QRectF b = twips_Rect(*ctl_B);
+  const QRectF a = twips_rect(*ctl_A);
+  QRectF b = twips_rect(*ctl_B);
   QCOMPARE(b.center().y(), a.center().y());
   QCOMPARE(b.left(), 240.);
 
   // With the heights the window was drawn with, fractions kept.
-  place_Twips(*ctl_A, QRectF(a.left(), a.top(), a.width(), control_height));
+  place_twips(*ctl_A, QRectF(a.left(), a.top(), a.width(), control_height));
   b.setHeight(180);
-  place_Twips(*ctl_B, b);
+  place_twips(*ctl_B, b);
   form_->set_Lbl_cnt(*ctl_A, *ctl_B);
-  QCOMPARE(twips_Rect(*ctl_B), QRectF(240, a.top() + below, b.width(), 180));
+  QCOMPARE(twips_rect(*ctl_B), QRectF(240, a.top() + below, b.width(), 180));
   QCOMPARE(ctl_B->y(), pixel_top);
 }
 
@@ -397,7 +397,7 @@ void Form1Test::centred_corner() {
   QFETCH(QRectF, screen);
   QFETCH(QSizeF, window);
   QFETCH(QPointF, corner);
-  QCOMPARE(centred_Twips(screen, window), corner);
+  QCOMPARE(centred_twips(screen, window), corner);
 }
 
 void Form1Test::window_centred() {
@@ -405,9 +405,9 @@ void Form1Test::window_centred() {
   const QRect outer = form_->frameGeometry();
   // Half the difference of the outer sizes in twips, placed on whole pixels.
   QCOMPARE(outer.x(),
-           pixels_Of_Twips(twips_Of_Pixels(screen.x()) + twips_Of_Pixels(screen.width() - outer.width()) / 2));
+           pixels_of_twips(twips_of_pixels(screen.x()) + twips_of_pixels(screen.width() - outer.width()) / 2));
   QCOMPARE(outer.y(),
-           pixels_Of_Twips(twips_Of_Pixels(screen.y()) + twips_Of_Pixels(screen.height() - outer.height()) / 2));
+           pixels_of_twips(twips_of_pixels(screen.y()) + twips_of_pixels(screen.height() - outer.height()) / 2));
 }
 
 void Form1Test::check_messages_data() {
@@ -433,7 +433,7 @@ void Form1Test::check_messages() {
   form_->txt_X->setText(move_x);
 
   MessageSeen seen;
-  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&seen)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&seen)}), QString());
   QCOMPARE(seen.title, QStringLiteral("dumol"));
   QCOMPARE(seen.text, message);
   QCOMPARE(seen.buttons, 1);
@@ -444,35 +444,35 @@ void Form1Test::check_messages() {
 }
 
 void Form1Test::browse_fills_sorted_layer_list() {
-  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
   DialogSeen seen;
-  QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(path("layers.dxf"), &seen)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(path("layers.dxf"), &seen)}), QString());
   QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
   QCOMPARE(seen.file_name, QString());
   QCOMPARE(seen.name_filters, QStringList({"DXFファイル(*.dxf)", "すべてのファイル(*)"}));
   QCOMPARE(seen.default_suffix, QStringLiteral("dxf"));
 
   QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
-  QCOMPARE(items_Of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
+  QCOMPARE(items_of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
   QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("0"));
 }
 
 void Form1Test::save_dialog_opens_with_input_name() {
-  QVERIFY(write_File(path("layers.dxf"), kLayers));
-  browse_Input(path("layers.dxf"));
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  browse_input(path("layers.dxf"));
 
   DialogSeen seen;
   // Accepting the name unchanged names an existing file: Qt asks first.
-  QCOMPARE(click_Answering(form_->cmd_Obr, {type_File_Name(QString(), &seen), answer_Yes()}), QString());
+  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(QString(), &seen), answer_yes()}), QString());
   QCOMPARE(seen.mode, QFileDialog::AcceptSave);
   QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
   QCOMPARE(seen.default_suffix, QStringLiteral("dxf"));
   QCOMPARE(form_->txt_Oname->text(), path("layers.dxf"));
 
   MessageSeen message;
-  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&message)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&message)}), QString());
   QCOMPARE(message.text, kSameName);
-  QCOMPARE(read_File(path("layers.dxf")), kLayers);
+  QCOMPARE(read_file(path("layers.dxf")), kLayers);
 }
 
 void Form1Test::conversion_from_window_data() {
@@ -486,58 +486,58 @@ void Form1Test::conversion_from_window_data() {
 void Form1Test::conversion_from_window() {
   QFETCH(QString, layer);
   QFETCH(QByteArray, expected);
-  QVERIFY(write_File(path("layers.dxf"), kLayers));
-  browse_Input(path("layers.dxf"));
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  browse_input(path("layers.dxf"));
   if (layer.isEmpty()) {
     form_->cmb_Layer->clearEditText();
   } else {
     form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(layer));
   }
   // A name typed without extension gets .dxf.
-  QCOMPARE(click_Answering(form_->cmd_Obr, {type_File_Name(path("converted"))}), QString());
+  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(path("converted"))}), QString());
   QCOMPARE(form_->txt_Oname->text(), path("converted.dxf"));
   form_->txt_X->setText(QStringLiteral("10"));
   form_->txt_Y->setText(QStringLiteral("-5"));
   form_->txt_StrH->setText(QStringLiteral("2"));
 
   // A conversion that went well says nothing.
-  QCOMPARE(click_Answering(form_->cmd_Trn, {}), QString());
-  const QByteArray written = read_File(path("converted.dxf"));
-  QVERIFY2(matches_With_Stamps(written, expected, kJapaneseStamp), written.constData());
+  QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
+  const QByteArray written = read_file(path("converted.dxf"));
+  QVERIFY2(matches_with_stamps(written, expected, kJapaneseStamp), written.constData());
   QVERIFY(form_->cmd_Trn->isEnabled());
   QCOMPARE(form_->cmb_Layer->currentText(), layer);
 }
 
 void Form1Test::failed_conversion_shows_message() {
   // No ENTITIES section: the conversion fails part-way.
-  QVERIFY(write_File(path("head-only.dxf"), kLayersHead.left(kLayersHead.indexOf("  0\r\nSECTION\r\n  2\r\nENTITIES"))));
-  QVERIFY(write_File(path("out.dxf"), "old"));
+  QVERIFY(write_file(path("head-only.dxf"), kLayersHead.left(kLayersHead.indexOf("  0\r\nSECTION\r\n  2\r\nENTITIES"))));
+  QVERIFY(write_file(path("out.dxf"), "old"));
   form_->txt_Input->setText(path("head-only.dxf"));
   form_->txt_Oname->setText(path("out.dxf"));
 
   MessageSeen seen;
-  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&seen)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&seen)}), QString());
   QCOMPARE(seen.title, QStringLiteral("dumol"));
   QVERIFY2(seen.text.contains(QStringLiteral("ENTITIES")) && seen.text.contains(path("head-only.dxf")),
            qPrintable(seen.text));
   QCOMPARE(seen.buttons, 1);
   QVERIFY(form_->cmd_Trn->isEnabled());
-  QCOMPARE(read_File(path("out.dxf")), QByteArray("old"));
+  QCOMPARE(read_file(path("out.dxf")), QByteArray("old"));
 }
 
 void Form1Test::unwritable_output_shows_message() {
-  QVERIFY(write_File(path("layers.dxf"), kLayers));
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
   const QString output = path("no-such-folder/out.dxf");
   form_->txt_Input->setText(path("layers.dxf"));
   form_->txt_Oname->setText(output);
 
   MessageSeen seen;
-  QCOMPARE(click_Answering(form_->cmd_Trn, {read_Message(&seen)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&seen)}), QString());
   QCOMPARE(seen.title, QStringLiteral("dumol"));
   QVERIFY2(seen.text.startsWith(QStringLiteral("出力ファイルを作成できません: ") + output), qPrintable(seen.text));
   QCOMPARE(seen.buttons, 1);
   QVERIFY(form_->cmd_Trn->isEnabled());
-  QCOMPARE(read_File(path("layers.dxf")), kLayers);
+  QCOMPARE(read_file(path("layers.dxf")), kLayers);
 }
 
 void Form1Test::failed_scan_keeps_layer_list_data() {
@@ -553,45 +553,45 @@ void Form1Test::failed_scan_keeps_layer_list_data() {
 void Form1Test::failed_scan_keeps_layer_list() {
   QFETCH(QByteArray, bytes);
   QFETCH(bool, vanishes);
-  QVERIFY(write_File(path("layers.dxf"), kLayers));
-  browse_Input(path("layers.dxf"));
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  browse_input(path("layers.dxf"));
   form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(QStringLiteral("WALL")));
 
   const QString bad = path("bad.dxf");
-  QVERIFY(write_File(bad, bytes));
+  QVERIFY(write_file(bad, bytes));
   if (vanishes) {
     connect(form_->Cdg, &QFileDialog::accepted, this, [bad] { QFile::remove(bad); }, Qt::SingleShotConnection);
   }
   MessageSeen seen;
-  QCOMPARE(click_Answering(form_->cmd_Br, {type_File_Name(bad), read_Message(&seen)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(bad), read_message(&seen)}), QString());
   QCOMPARE(seen.title, QStringLiteral("dumol"));
-  QCOMPARE(seen.text, engine_Scan_Message(bad));
+  QCOMPARE(seen.text, engine_scan_message(bad));
   QVERIFY(seen.text.contains(bad));
   QCOMPARE(seen.buttons, 1);
   QCOMPARE(form_->txt_Input->text(), bad);
-  QCOMPARE(items_Of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
+  QCOMPARE(items_of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
   QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("WALL"));
   QVERIFY(form_->cmd_Trn->isEnabled());
 }
 
 void Form1Test::cancel_changes_nothing() {
   // Before any file was chosen: nothing to scan, nothing to say.
-  QCOMPARE(click_Answering(form_->cmd_Br, {cancel_File_Dialog()}), QString());
+  QCOMPARE(click_answering(form_->cmd_Br, {cancel_file_dialog()}), QString());
   QCOMPARE(form_->txt_Input->text(), QString());
   QCOMPARE(form_->cmb_Layer->count(), 0);
 
   // After a file was chosen: the names, the list and the dialog's own name
   // stay.
-  QVERIFY(write_File(path("layers.dxf"), kLayers));
-  browse_Input(path("layers.dxf"));
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  browse_input(path("layers.dxf"));
   form_->txt_Oname->setText(path("typed.dxf"));
-  QCOMPARE(click_Answering(form_->cmd_Obr, {cancel_File_Dialog()}), QString());
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog()}), QString());
   QCOMPARE(form_->txt_Oname->text(), path("typed.dxf"));
-  QCOMPARE(click_Answering(form_->cmd_Br, {cancel_File_Dialog()}), QString());
+  QCOMPARE(click_answering(form_->cmd_Br, {cancel_file_dialog()}), QString());
   QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
-  QCOMPARE(items_Of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
+  QCOMPARE(items_of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
   DialogSeen seen;
-  QCOMPARE(click_Answering(form_->cmd_Obr, {cancel_File_Dialog(&seen)}), QString());
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
   QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
 }
 

@@ -18,29 +18,29 @@ namespace dumol {
 
 constexpr double kTwipsPerPixel = 15.0;
 
-double twips_Of_Pixels(int pixels);
+double twips_of_pixels(int pixels);
 // Rounded to the nearest pixel, halves away from zero.
-int pixels_Of_Twips(double twips);
+int pixels_of_twips(double twips);
 
 // The control's place (in its parent) and size in twips: the ones last given
-// by place_Twips() or set_Twips_Top(), else its geometry in pixels.
-QRectF twips_Rect(const QWidget& control);
+// by place_twips() or set_twips_top(), else its geometry in pixels.
+QRectF twips_rect(const QWidget& control);
 
 // Places the control at `rect` (twips) and keeps `rect` with it.
-void place_Twips(QWidget& control, const QRectF& rect);
+void place_twips(QWidget& control, const QRectF& rect);
 // Places the control at `left`, `top` (twips) with the size it asks for
 // itself, such as a label fitting its caption.
-void place_Twips_Self_Sized(QWidget& control, double left, double top);
+void place_twips_self_sized(QWidget& control, double left, double top);
 
-double twips_Top(const QWidget& control);
-double twips_Height(const QWidget& control);
+double twips_top(const QWidget& control);
+double twips_height(const QWidget& control);
 // Moves the control vertically; its Left, Width and Height stay.
-void set_Twips_Top(QWidget& control, double top);
+void set_twips_top(QWidget& control, double top);
 
 // The top left corner, in twips, that centres a window of outer size
 // `window` on `screen`. A window larger than the screen gets a negative
 // corner, which is kept.
-QPointF centred_Twips(const QRectF& screen, const QSizeF& window);
+QPointF centred_twips(const QRectF& screen, const QSizeF& window);
 
 }  // namespace dumol
 

@@ -7,17 +7,17 @@
 
 namespace dumol {
 
-NumberFormat window_Number_Format() {
+NumberFormat window_number_format() {
   const QLocale locale = QLocale::system();
   return NumberFormat{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 
-StampClock window_Stamp_Clock() {
+StampClock window_stamp_clock() {
   // ICU's medium time form has seconds in every locale, where Qt's short
   // one often lacks them; the locale itself is the one Qt found. Qt's "C" is
   // ICU's own default then, as dumol-batch gets it.
   const QLocale locale = QLocale::system();
-  return locale_Stamp_Clock(locale.language() == QLocale::C ? std::string() : locale.name().toStdString());
+  return locale_stamp_clock(locale.language() == QLocale::C ? std::string() : locale.name().toStdString());
 }
 
 }  // namespace dumol

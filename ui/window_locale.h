@@ -9,11 +9,11 @@ namespace dumol {
 
 // The decimal and group separators of Qt's system locale, for reading the
 // numbers typed into the window.
-NumberFormat window_Number_Format();
+NumberFormat window_number_format();
 
 // The stamp's clock for Qt's system locale: its short date and the time with
 // seconds.
-StampClock window_Stamp_Clock();
+StampClock window_stamp_clock();
 
 }  // namespace dumol
 
