@@ -16,8 +16,8 @@ int group_code(std::string_view line) {
 EntitiesMarker::Step EntitiesMarker::next_step(std::string_view line) const {
   if (step_ == kCodeZero && line == "SECTION") return kSection;
   int code = group_code(line);
-  if (step_ == kSection && code == 2) return kSectionName;
-  return code == 0 ? kCodeZero : kNothing;
+  if (step_ == kSection && code == kGroupName) return kSectionName;
+  return code == kGroupEntityStart ? kCodeZero : kNothing;
 }
 
 Status refuse_binary(std::string_view first_line, const LineReader& reader) {

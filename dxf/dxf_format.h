@@ -10,6 +10,16 @@
 
 namespace dumol {
 
+// The group codes that the conversion and the layer scan read.
+constexpr int kGroupEntityStart = 0;  // "  0": the type of the entity or table entry that begins here
+constexpr int kGroupName = 2;         // the name of a section, table or layer
+constexpr int kGroupLayer = 8;
+constexpr int kGroupX = 10;           // the insertion point
+constexpr int kGroupAlignX = 11;      // the alignment point of justified text
+constexpr int kGroupY = 20;
+constexpr int kGroupAlignY = 21;
+constexpr int kGroupHeight = 40;
+
 // The number on a group code line, or -1 when the line holds none. Blanks
 // around the number do not count: most programs write codes three wide and
 // right-aligned ("  0", " 10"), but some write them bare ("0", "10") or four

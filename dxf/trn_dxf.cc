@@ -7,21 +7,14 @@
 
 #include "dxf/code_page.h"
 #include "dxf/dxf_format.h"
-#include "dxf/layer_match.h"
 #include "dxf/numeric_text.h"
 #include "dxf/output_file.h"
 #include "dxf/request_check.h"
+#include "dxf/text_edit.h"
 
 namespace dumol {
 namespace {
 
-constexpr int kEntityStart = 0;
-constexpr int kLayer = 8;
-constexpr int kX = 10;
-constexpr int kAlignX = 11;
-constexpr int kY = 20;
-constexpr int kAlignY = 21;
-constexpr int kHeight = 40;
 // A TEXT entity is a few hundred bytes; one larger than this is damage, and
 // holding it would let the memory grow with the file.
 constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
@@ -68,7 +61,7 @@ std::size_t find_text_head(std::string_view block, std::size_t* from, std::size_
   // 'X' is the rarest letter of "TEXT" in a drawing.
   while ((text = find_line(block, from, to, "TEXT", 'X')) != kNone) {
     LineSpan code = line_before(block, text);
-    if (code_of(block.substr(code.start, code.size)) == kEntityStart) return code.start;
+    if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) return code.start;
   }
   return kNone;
 }
@@ -107,7 +100,7 @@ class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
              CodePage* page)
-      : in_(in), out_(out), param_(param), options_(options), page_(page), layer_(param.Layer, page) {}
+      : in_(in), out_(out), options_(options), page_(page), edit_(param, page) {}
 
   Status run(TrnCounts* counts);
 
@@ -132,10 +125,9 @@ class EntityPass {
 
   LineReader& in_;
   LineWriter& out_;
-  const TrnParam& param_;
   const TrnOptions& options_;
   CodePage* page_;
-  LayerMatch layer_;
+  TextEdit edit_;
 
   std::vector<ValueLine> values_;  // of the TEXT entity in hand; the memory is kept
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
@@ -253,12 +245,12 @@ Status EntityPass::convert_text() {
     }
     std::size_t value_at = at.offset;
     if (!next_line(first_line, &at, &line, &status)) return status;
-    if (code == kEntityStart) {
+    if (code == kGroupEntityStart) {
       end_pair = pair;
       break;
     }
-    if (code == kLayer && !on_layer) on_layer = layer_.matches(line);
-    if (code == kX || code == kY || code == kHeight || code == kAlignX || code == kAlignY) {
+    if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(line);
+    if (code == kGroupX || code == kGroupY || code == kGroupHeight || code == kGroupAlignX || code == kGroupAlignY) {
       values_.push_back(ValueLine{code, value_at, line.size(), at.offset, at.lines - 1});
     }
   }
@@ -267,7 +259,7 @@ Status EntityPass::convert_text() {
 
   std::size_t copied_to = 0;
   for (const ValueLine& v : values_) {
-    bool align = v.code == kAlignX || v.code == kAlignY;
+    bool align = v.code == kGroupAlignX || v.code == kGroupAlignY;
     // Text that is not left/baseline justified is placed by its alignment
     // point; moving only the insertion point would leave it where it was.
     // Of another layer's text the alignment point stays as it is.
@@ -282,13 +274,10 @@ Status EntityPass::convert_text() {
       continue;
     }
     double value = val_Of(text);
-    double move_x = on_layer ? param_.MoveX : 0, move_y = on_layer ? param_.MoveY : 0;
-    if (v.code == kX || v.code == kAlignX) value += move_x;
-    if (v.code == kY || v.code == kAlignY) value += move_y;
-    if (v.code == kHeight && on_layer) value = param_.FixSize ? param_.StrH : param_.StrH * value;
+    if (on_layer) value = edit_.edited(v.code, value);
     status = write_number(value, first_line + v.line);
     if (!status.ok()) return status;
-    if (v.code == kHeight && on_layer) write_stamp();
+    if (v.code == kGroupHeight && on_layer) write_stamp();
   }
   copy_lines(copied_to, end_pair, at.crlf_only);
   in_.skip(end_pair, at.lines - 2);
