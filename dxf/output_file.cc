@@ -1,16 +1,21 @@
 #include "dxf/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
-#include <vector>
 
 namespace dumol {
 namespace {
@@ -50,6 +55,112 @@ mode_t new_file_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// A name from `pattern` with its trailing "XXXXXX" replaced by letters and
+// digits drawn at random.
+std::string random_name(const std::string& pattern) {
+  static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kCharacters - 2);
+  std::string name = pattern;
+  for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kCharacters[pick(generator)];
+  return name;
+}
+
+// Links the open file without a name `fd` under `name`; returns 0 or the
+// errno. Linking the descriptor itself needs a privilege
+// (CAP_DAC_READ_SEARCH); its entry under /proc does not.
+int link_descriptor(int fd, const char* name) {
+  const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+bool named_temporary_asked_for() {
+  const char* value = std::getenv("DUMOL_NO_TMPFILE");
+  return value != nullptr && *value != '\0';
+}
+
+// The temporary names this process has given and not yet renamed or
+// removed, kept where the signal handler can read them: in fixed storage (a
+// handler may not allocate) under lock-free states (nor lock). A slot is
+// claimed while its name is being made, named once the file stands under it,
+// and taken by the handler that removes it.
+enum SlotState : int { kFree, kClaimed, kNamed, kTaken };
+struct NameSlot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+constexpr int kNameSlots = 4;
+NameSlot name_slots[kNameSlots];
+
+// A claimed slot's index, or -1 when all are in use or `path` does not fit
+// (the handler then cannot remove that file).
+int claim_slot(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kNameSlots; ++i) {
+    int expected = kFree;
+    if (name_slots[i].state.compare_exchange_strong(expected, kClaimed)) return i;
+  }
+  return -1;
+}
+
+void free_slot(int slot) {
+  if (slot < 0) return;
+  int state = name_slots[slot].state.load();
+  while (state != kTaken && !name_slots[slot].state.compare_exchange_weak(state, kFree)) {
+  }
+  // The handler, on another thread, is removing the name and ending the
+  // process.
+  if (state == kTaken) {
+    for (;;) ::pause();
+  }
+}
+
+// Holds SIGINT, SIGTERM and SIGHUP back from this thread while it lives: a
+// thread that has claimed a slot must not run the handler, which waits for
+// the slot to be named.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
+    pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
+  }
+  ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+const char* interrupt_message = "";
+
+void write_to_standard_error(const char* text) { (void)!::write(STDERR_FILENO, text, std::strlen(text)); }
+
+// Only async-signal-safe calls here.
+void on_interrupt(int signal_number) {
+  static std::atomic<bool> ending{false};
+  // A second signal on another thread waits for the first one's exit.
+  if (ending.exchange(true)) {
+    for (;;) ::pause();
+  }
+  for (NameSlot& slot : name_slots) {
+    int state = slot.state.load();
+    // A claimed slot is being named by another thread, which holds these
+    // signals back and is done in a moment.
+    while (state == kClaimed || (state == kNamed && !slot.state.compare_exchange_weak(state, kTaken))) {
+      if (state == kClaimed) state = slot.state.load();
+    }
+    if (state == kNamed) ::unlink(slot.path);
+  }
+  write_to_standard_error(interrupt_message);
+  write_to_standard_error(signal_number == SIGINT ? "（SIGINT）\n" : signal_number == SIGTERM ? "（SIGTERM）\n" : "（SIGHUP）\n");
+  ::_exit(1);
 }
 
 }  // namespace
@@ -131,6 +242,15 @@ bool same_file(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+void end_on_interrupt(const char* message) {
+  interrupt_message = message;
+  struct sigaction action {};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal_number);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
+}
+
 OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() { remove_temporary(); }
 
@@ -139,6 +259,12 @@ void OutputFile::remove_temporary() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  forget_temporary();
+}
+
+void OutputFile::forget_temporary() {
+  free_slot(name_slot_);
+  name_slot_ = -1;
   temporary_.clear();
 }
 
@@ -170,13 +296,46 @@ Status OutputFile::create(const std::string& path) {
     }
     mode = info.st_mode & 07777;
   }
-  std::string pattern = temporary_pattern(target_);
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) return fail(kCreateFailed, errno);
-  temporary_ = name.data();
+  if (!open_unnamed()) {
+    Status named = give_temporary_name(
+        [this](const char* name) {
+          fd_ = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+          return fd_ >= 0 ? 0 : errno;
+        },
+        kCreateFailed);
+    if (!named.ok()) return named;
+  }
   if (::fchmod(fd_, mode) != 0) return fail(kCreateFailed, errno);
+  return Status();
+}
+
+bool OutputFile::open_unnamed() {
+  if (named_temporary_asked_for()) return false;
+  // Any failure falls back to the named file, which reports it if it has
+  // the same cause (a missing or read-only folder).
+  fd_ = ::open(folder_of(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  return fd_ >= 0;
+}
+
+Status OutputFile::give_temporary_name(const std::function<int(const char*)>& make, std::string_view what) {
+  constexpr int kAttempts = 100;
+  InterruptsHeld held;
+  const std::string pattern = temporary_pattern(target_);
+  const int slot = claim_slot(pattern);
+  std::string name;
+  int error_number = EEXIST;
+  for (int attempt = 0; attempt < kAttempts && error_number == EEXIST; ++attempt) {
+    name = random_name(pattern);
+    if (slot >= 0) std::memcpy(name_slots[slot].path, name.c_str(), name.size() + 1);
+    error_number = make(name.c_str());
+  }
+  if (error_number != 0) {
+    free_slot(slot);
+    return fail(what, error_number);
+  }
+  temporary_ = name;
+  name_slot_ = slot;
+  if (slot >= 0) name_slots[slot].state.store(kNamed);
   return Status();
 }
 
@@ -212,12 +371,34 @@ Status OutputFile::commit() {
     if (error_number != 0) return fail(kWriteFailed, error_number);
   }
   if (::fsync(fd_) != 0) return fail(kWriteFailed, errno);
+  if (temporary_.empty()) {
+    Status named = give_temporary_name([this](const char* name) { return link_descriptor(fd_, name); }, kCreateFailed);
+    if (!named.ok()) return named;
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kCreateFailed, errno);
+  forget_temporary();
+  Status stored = store_folder();
+  if (!stored.ok()) return stored;
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(kWriteFailed, errno);
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kCreateFailed, errno);
-  temporary_.clear();
   return Status();
+}
+
+// The rename is a change to the folder: until the folder is on disk, a power
+// loss can undo it.
+Status OutputFile::store_folder() {
+  int folder = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    // A folder that may be written but not read cannot be opened; storing
+    // its whole file system stores it too.
+    if (errno == EACCES && ::syncfs(fd_) == 0) return Status();
+    return fail(kWriteFailed, errno);
+  }
+  int result = ::fsync(folder);
+  int error_number = errno;
+  ::close(folder);
+  return result == 0 ? Status() : fail(kWriteFailed, error_number);
 }
 
 }  // namespace dumol

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "dxf/test_util.h"
 
@@ -16,36 +19,80 @@ class OutputFileTest : public ::testing::Test {
   void SetUp() override { folder_ = testing::fresh_folder(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
   static std::string read(const std::string& file) { return testing::read_file(file); }
-  static bool exists(const std::string& file) { return ::access(file.c_str(), F_OK) == 0; }
+  // The names in the folder, hidden ones included, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> list;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) list.push_back(entry.path().filename());
+    std::sort(list.begin(), list.end());
+    return list;
+  }
   std::string folder_;
 };
 
-TEST_F(OutputFileTest, NothingReachesTheNameBeforeCommit) {
+// The file without a name, and the named temporary file that stands in for
+// it where a file system refuses files without a name.
+class OutputFileModeTest : public OutputFileTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    OutputFileTest::SetUp();
+    if (named()) ::setenv("DUMOL_NO_TMPFILE", "1", 1);
+  }
+  void TearDown() override { ::unsetenv("DUMOL_NO_TMPFILE"); }
+  static bool named() { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporary, OutputFileModeTest, ::testing::Values(false, true),
+                         [](const auto& mode) { return mode.param ? "Named" : "Unnamed"; });
+
+TEST_P(OutputFileModeTest, NothingReachesTheNameBeforeCommit) {
   std::ofstream(path("out.dxf")) << "old";
   ::chmod(path("out.dxf").c_str(), 0640);
+  // Left by an earlier run that was killed: not this run's to remove.
+  const std::string leftover = ".out.dxf.dumol-Ab12Cd";
+  std::ofstream(path(leftover)) << "partial";
+  const std::vector<std::string> before = {leftover, "out.dxf"};
   std::string temporary;
   {
     OutputFile file;
     ASSERT_TRUE(file.create(path("out.dxf")).ok());
-    temporary = file.temporary_path();
-    EXPECT_TRUE(exists(temporary));
     ASSERT_TRUE(file.write("new", 3).ok());
+    temporary = file.temporary_path();
+    if (named()) {
+      EXPECT_EQ(temporary.rfind(path(".out.dxf.dumol-"), 0), 0u) << temporary;
+      EXPECT_EQ(read(temporary), "new");
+      EXPECT_EQ(names().size(), 3u);
+    } else {
+      EXPECT_EQ(temporary, "");
+      EXPECT_EQ(names(), before);
+    }
     EXPECT_EQ(read(path("out.dxf")), "old");
   }
   EXPECT_EQ(read(path("out.dxf")), "old");
-  EXPECT_FALSE(exists(temporary));
+  EXPECT_EQ(names(), before);
 
   OutputFile file;
   ASSERT_TRUE(file.create(path("out.dxf")).ok());
   ASSERT_TRUE(file.write("new", 3).ok());
   ASSERT_TRUE(file.commit().ok());
   EXPECT_EQ(read(path("out.dxf")), "new");
+  EXPECT_EQ(file.temporary_path(), "");
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(read(path(leftover)), "partial");
   struct stat info {};
   ASSERT_EQ(::stat(path("out.dxf").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);  // the replaced file's mode
+
+  const mode_t umask_before = ::umask(0027);
+  OutputFile fresh;
+  ASSERT_TRUE(fresh.create(path("new.dxf")).ok());
+  ASSERT_TRUE(fresh.commit().ok());
+  ::umask(umask_before);
+  ASSERT_EQ(::stat(path("new.dxf").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);  // 0666 less the umask
+  EXPECT_EQ(read(path("new.dxf")), "");
 }
 
-TEST_F(OutputFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
+TEST_P(OutputFileModeTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
   std::ofstream(path("real.dxf")) << "old";
   ASSERT_EQ(::symlink(path("real.dxf").c_str(), path("link.dxf").c_str()), 0);
   OutputFile file;
@@ -65,15 +112,12 @@ TEST_F(OutputFileTest, ALargeFileStoredInStepsIsWholeOrGone) {
   constexpr std::size_t kChunk = std::size_t{1} << 20;
   constexpr int kChunks = 150;  // over two steps of 64 MB
   auto chunk_of = [](int i) { return std::string(kChunk, static_cast<char>('A' + i % 26)); };
-  std::string temporary;
   {
     OutputFile file;
     ASSERT_TRUE(file.create(path("gone.dxf")).ok());
-    temporary = file.temporary_path();
     for (int i = 0; i < kChunks; ++i) ASSERT_TRUE(file.write(chunk_of(i).data(), kChunk).ok());
   }
-  EXPECT_FALSE(exists(temporary));
-  EXPECT_FALSE(exists(path("gone.dxf")));
+  EXPECT_EQ(names(), std::vector<std::string>{});
 
   OutputFile file;
   ASSERT_TRUE(file.create(path("large.dxf")).ok());
