@@ -3,10 +3,15 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "dxf/output_file.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // The conversion runs on the window's thread, so the window cannot be
+  // closed during one; a signal (the session ending, a closed terminal,
+  // Ctrl-C) ends it as dumol-batch does, leaving no temporary file behind.
+  dumol::end_on_interrupt("dumol: 中断しました");
   QGuiApplication::setDesktopFileName(QStringLiteral("dumol"));
   // The window speaks Japanese whatever the user's language, and so do Qt's
   // own dialogs and buttons when their translation is installed.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "dxf/output_file.h"
 #include "dxf/request_check.h"
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
@@ -86,5 +87,8 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Ctrl-C, kill and a closed terminal leave no temporary file behind and
+  // end the run as a failed conversion.
+  dumol::end_on_interrupt("dumol-batch: 中断しました");
   return dumol::run(std::vector<std::string>(argv + 1, argv + argc));
 }

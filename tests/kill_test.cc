@@ -1,0 +1,233 @@
+// A real dumol-batch conversion, stopped by SIGKILL, SIGTERM and SIGINT at
+// moments found by watching its output: as soon as it has the output open,
+// half-way through writing it, once it is all written, and once the new file
+// stands under its name. Each time the output is the earlier file or the
+// complete new one, the input is as it was, and the output's folder holds
+// nothing else. A conversion that sees the signal says so and ends with
+// status 1.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dxf/test_util.h"
+
+extern char** environ;
+
+namespace dumol {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::crlf;
+using testing::read_file;
+using testing::write_file;
+
+constexpr char kEarlier[] = "an earlier drawing\r\n";
+
+// About 4 MB of TEXT and LINE entities in CR LF lines: long enough to be
+// caught part-way, short enough for a quick test. The conversion asks for a
+// layer that no entity is on, so that no stamp (with today's date) makes one
+// run's output differ from another's.
+const std::string& drawing() {
+  static const std::string bytes = [] {
+    const std::string entities = crlf({"  0", "TEXT", "  8", "WALL", " 10", "12.5", " 20", "3.25", " 40", "2.5", "  1",
+                                       "\x93\xfa\x96\x7b", "  0", "LINE", "  8", "0", " 10", "0.0", " 20", "0.0", " 11",
+                                       "100.0", " 21", "50.0"});
+    std::string text = crlf({"  0", "SECTION", "  2", "ENTITIES"});
+    while (text.size() < (4u << 20)) text += entities;
+    return text + crlf({"  0", "ENDSEC", "  0", "EOF"});
+  }();
+  return bytes;
+}
+
+// What the watcher sees of a running conversion.
+struct Progress {
+  bool output_open = false;    // the process has a file open in the output's folder
+  off_t written = 0;           // that file's size
+  off_t complete = 0;          // the size of the complete output
+  bool output_renamed = false;  // the output's name stands for another file now
+};
+
+struct Moment {
+  const char* name;
+  bool (*reached)(const Progress&);
+  // Comes long before the conversion ends; a later one may be missed by a
+  // watcher that the machine runs too seldom.
+  bool always_caught;
+};
+
+const Moment kMoments[] = {
+    {"output opened", [](const Progress& p) { return p.output_open; }, true},
+    {"half written", [](const Progress& p) { return p.written >= p.complete / 2; }, true},
+    {"all written", [](const Progress& p) { return p.written >= p.complete; }, false},
+    {"renamed", [](const Progress& p) { return p.output_renamed; }, false},
+};
+
+const struct {
+  int number;
+  const char* message;  // what the conversion says, or nullptr for SIGKILL
+} kSignals[] = {
+    {SIGKILL, nullptr},
+    {SIGTERM, "dumol-batch: 中断しました（SIGTERM）"},
+    {SIGINT, "dumol-batch: 中断しました（SIGINT）"},
+};
+
+ino_t inode_of(const std::string& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The names in `folder`, hidden ones included, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Run with the named temporary file (as on a file system that refuses files
+// without a name) or without.
+class KillTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    const std::string root = testing::fresh_folder();
+    input_ = root + "/in/plan.dxf";
+    reference_ = root + "/in/reference.dxf";
+    output_folder_ = root + "/out";
+    output_ = output_folder_ + "/out.dxf";
+    log_ = root + "/stderr.txt";
+    fs::create_directories(root + "/in");
+    fs::create_directories(output_folder_);
+    write_file(input_, drawing());
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "DUMOL_NO_TMPFILE=", 17) != 0) environment_.push_back(*entry);
+    }
+    if (named()) environment_.push_back(const_cast<char*>("DUMOL_NO_TMPFILE=1"));
+    environment_.push_back(nullptr);
+  }
+
+  static bool named() { return GetParam(); }
+
+  pid_t start_conversion(const std::string& output) {
+    std::vector<std::string> args = {DUMOL_BATCH, "--layer", "NO_SUCH_LAYER", "--move-x", "5", input_, output};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, DUMOL_BATCH, &actions, nullptr, argv.data(), environment_.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  Progress watch(pid_t pid, ino_t earlier_inode) const {
+    Progress progress;
+    progress.complete = complete_size_;
+    progress.output_renamed = inode_of(output_) != earlier_inode;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* listing = ::opendir(fds.c_str());
+    if (listing == nullptr) return progress;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string fd = fds + "/" + entry->d_name;
+      char target[4096];
+      ssize_t size = ::readlink(fd.c_str(), target, sizeof target - 1);
+      if (size <= 0 || std::string(target, size).rfind(output_folder_ + "/", 0) != 0) continue;
+      struct stat info {};
+      if (::stat(fd.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      progress.output_open = true;
+      progress.written = info.st_size;
+    }
+    ::closedir(listing);
+    return progress;
+  }
+
+  // Runs a conversion and sends `signal_number` once `moment` is reached;
+  // returns the wait status, and whether the signal reached a running
+  // conversion.
+  int run_until(const Moment& moment, int signal_number, bool* signalled) {
+    const ino_t earlier_inode = inode_of(output_);
+    const pid_t pid = start_conversion(output_);
+    int status = 0;
+    *signalled = false;
+    const timespec pause{0, 100'000};
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (moment.reached(watch(pid, earlier_inode))) {
+        *signalled = ::kill(pid, signal_number) == 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        return status;
+      }
+      ::nanosleep(&pause, nullptr);
+    }
+    return status;
+  }
+
+  std::string input_, reference_, output_folder_, output_, log_;
+  off_t complete_size_ = 0;
+  std::vector<char*> environment_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporary, KillTest, ::testing::Values(false, true),
+                         [](const auto& mode) { return mode.param ? "Named" : "Unnamed"; });
+
+TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
+  int status = 0;
+  ASSERT_EQ(::waitpid(start_conversion(reference_), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  const std::string complete = read_file(reference_);
+  ASSERT_FALSE(complete.empty());
+  complete_size_ = static_cast<off_t>(complete.size());
+  for (const auto& sig : kSignals) {
+    // SIGKILL cannot be caught: a named temporary file stays behind, which is
+    // why the output has no name where the file system allows it.
+    if (named() && sig.number == SIGKILL) continue;
+    for (const Moment& moment : kMoments) {
+      SCOPED_TRACE(std::string(strsignal(sig.number)) + " when " + moment.name);
+      write_file(output_, kEarlier);
+      bool signalled = false;
+      status = run_until(moment, sig.number, &signalled);
+      const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+
+      EXPECT_TRUE(read_file(input_) == drawing()) << "the input changed";
+      const std::string output = read_file(output_);
+      EXPECT_TRUE(output == kEarlier || output == complete) << "output of " << output.size() << " bytes";
+      if (finished) {
+        EXPECT_TRUE(output == complete);
+      }
+      std::vector<std::string> names = names_in(output_folder_);
+      // Killed in the microseconds between linking the complete file under
+      // its temporary name and renaming it, SIGKILL leaves that name.
+      if (sig.message == nullptr && names.size() == 2 && names[0].rfind(".out.dxf.dumol-", 0) == 0) {
+        EXPECT_TRUE(read_file(output_folder_ + "/" + names[0]) == complete) << "an incomplete file left behind";
+        names.erase(names.begin());
+      }
+      EXPECT_EQ(names, std::vector<std::string>{"out.dxf"});
+
+      if (moment.always_caught) {
+        EXPECT_TRUE(signalled && !finished) << "the conversion ended before the moment was caught";
+      }
+      if (finished) continue;
+      if (sig.message == nullptr) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_NE(read_file(log_).find(sig.message), std::string::npos) << read_file(log_);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dumol
