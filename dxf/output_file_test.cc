@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -19,13 +17,7 @@ class OutputFileTest : public ::testing::Test {
   void SetUp() override { folder_ = testing::fresh_folder(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
   static std::string read(const std::string& file) { return testing::read_file(file); }
-  // The names in the folder, hidden ones included, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> list;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) list.push_back(entry.path().filename());
-    std::sort(list.begin(), list.end());
-    return list;
-  }
+  std::vector<std::string> names() const { return testing::names_in(folder_); }
   std::string folder_;
 };
 

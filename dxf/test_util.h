@@ -2,7 +2,9 @@
 #ifndef DUMOL_DXF_TEST_UTIL_H_
 #define DUMOL_DXF_TEST_UTIL_H_
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -63,6 +65,14 @@ inline std::string read_file(const std::string& file) {
 
 inline void write_file(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The names in `folder`, hidden ones included, sorted.
+inline std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // An empty folder under the test's temporary folder, named after the

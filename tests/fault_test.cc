@@ -7,9 +7,11 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,10 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlf;
+using testing::names_in;
 using testing::read_file;
 using testing::write_file;
 
 constexpr char kPrecious[] = "an earlier drawing\r\n";
+
+// While set, fsync() of a folder fails with EIO (see fsync below).
+bool fail_folder_fsync = false;
 
 std::string lines(const std::vector<std::string>& list) { return crlf(list); }
 
@@ -58,14 +64,6 @@ class FaultTest : public ::testing::Test {
   }
 
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
-
-  // The names in `folder`, hidden ones included, sorted.
-  static std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   // Converts path("in.dxf"), which holds `input_bytes`, into `output`,
   // expecting a failure whose message holds `message_part`; then checks that
@@ -216,9 +214,32 @@ TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
   limit.rlim_cur = 1 << 20;
   auto old_handler = ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  convert_expecting_failure(input, path("out.dxf"), "出力ファイルに書き込めません: " + path("out.dxf"));
+  // With the output written without a name, and under its temporary name as
+  // where a file system refuses files without a name.
+  for (const char* named : {"", "1"}) {
+    SCOPED_TRACE(*named ? "named temporary file" : "file without a name");
+    ::setenv("DUMOL_NO_TMPFILE", named, 1);
+    convert_expecting_failure(input, path("out.dxf"), "出力ファイルに書き込めません: " + path("out.dxf"));
+  }
+  ::unsetenv("DUMOL_NO_TMPFILE");
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
+}
+
+// The new name lives in the folder: until the folder is stored, a power loss
+// can take the new output away again, so a folder that cannot be stored
+// fails the conversion. (The new file already stands under its name.)
+TEST_F(FaultTest, FolderNotStoredAfterTheRenameFailsTheConversion) {
+  write_file(path("in.dxf"), drawing_of_size(100));
+  write_file(path("out.dxf"), kPrecious);
+  TrnParam param;
+  param.Input = path("in.dxf");
+  param.Oname = path("out.dxf");
+  fail_folder_fsync = true;
+  Status status = trn_Dxf(param, testing::fixed_clock_options());
+  fail_folder_fsync = false;
+  EXPECT_NE(status.message().find("出力ファイルに書き込めません: " + path("out.dxf")), std::string::npos) << status.message();
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
 }
 
 // Any sink: the first failure ends the conversion and is its message.
@@ -325,3 +346,15 @@ TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
 
 }  // namespace
 }  // namespace dumol
+
+// No file system can be asked to fail the fsync() of a folder, so this test
+// program stands in for the C library's fsync(): the program's own
+// definition comes first when the library's calls are linked.
+extern "C" int fsync(int fd) {
+  struct stat info {};
+  if (dumol::fail_folder_fsync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}

@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -28,10 +27,7 @@ extern char** environ;
 namespace dumol {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::crlf;
 using testing::read_file;
-using testing::write_file;
 
 constexpr char kEarlier[] = "an earlier drawing\r\n";
 
@@ -41,12 +37,12 @@ constexpr char kEarlier[] = "an earlier drawing\r\n";
 // run's output differ from another's.
 const std::string& drawing() {
   static const std::string bytes = [] {
-    const std::string entities = crlf({"  0", "TEXT", "  8", "WALL", " 10", "12.5", " 20", "3.25", " 40", "2.5", "  1",
+    const std::string entities = testing::crlf({"  0", "TEXT", "  8", "WALL", " 10", "12.5", " 20", "3.25", " 40", "2.5", "  1",
                                        "\x93\xfa\x96\x7b", "  0", "LINE", "  8", "0", " 10", "0.0", " 20", "0.0", " 11",
                                        "100.0", " 21", "50.0"});
-    std::string text = crlf({"  0", "SECTION", "  2", "ENTITIES"});
+    std::string text = testing::crlf({"  0", "SECTION", "  2", "ENTITIES"});
     while (text.size() < (4u << 20)) text += entities;
-    return text + crlf({"  0", "ENDSEC", "  0", "EOF"});
+    return text + testing::crlf({"  0", "ENDSEC", "  0", "EOF"});
   }();
   return bytes;
 }
@@ -88,14 +84,6 @@ ino_t inode_of(const std::string& file) {
   return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-// The names in `folder`, hidden ones included, sorted.
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Run with the named temporary file (as on a file system that refuses files
 // without a name) or without.
 class KillTest : public ::testing::TestWithParam<bool> {
@@ -107,9 +95,9 @@ class KillTest : public ::testing::TestWithParam<bool> {
     output_folder_ = root + "/out";
     output_ = output_folder_ + "/out.dxf";
     log_ = root + "/stderr.txt";
-    fs::create_directories(root + "/in");
-    fs::create_directories(output_folder_);
-    write_file(input_, drawing());
+    std::filesystem::create_directories(root + "/in");
+    std::filesystem::create_directories(output_folder_);
+    testing::write_file(input_, drawing());
     for (char** entry = environ; *entry != nullptr; ++entry) {
       if (std::strncmp(*entry, "DUMOL_NO_TMPFILE=", 17) != 0) environment_.push_back(*entry);
     }
@@ -195,7 +183,7 @@ TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
     if (named() && sig.number == SIGKILL) continue;
     for (const Moment& moment : kMoments) {
       SCOPED_TRACE(std::string(strsignal(sig.number)) + " when " + moment.name);
-      write_file(output_, kEarlier);
+      testing::write_file(output_, kEarlier);
       bool signalled = false;
       status = run_until(moment, sig.number, &signalled);
       const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -206,7 +194,7 @@ TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
       if (finished) {
         EXPECT_TRUE(output == complete);
       }
-      std::vector<std::string> names = names_in(output_folder_);
+      std::vector<std::string> names = testing::names_in(output_folder_);
       // Killed in the microseconds between linking the complete file under
       // its temporary name and renaming it, SIGKILL leaves that name.
       if (sig.message == nullptr && names.size() == 2 && names[0].rfind(".out.dxf.dumol-", 0) == 0) {
