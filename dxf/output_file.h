@@ -57,7 +57,8 @@ class OutputFile : public ByteSink {
   // already stands under its name: it may not survive a power loss.
   Status commit();
 
-  // The temporary file's name while one exists, else empty (for tests).
+  // The temporary file's name while the file has one, else empty (for
+  // tests). A file without a name gets one only in commit().
   const std::string& temporary_path() const { return temporary_; }
 
  private:
