@@ -10,16 +10,6 @@
 
 namespace dumol {
 
-std::string file_error_message(std::string_view what, const std::string& path, int error_number) {
-  std::string message(what);
-  message += ": ";
-  message += path;
-  message += "（";
-  message += std::strerror(error_number);
-  message += "）";
-  return message;
-}
-
 FileSource::~FileSource() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -27,11 +17,11 @@ FileSource::~FileSource() {
 Status FileSource::open(const std::string& path) {
   path_ = path;
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return Status::error(file_error_message("入力ファイルを開けません", path, errno));
+  if (fd_ < 0) return Status::error(file_error_message(kMsgCannotOpenInput, path, errno));
   // A folder opens fine on POSIX and only fails at the first read; say so now.
   struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    return Status::error(file_error_message("入力ファイルを開けません", path, EISDIR));
+    return Status::error(file_error_message(kMsgCannotOpenInput, path, EISDIR));
   }
   return Status();
 }
@@ -45,7 +35,7 @@ Status FileSource::read(char* buffer, std::size_t capacity, std::size_t* got) {
     }
     if (errno != EINTR) {
       *got = 0;
-      return Status::error(file_error_message("入力ファイルを読み込めません", path_, errno));
+      return Status::error(file_error_message(kMsgCannotReadInput, path_, errno));
     }
   }
 }

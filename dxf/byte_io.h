@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/messages.h"
 #include "dxf/status.h"
 
 namespace dumol {
@@ -67,9 +68,6 @@ class StringSink : public ByteSink {
  private:
   std::string bytes_;
 };
-
-// Message for an operating-system failure on a file: "<what>: <path>（<reason>）".
-std::string file_error_message(std::string_view what, const std::string& path, int error_number);
 
 }  // namespace dumol
 

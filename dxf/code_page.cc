@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dxf/ascii.h"
+#include "dxf/icu_text.h"
+#include "dxf/messages.h"
+
 namespace dumol {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
+std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
 
 std::string ascii_upper(std::string_view text) {
   std::string out(text);
@@ -68,12 +68,6 @@ icu::UnicodeString decode_escapes(const icu::UnicodeString& text) {
   return out;
 }
 
-std::string to_utf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
 // A drawing's lines are ASCII in their structure (group codes, numbers,
 // section names), so its code page reads and writes every printable ASCII
 // character as that one byte. In UTF-16, UTF-7 or EBCDIC the names would be
@@ -91,7 +85,7 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   UErrorCode error = U_ZERO_ERROR;
   UConverter* converter = ucnv_open(icu_name(name).c_str(), &error);
   if (U_FAILURE(error) || converter == nullptr) {
-    return Status::error("文字コード「" + std::string(name) + "」には対応していません。");
+    return Status::error(msg_unknown_code_page(name));
   }
   // A character the code page lacks is written as "?", which every code page
   // has, rather than as its own substitute (0xFCFC in Shift-JIS).
@@ -103,7 +97,7 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
   error = U_ZERO_ERROR;
   ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_ESCAPE, UCNV_ESCAPE_C, nullptr, nullptr, &error);
   std::unique_ptr<CodePage> opened(new CodePage(converter));
-  if (!keeps_ascii(*opened)) return Status::error("文字コード「" + std::string(name) + "」には対応していません。");
+  if (!keeps_ascii(*opened)) return Status::error(msg_unknown_code_page(name));
   *page = std::move(opened);
   return Status();
 }

@@ -2,27 +2,38 @@
 
 #include <charconv>
 
+#include "dxf/ascii.h"
+#include "dxf/messages.h"
+
 namespace dumol {
 
 int group_code(std::string_view line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  // Only blanks, as codes have always been read here: which lines are
+  // codes decides which values the conversion rewrites.
+  line = trim_blanks(line, " ");
   int code = -1;
   auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
   if (error != std::errc() || end != line.data() + line.size() || code < 0) return -1;
   return code;
 }
 
-EntitiesMarker::Step EntitiesMarker::next_step(std::string_view line) const {
-  if (step_ == kCodeZero && line == "SECTION") return kSection;
-  int code = group_code(line);
-  if (step_ == kSection && code == kGroupName) return kSectionName;
-  return code == kGroupEntityStart ? kCodeZero : kNothing;
+Status HeadReader::read_line(std::string_view* line) {
+  Status status = in_.read_line(line);
+  if (!status.ok()) return status;
+  if (in_.line_number() == 1 && *line == "AutoCAD Binary DXF") return Status::error(msg_binary_drawing(in_.name()));
+  if (end_ != End::kNotYet) return Status();
+  header_.see(*line);
+  if (step_ == Step::kSectionName && *line == "ENTITIES") end_ = End::kEntities;
+  if (step_ == Step::kCodeZero && *line == "EOF") end_ = End::kDrawingEnd;
+  step_ = next_step(*line);
+  return Status();
 }
 
-Status refuse_binary(std::string_view first_line, const LineReader& reader) {
-  if (first_line != "AutoCAD Binary DXF") return Status();
-  return Status::error(reader.name() + " はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。");
+HeadReader::Step HeadReader::next_step(std::string_view line) const {
+  if (step_ == Step::kCodeZero && line == "SECTION") return Step::kSection;
+  int code = group_code(line);
+  if (step_ == Step::kSection && code == kGroupName) return Step::kSectionName;
+  return code == kGroupEntityStart ? Step::kCodeZero : Step::kNothing;
 }
 
 }  // namespace dumol

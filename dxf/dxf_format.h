@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "dxf/code_page.h"
 #include "dxf/line_reader.h"
 #include "dxf/status.h"
 
@@ -20,38 +21,59 @@ constexpr int kGroupY = 20;
 constexpr int kGroupAlignY = 21;
 constexpr int kGroupHeight = 40;
 
+// The code lines of groups 0 and 2 as nearly every program writes them:
+// three wide, right-aligned. The layer scan compares lines whole with them.
+constexpr std::string_view kEntityStartLine = "  0";
+constexpr std::string_view kNameLine = "  2";
+
 // The number on a group code line, or -1 when the line holds none. Blanks
 // around the number do not count: most programs write codes three wide and
 // right-aligned ("  0", " 10"), but some write them bare ("0", "10") or four
 // wide ("  70").
 int group_code(std::string_view line);
 
-// Finds the line "ENTITIES" that opens the entity section among the lines
-// of a file's head, fed to it one by one: the value of a pair of group
-// code 2 right behind the pair 0 / SECTION. A TEXT inside a block whose
-// string is "ENTITIES", or a block of that name, stands before the entity
-// section too, and taking it for the marker would convert the blocks.
-class EntitiesMarker {
+// Reads the head of a drawing line by line: the lines before its entities,
+// which both passes read whole. The head ends at the line "ENTITIES" that
+// opens the entity section: the value of a pair of group code 2 right after
+// the pair 0 / SECTION (a TEXT inside a block whose string is "ENTITIES", or
+// a block of that name, stands before the entity section too, and taking it
+// for the marker would convert the blocks). A drawing without an entity
+// section (a block library, a template) ends in the head, at the value line
+// "EOF" right after a line of group code 0.
+class HeadReader {
  public:
-  // Takes the next line; true when it is the marker.
-  bool see(std::string_view line) {
-    bool marker = step_ == kSectionName && line == "ENTITIES";
-    step_ = next_step(line);
-    return marker;
-  }
+  enum class End {
+    kNotYet,      // the line last read is within the head
+    kEntities,    // it is the line "ENTITIES" that opens the entity section
+    kDrawingEnd,  // it is the "EOF" of the pair that ends a drawing without one
+  };
+
+  // `in` must outlive this object.
+  explicit HeadReader(LineReader& in) : in_(in) {}
+
+  // LineReader::read_line(), with the view valid as long; also fails,
+  // naming the file, when the first line is the start of a binary drawing
+  // exchange file ("AutoCAD Binary DXF" followed by CR LF, SUB, NUL), which
+  // this program cannot read. Reading on after the end of the head is
+  // allowed; end() then tells nothing more.
+  Status read_line(std::string_view* line);
+
+  // Whether, and how, the line last read ends the head.
+  End end() const { return end_; }
+
+  // The code page the header lines read so far declare.
+  const HeaderCodePage& header() const { return header_; }
 
  private:
-  // How much of "0", "SECTION", "2" the lines seen last are.
-  enum Step { kNothing, kCodeZero, kSection, kSectionName };
+  // How much of "0", "SECTION", "2" the lines read last are.
+  enum class Step { kNothing, kCodeZero, kSection, kSectionName };
   Step next_step(std::string_view line) const;
 
-  Step step_ = kNothing;
+  LineReader& in_;
+  HeaderCodePage header_;
+  Step step_ = Step::kNothing;
+  End end_ = End::kNotYet;
 };
-
-// Fails, naming the file, when `first_line` is the start of a binary drawing
-// exchange file ("AutoCAD Binary DXF" followed by CR LF, SUB, NUL), which
-// this program cannot read.
-Status refuse_binary(std::string_view first_line, const LineReader& reader);
 
 }  // namespace dumol
 

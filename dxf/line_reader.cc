@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dxf/messages.h"
+
 namespace dumol {
 namespace {
 
@@ -34,8 +36,7 @@ bool LineReader::fill() {
   }
   if (end_ == buffer_.size()) {
     if (buffer_.size() >= kMaxLineSize) {
-      error_ = Status::error(name_ + " の " + std::to_string(line_number_ + 1) +
-                             " 行目が長すぎます（256 MB を超えています）。DXF ファイルではないようです。");
+      error_ = Status::error(msg_line_too_long(name_, line_number_ + 1));
       return false;
     }
     buffer_.resize(buffer_.size() * 2);
@@ -178,12 +179,7 @@ __attribute__((target_clones("avx2", "default"))) LineCount count_lines(std::str
 }
 
 Status end_of_input(const LineReader& reader, std::string_view what) {
-  std::string message = reader.name();
-  message += " の ";
-  message += std::to_string(reader.line_number());
-  message += " 行目の後でファイルが終わっています。";
-  message += what;
-  return Status::error(std::move(message));
+  return Status::error(msg_ended_after_line(reader.name(), reader.line_number(), what));
 }
 
 }  // namespace dumol

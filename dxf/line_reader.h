@@ -128,12 +128,15 @@ class LineReader {
   // The bytes read from the input and not yet handed out or skipped.
   std::string_view buffered() const { return std::string_view(buffer_.data() + begin_, end_ - begin_); }
 
-  // Reads more input behind buffered(), whose bytes stay (offsets into it
-  // stay valid, views do not); the buffer grows when they fill it. Returns
-  // false at the end of the input or on a read error, which read_error()
-  // then gives and the next read_line() reports.
-  bool read_more() { return fill(); }
-  const Status& read_error() const { return error_; }
+  // The refill step of the passes over buffered(): reads more input after
+  // its bytes, which stay (offsets into it stay valid, views do not); the
+  // buffer grows when they fill it. Fails on a read error, which the next
+  // read_line() reports too; at the end of the input it succeeds and reads
+  // nothing, and input_ended() is then true.
+  Status read_more() {
+    fill();
+    return error_;
+  }
   // True when the whole input has been read: nothing follows buffered().
   bool input_ended() const { return source_done_; }
 

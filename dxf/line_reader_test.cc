@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dxf/messages.h"
 #include "dxf/test_util.h"
 
 namespace dumol {
@@ -155,7 +156,7 @@ TEST(LineReader, AnEndlessLineIsRefusedNotReadIntoMemory) {
   std::string_view line;
   Status status = reader.read_line(&line);
   ASSERT_FALSE(status.ok());
-  EXPECT_NE(status.message().find("noise.dxf の 1 行目が長すぎます"), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(msg_line_too_long("noise.dxf", 1)), std::string::npos) << status.message();
 }
 
 TEST(LineReader, ReadingAtEndIsTheEndOfInputFailureWithFileAndLine) {
@@ -165,7 +166,7 @@ TEST(LineReader, ReadingAtEndIsTheEndOfInputFailureWithFileAndLine) {
   Status status = reader.read_line(&line);
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.message().find("plan.dxf"), std::string::npos) << status.message();
-  EXPECT_NE(status.message().find("2 行目"), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(msg_ended_after_line("plan.dxf", 2, "")), std::string::npos) << status.message();
 }
 
 TEST(LineReader, OpenFailuresNameTheFile) {
@@ -176,7 +177,7 @@ TEST(LineReader, OpenFailuresNameTheFile) {
   EXPECT_EQ(reader, nullptr);
   Status folder = LineReader::open("/tmp", &reader);
   EXPECT_FALSE(folder.ok());
-  EXPECT_NE(folder.message().find("入力ファイルを開けません"), std::string::npos);
+  EXPECT_NE(folder.message().find(kMsgCannotOpenInput), std::string::npos);
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <limits>
 
+#include "dxf/ascii.h"
+
 namespace dumol {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
@@ -219,9 +220,7 @@ double val_Of(std::string_view text) {
 }
 
 std::optional<double> read_entry(std::string_view text, const NumberFormat& format) {
-  auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  text = trim_blanks(text);
 
   NumberChars chars;
   std::size_t pos = 0;

@@ -2,14 +2,10 @@
 
 #include <optional>
 
+#include "dxf/messages.h"
 #include "dxf/output_file.h"
 
 namespace dumol {
-
-const char kMsgNoInput[] = "入力ファイル名がありません";
-const char kMsgNoOutput[] = "出力ファイル名がありませんん";
-const char kMsgSameName[] = "入力ファイル名と出力ファイル名が同じです。";
-const char kMsgBadNumber[] = "入力された数値が不正です。";
 
 CheckResult check_request(const TrnRequest& request, const NumberFormat& format) {
   CheckResult result;

@@ -7,16 +7,9 @@
 #include <string>
 
 #include "dxf/numeric_text.h"
-#include "dxf/trn_dxf.h"
+#include "dxf/request.h"
 
 namespace dumol {
-
-// The messages, in the order of the checks (UTF-8). The doubled ん of the
-// second is the program's own wording, kept as users know it.
-extern const char kMsgNoInput[];    // "入力ファイル名がありません"
-extern const char kMsgNoOutput[];   // "出力ファイル名がありませんん"
-extern const char kMsgSameName[];   // "入力ファイル名と出力ファイル名が同じです。"
-extern const char kMsgBadNumber[];  // "入力された数値が不正です。"
 
 // The request as the controls hold it, texts untrimmed (UTF-8).
 struct TrnRequest {

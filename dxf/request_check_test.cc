@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "dxf/messages.h"
+
 namespace dumol {
 namespace {
 
@@ -18,12 +20,12 @@ TEST(CheckRequest, FirstFailingCheckGivesItsMessage) {
     TrnRequest request;
     const char* message;
   } cases[] = {
-      {"all empty", TrnRequest{"", "", "", "", "", "", false}, "入力ファイル名がありません"},
-      {"no output", TrnRequest{"a.dxf", "", "", "", "", "", false}, "出力ファイル名がありませんん"},
-      {"same text", TrnRequest{"a.dxf", "a.dxf", "", "x", "", "", false}, "入力ファイル名と出力ファイル名が同じです。"},
-      {"move x empty", TrnRequest{"a.dxf", "b.dxf", "", "", "0", "1", false}, "入力された数値が不正です。"},
-      {"move y bad", TrnRequest{"a.dxf", "b.dxf", "", "0", "1x", "1", false}, "入力された数値が不正です。"},
-      {"height blank", TrnRequest{"a.dxf", "b.dxf", "", "0", "0", "  ", false}, "入力された数値が不正です。"},
+      {"all empty", TrnRequest{"", "", "", "", "", "", false}, kMsgNoInput},
+      {"no output", TrnRequest{"a.dxf", "", "", "", "", "", false}, kMsgNoOutput},
+      {"same text", TrnRequest{"a.dxf", "a.dxf", "", "x", "", "", false}, kMsgSameName},
+      {"move x empty", TrnRequest{"a.dxf", "b.dxf", "", "", "0", "1", false}, kMsgBadNumber},
+      {"move y bad", TrnRequest{"a.dxf", "b.dxf", "", "0", "1x", "1", false}, kMsgBadNumber},
+      {"height blank", TrnRequest{"a.dxf", "b.dxf", "", "0", "0", "  ", false}, kMsgBadNumber},
   };
   for (const auto& c : cases) EXPECT_EQ(check_request(c.request, kJapanese).message, c.message) << c.name;
 }

@@ -4,19 +4,17 @@
 
 #include "dxf/code_page.h"
 #include "dxf/dxf_format.h"
+#include "dxf/messages.h"
 
 namespace dumol {
 namespace {
-
-constexpr char kCutOff[] = "画層の定義が終わらないうちにファイルが終わっています。";
-constexpr char kEntryHead[] = "  0";
 
 // How many lines "  0" stand right before `pos` in `block`.
 std::size_t zero_lines_before(std::string_view block, std::size_t pos) {
   std::size_t count = 0;
   for (; pos > 0; ++count) {
     LineSpan line = line_before(block, pos);
-    if (block.substr(line.start, line.size) != kEntryHead) break;
+    if (block.substr(line.start, line.size) != kEntityStartLine) break;
     pos = line.start;
   }
   return count;
@@ -45,7 +43,8 @@ Status skip_to_layer_entry(LineReader& in, bool* more) {
     in.skip(stop, count_lines(block.substr(0, stop)).lines);
     *more = !in.buffered().empty();
     if (begins_round || ended) return Status();
-    if (!in.read_more() && !in.read_error().ok()) return in.read_error();
+    Status status = in.read_more();
+    if (!status.ok()) return status;
   }
 }
 
@@ -54,23 +53,15 @@ Status skip_to_layer_entry(LineReader& in, bool* more) {
 Status scan_lines(LineReader& in, std::vector<std::string>* names, HeaderCodePage* header) {
   std::vector<std::string> found;
   std::string_view line;
-  // The header is watched up to the line "ENTITIES", as the conversion
-  // does; behind it the scan skips what cannot be a layer entry.
-  bool in_head = true;
-  EntitiesMarker marker;
-  // Reads the next line, watching the header on the way.
+  // The head is read as the conversion reads it; after the line "ENTITIES"
+  // the scan skips what cannot be a layer entry.
+  HeadReader head(in);
   auto next = [&](std::string_view* out) {
-    if (in.at_end()) return end_of_input(in, in.line_number() == 0 ? "ファイルが空です。" : kCutOff);
-    Status status = in.read_line(out);
-    if (status.ok() && in.line_number() == 1) status = refuse_binary(*out, in);
-    if (status.ok() && in_head) {
-      header->see(*out);
-      in_head = !marker.see(*out);
-    }
-    return status;
+    if (in.at_end()) return end_of_input(in, in.line_number() == 0 ? kMsgEmptyFile : kMsgLayerCutOff);
+    return head.read_line(out);
   };
   do {
-    if (!in_head) {
+    if (head.end() == HeadReader::End::kEntities) {
       bool more = false;
       Status status = skip_to_layer_entry(in, &more);
       if (!status.ok()) return status;
@@ -78,16 +69,17 @@ Status scan_lines(LineReader& in, std::vector<std::string>* names, HeaderCodePag
     }
     Status status = next(&line);
     if (!status.ok()) return status;
-    if (line != kEntryHead) continue;
+    if (line != kEntityStartLine) continue;
     if (!(status = next(&line)).ok()) return status;
     if (line != "LAYER") continue;
     do {
       if (!(status = next(&line)).ok()) return status;
-    } while (line != "  2");
+    } while (line != kNameLine);
     if (!(status = next(&line)).ok()) return status;
     found.emplace_back(line);
   } while (!in.at_end());
   *names = std::move(found);
+  *header = head.header();
   return Status();
 }
 

@@ -16,8 +16,10 @@ namespace dumol {
 // drawing's code page (`encoding` when not empty, else the header's).
 //
 // The file is read line by line, not pair by pair: a layer entry starts at a
-// line "  0" followed by a line "LAYER", and its name is the line behind the
-// first "  2" line after that. The lines are compared whole, three wide as
+// line "  0" followed by a line "LAYER", and its name is the line after the
+// first "  2" line after that. Lines after the pair 0 / EOF are read the same
+// way: layer entries are not expected there, and the blank lines or the
+// byte 0x1A that old files carry there are none. The lines are compared whole, three wide as
 // written ("  0", "  2"): a value line "2", such as a handle, must not be
 // taken for the name's code. The table's own head ("  0" TABLE, "  2"
 // LAYER) is not an entry.
@@ -27,9 +29,10 @@ namespace dumol {
 Status scan_Layer(const std::string& path, std::vector<std::string>* names, const std::string& encoding = "");
 
 // The scan on a stream; `names` receives the raw bytes of the names, not
-// decoded, and `header` sees the lines up to the line "ENTITIES", as in the
-// conversion. Behind that line the scan jumps from one line "LAYER" to the
-// next instead of comparing every line; what it finds is the same.
+// decoded, and `*header` what the drawing's head declares (see HeadReader),
+// both on success only. After the line "ENTITIES" the scan jumps from one
+// line "LAYER" to the next instead of comparing every line; what it finds
+// is the same.
 Status scan_lines(LineReader& in, std::vector<std::string>* names, HeaderCodePage* header);
 
 }  // namespace dumol

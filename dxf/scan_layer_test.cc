@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "dxf/messages.h"
 #include "dxf/test_util.h"
 
 namespace dumol {
@@ -68,14 +69,14 @@ TEST(ScanLayer, FailuresNameTheFileAndLeaveTheListAlone) {
   const struct {
     const char* name;
     std::string bytes;
-    const char* message_part;
+    std::string message_part;
   } cases[] = {
-      {"empty", "", "ファイルが空です"},
-      {"behind 0", "  0", "画層の定義"},
-      {"behind LAYER", "  0\r\nLAYER", "画層の定義"},
-      {"before name code", "  0\r\nLAYER\r\n  5\r\n1F", "画層の定義"},
-      {"behind name code", "  0\r\nLAYER\r\n  2", "3 行目の後で"},
-      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "バイナリ"},
+      {"empty", "", kMsgEmptyFile},
+      {"after 0", "  0", kMsgLayerCutOff},
+      {"after LAYER", "  0\r\nLAYER", kMsgLayerCutOff},
+      {"before name code", "  0\r\nLAYER\r\n  5\r\n1F", kMsgLayerCutOff},
+      {"after name code", "  0\r\nLAYER\r\n  2", msg_ended_after_line("test.dxf", 3, kMsgLayerCutOff)},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), msg_binary_drawing("test.dxf")},
   };
   for (const auto& c : cases) {
     Scanned result = scan(c.bytes);

@@ -3,7 +3,6 @@
 #define DUMOL_DXF_TEST_UTIL_H_
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,8 +79,8 @@ inline std::vector<std::string> names_in(const std::string& folder) {
 inline std::string fresh_folder() {
   std::string folder = ::testing::TempDir() + "dumol_" + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   return folder;
 }
 

@@ -9,7 +9,7 @@
 
 #include "dxf/code_page.h"
 #include "dxf/layer_match.h"
-#include "dxf/trn_dxf.h"
+#include "dxf/request.h"
 
 namespace dumol {
 

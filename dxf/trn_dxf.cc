@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "dxf/ascii.h"
 #include "dxf/code_page.h"
 #include "dxf/dxf_format.h"
+#include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/output_file.h"
-#include "dxf/request_check.h"
 #include "dxf/text_edit.h"
 
 namespace dumol {
@@ -19,11 +20,6 @@ namespace {
 // holding it would let the memory grow with the file.
 constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
 constexpr std::size_t kNone = std::string_view::npos;
-
-constexpr char kCodeWithoutValue[] = "グループコードの後に値の行がありません。";
-constexpr char kTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The group code of three characters that are digits right-aligned with
 // blanks ("  0", " 10", "100"), else -1.
@@ -52,18 +48,40 @@ int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) 
   return three_wide_code(block.data() + offset);
 }
 
-// The next line "TEXT" in block[*from, to) with a line of group code 0
-// before it (see find_line()); gives the offset of that code line, or
+// A value of group code 0 that the entity pass looks for, and a byte of it
+// that is rare in drawings, for find_line().
+struct EntityType {
+  std::string_view name;
+  char rare;
+};
+constexpr EntityType kTextEntity{"TEXT", 'X'};
+// The pair 0 / EOF ends the drawing; DOS-era programs put a line holding
+// the byte 0x1A after it, some files blank or stray lines.
+constexpr EntityType kEndOfDrawing{"EOF", 'O'};
+
+// The next line `type.name` in block[*from, to) with a line of group code
+// 0 before it (see find_line()); gives the offset of that code line, or
 // kNone. Whether the code line is one, and not a value line, is for the
 // caller to decide.
-std::size_t find_text_head(std::string_view block, std::size_t* from, std::size_t to) {
-  std::size_t text;
-  // 'X' is the rarest letter of "TEXT" in a drawing.
-  while ((text = find_line(block, from, to, "TEXT", 'X')) != kNone) {
-    LineSpan code = line_before(block, text);
+std::size_t find_head(std::string_view block, std::size_t* from, std::size_t to, EntityType type) {
+  std::size_t value;
+  while ((value = find_line(block, from, to, type.name, type.rare)) != kNone) {
+    LineSpan code = line_before(block, value);
     if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) return code.start;
   }
   return kNone;
+}
+
+// Copies the lines after the end of the drawing, each ending in CR LF like
+// every other output line.
+Status copy_rest(LineReader& in, LineWriter& out) {
+  std::string_view line;
+  while (out.ok() && !in.at_end()) {
+    Status status = in.read_line(&line);
+    if (!status.ok()) return status;
+    out.write_line(line);
+  }
+  return Status();
 }
 
 void add(LineCount* total, LineCount more) {
@@ -105,7 +123,10 @@ class EntityPass {
   Status run(TrnCounts* counts);
 
  private:
-  Status copy_to_text(bool* found);
+  // Where copy_to_text() stopped.
+  enum class Stop { kAtText, kDrawingEnd, kInputEnd };
+  Status copy_to_text(Stop* stop);
+  std::size_t pair_end(std::size_t code_line) const;
   Status convert_text();
   // The next line of the TEXT entity at the read position, which `*at` has
   // been looked through to (see wait_for_line()).
@@ -137,38 +158,54 @@ class EntityPass {
 
 Status EntityPass::run(TrnCounts* counts) {
   // A file that ends right behind "ENTITIES" is cut off, not an empty drawing.
-  if (in_.at_end()) return end_of_input(in_, "ENTITIES の後に図形のデータがありません。");
-  for (;;) {
-    bool found = false;
-    Status status = copy_to_text(&found);
-    if (status.ok() && found) status = convert_text();
+  if (in_.at_end()) return end_of_input(in_, kMsgNothingAfterEntities);
+  Stop stop = Stop::kAtText;
+  while (stop == Stop::kAtText && out_.ok()) {
+    Status status = copy_to_text(&stop);
+    if (status.ok() && stop == Stop::kAtText) status = convert_text();
+    if (status.ok() && stop == Stop::kDrawingEnd) status = copy_rest(in_, out_);
     if (!status.ok()) return status;
-    if (!found || !out_.ok()) break;
   }
   if (counts != nullptr) *counts = counts_;
   return out_.status();
 }
 
 // Copies the pairs from the read position on up to the next TEXT entity,
-// which is then at the read position (*found true), or to the end of the
-// input. A "  0" / "TEXT" that stands an odd number of lines behind the read
-// position is a value line and a code line, not the head of an entity.
-Status EntityPass::copy_to_text(bool* found) {
-  *found = false;
+// which is then at the read position (kAtText), or up to and including the
+// pair 0 / EOF (kDrawingEnd), or to the end of the input (kInputEnd). A
+// "  0" / "TEXT" or "  0" / "EOF" that stands an odd number of lines after
+// the read position is a value line and a code line, not a pair.
+Status EntityPass::copy_to_text(Stop* stop) {
   for (;;) {
     std::string_view block = in_.buffered();
     bool ended = in_.input_ended();
     std::size_t whole = ended ? block.size() : whole_lines_end(block);
     LineCount counted;
-    std::size_t counted_to = 0, search = 0, head;
-    while ((head = find_text_head(block, &search, whole)) != kNone) {
+    std::size_t counted_to = 0, text_search = 0, end_search = 0;
+    std::size_t text = find_head(block, &text_search, whole, kTextEntity);
+    std::size_t end = find_head(block, &end_search, whole, kEndOfDrawing);
+    while (text != kNone || end != kNone) {
+      bool at_end = end < text;
+      std::size_t head = at_end ? end : text;
       add(&counted, count_lines(block.substr(counted_to, head - counted_to)));
       counted_to = head;
       if (counted.lines % 2 == 0) {
-        copy_lines(0, head, counted.crlf_only);
-        in_.skip(head, counted.lines);
-        *found = true;
+        std::size_t to = at_end ? pair_end(head) : head;
+        if (at_end) {
+          LineCount pair = count_lines(block.substr(head, to - head));
+          // "EOF" may be the last line of the input, with no line end.
+          if (!is_line_end(block[to - 1])) pair = LineCount{2, false};
+          add(&counted, pair);
+        }
+        copy_lines(0, to, counted.crlf_only);
+        in_.skip(to, counted.lines);
+        *stop = at_end ? Stop::kDrawingEnd : Stop::kAtText;
         return Status();
+      }
+      if (at_end) {
+        end = find_head(block, &end_search, whole, kEndOfDrawing);
+      } else {
+        text = find_head(block, &text_search, whole, kTextEntity);
       }
     }
     add(&counted, count_lines(block.substr(counted_to, whole - counted_to)));
@@ -184,14 +221,26 @@ Status EntityPass::copy_to_text(bool* found) {
     }
     copy_lines(0, cut, counted.crlf_only);
     in_.skip(cut, counted.lines);
+    *stop = Stop::kInputEnd;
     if (!out_.ok()) return Status();
     if (ended) {
       if (in_.buffered().empty()) return Status();
       in_.skip(in_.buffered().size(), 1);
-      return end_of_input(in_, kCodeWithoutValue);
+      return end_of_input(in_, kMsgCodeWithoutValue);
     }
-    if (!in_.read_more() && !in_.read_error().ok()) return in_.read_error();
+    Status status = in_.read_more();
+    if (!status.ok()) return status;
   }
+}
+
+// The offset after the value line of the pair whose code line starts at
+// `code_line` of buffered(); both lines are whole there.
+std::size_t EntityPass::pair_end(std::size_t code_line) const {
+  std::string_view line;
+  std::size_t value = 0, end = 0;
+  in_.line_at(code_line, &line, &value);
+  in_.line_at(value, &line, &end);
+  return end;
 }
 
 // Waits for the line at `at.offset` of the TEXT entity at the read
@@ -203,18 +252,15 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
   while (!in_.line_at(at.offset, line, next)) {
     if (in_.input_ended()) {
       in_.skip(at.offset, at.lines);
-      *status = end_of_input(in_, kTextCutOff);
+      *status = end_of_input(in_, kMsgTextCutOff);
       return false;
     }
     if (in_.buffered().size() >= kMaxEntitySize) {
-      *status = Status::error(in_.name() + " の " + std::to_string(first_line) +
-                              " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
+      *status = Status::error(msg_text_too_large(in_.name(), first_line));
       return false;
     }
-    if (!in_.read_more() && !in_.read_error().ok()) {
-      *status = in_.read_error();
-      return false;
-    }
+    *status = in_.read_more();
+    if (!status->ok()) return false;
   }
   return true;
 }
@@ -296,8 +342,7 @@ void EntityPass::copy_lines(std::size_t from, std::size_t to, bool crlf_only) {
 
 Status EntityPass::write_number(double value, std::size_t line_number) {
   if (!std::isfinite(value)) {
-    return Status::error(in_.name() + " の " + std::to_string(line_number) +
-                         " 行目: 変換後の数値が大きすぎて書き込めません。");
+    return Status::error(msg_number_too_large(in_.name(), line_number));
   }
   out_.write_line(num_Text(value).view());
   return Status();
@@ -313,22 +358,16 @@ void EntityPass::write_stamp() {
   out_.write_line(stamp_line_);
 }
 
-// Copies the head of the file, up to and including the line "ENTITIES"
-// that opens the entity section, watching the header for the drawing's
-// code page on the way.
-Status copy_head(LineReader& in, LineWriter& out, HeaderCodePage* header) {
-  EntitiesMarker marker;
+// Copies the head of the file (see HeadReader), up to and including the
+// line "ENTITIES" or the pair 0 / EOF of a drawing without entities.
+Status copy_head(HeadReader& head, LineReader& in, LineWriter& out) {
   std::string_view line;
   do {
-    if (in.at_end()) {
-      return Status::error(in.name() + " に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。");
-    }
-    Status status = in.read_line(&line);
-    if (status.ok() && in.line_number() == 1) status = refuse_binary(line, in);
+    if (in.at_end()) return Status::error(msg_no_entities(in.name()));
+    Status status = head.read_line(&line);
     if (!status.ok()) return status;
-    header->see(line);
     out.write_line(line);
-  } while (!marker.see(line));
+  } while (head.end() == HeadReader::End::kNotYet);
   return Status();
 }
 
@@ -342,12 +381,16 @@ std::string stamp_Text(std::string_view date_time) {
 
 Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
                      TrnCounts* counts) {
-  HeaderCodePage header;
-  Status status = copy_head(in, out, &header);
+  HeadReader head(in);
+  Status status = copy_head(head, in, out);
   if (!status.ok()) return status;
   std::unique_ptr<CodePage> page;
-  status = open_drawing_code_page(options.encoding, header, &page);
+  status = open_drawing_code_page(options.encoding, head.header(), &page);
   if (!status.ok()) return status;
+  if (head.end() == HeadReader::End::kDrawingEnd) {
+    if (counts != nullptr) *counts = TrnCounts{0, 0, false};
+    return copy_rest(in, out);
+  }
   EntityPass pass(in, out, param, options, page.get());
   return pass.run(counts);
 }

@@ -4,45 +4,15 @@
 #ifndef DUMOL_DXF_TRN_DXF_H_
 #define DUMOL_DXF_TRN_DXF_H_
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "dxf/line_reader.h"
 #include "dxf/line_writer.h"
+#include "dxf/request.h"
 #include "dxf/status.h"
 
 namespace dumol {
-
-// One conversion request.
-struct TrnParam {
-  std::string Input;   // path of the input drawing
-  std::string Oname;   // path of the output drawing; never the input file
-  std::string Layer;   // the chosen layer (UTF-8); empty means every layer
-  double MoveX = 0;    // added to X of the insertion and alignment points
-  double MoveY = 0;    // added to Y of the same
-  double StrH = 1;     // the height value
-  bool FixSize = false;  // true: the height becomes StrH; false: it is multiplied by StrH
-};
-
-// Gives the current date and time as the stamp shows them, in UTF-8: the
-// user's short date, one blank, and the time with seconds, such as
-// "2026/12/13 14:41:15". Asked once for each changed entity.
-using StampClock = std::function<std::string()>;
-
-struct TrnOptions {
-  StampClock stamp_clock;
-  // The code page of the drawing's names; empty means the one its header
-  // declares (see HeaderCodePage).
-  std::string encoding;
-};
-
-// What a conversion did.
-struct TrnCounts {
-  std::size_t text_total = 0;    // TEXT entities behind "ENTITIES"
-  std::size_t text_changed = 0;  // of those, the ones on the chosen layer
-};
 
 // The comment written behind a changed height: "Change by dumol " followed
 // by `date_time`.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "dxf/messages.h"
 #include "dxf/test_util.h"
 
 namespace dumol {
@@ -304,21 +309,23 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
   const struct {
     const char* name;
     std::string input;
-    const char* message_part;
+    std::string message_part;
   } cases[] = {
-      {"no ENTITIES", lf({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"}), "ENTITIES セクションがありません"},
-      {"empty", "", "ENTITIES セクションがありません"},
-      {"ends behind ENTITIES", lf(kHead), "4 行目の後で"},
-      {"odd line count", lf(kHead + std::vector<std::string>{"  0"}), "5 行目の後で"},
-      {"ends inside TEXT", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL"}), "TEXT 図形が終わらない"},
-      {"ends inside TEXT pair", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8"}), "7 行目の後で"},
-      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), "バイナリ"},
-      {"value too large", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 10", "1e400"} + kTail), "10 行目"},
+      {"no ENTITIES", lf({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"}), msg_no_entities("test.dxf")},
+      {"empty", "", msg_no_entities("test.dxf")},
+      {"ends after ENTITIES", lf(kHead), msg_ended_after_line("test.dxf", 4, kMsgNothingAfterEntities)},
+      {"odd line count", lf(kHead + std::vector<std::string>{"  0"}), msg_ended_after_line("test.dxf", 5, "")},
+      {"ends inside TEXT", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL"}), kMsgTextCutOff},
+      {"ends inside TEXT pair", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8"}),
+       msg_ended_after_line("test.dxf", 7, "")},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), msg_binary_drawing("test.dxf")},
+      {"value too large", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 10", "1e400"} + kTail),
+       msg_number_too_large("test.dxf", 10)},
       {"value too large, CR LF", crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 10", "1e400"} + kTail),
-       "10 行目"},
-      {"odd line count behind TEXT, CR LF",
+       msg_number_too_large("test.dxf", 10)},
+      {"odd line count after TEXT, CR LF",
        crlf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", "1", "  0", "ENDSEC", "  0"}),
-       "13 行目の後で"},
+       msg_ended_after_line("test.dxf", 13, kMsgCodeWithoutValue)},
   };
   for (const auto& c : cases) {
     auto result = convert(c.input, TrnParam{});
@@ -347,10 +354,8 @@ class TrnDxfFiles : public ::testing::Test {
   static std::string read(const std::string& file) { return testing::read_file(file); }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    std::string listing = "ls -A '" + folder_ + "' > '" + folder_ + ".ls'";
-    EXPECT_EQ(std::system(listing.c_str()), 0);
-    std::ifstream in(folder_ + ".ls");
-    for (std::string line; std::getline(in, line);) names.push_back(line);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
     return names;
   }
   std::string folder_;
@@ -398,7 +403,7 @@ TEST_F(TrnDxfFiles, MissingInputAndUnwritableOutputNameTheFile) {
   p.Input = path("missing.dxf");
   p.Oname = path("out.dxf");
   Status status = trn_Dxf(p, testing::fixed_clock_options());
-  EXPECT_NE(status.message().find("入力ファイルを開けません: " + path("missing.dxf")), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(file_error_message(kMsgCannotOpenInput, path("missing.dxf"), ENOENT)), std::string::npos) << status.message();
   write(path("in.dxf"), lf(kHead + kTail));
   p.Input = path("in.dxf");
   p.Oname = path("no/such/folder/out.dxf");

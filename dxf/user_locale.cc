@@ -7,17 +7,13 @@
 #include <ctime>
 #include <memory>
 
+#include "dxf/icu_text.h"
+
 namespace dumol {
 namespace {
 
 icu::Locale locale_named(const std::string& name) {
   return name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str());
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
 }
 
 }  // namespace
@@ -27,8 +23,8 @@ NumberFormat locale_number_format(const std::string& locale) {
   icu::DecimalFormatSymbols symbols(locale_named(locale), error);
   NumberFormat format;
   if (U_FAILURE(error)) return format;
-  format.decimal = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-  format.group = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+  format.decimal = to_utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+  format.group = to_utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
   return format;
 }
 
@@ -50,7 +46,7 @@ StampClock locale_stamp_clock(const std::string& locale) {
       // Some locales put a no-break space before "PM"; code pages such as
       // Shift-JIS lack it, and a plain blank reads the same.
       text.findAndReplace(u"\u202f", u" ").findAndReplace(u"\u00a0", u" ");
-      *last_text = utf8(text);
+      *last_text = to_utf8(text);
       *last_second = now;
     }
     return *last_text;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dxf/numeric_text.h"
-#include "dxf/trn_dxf.h"
+#include "dxf/request.h"
 
 namespace dumol {
 

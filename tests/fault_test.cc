@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/messages.h"
 #include "dxf/request_check.h"
 #include "dxf/scan_layer.h"
 #include "dxf/test_util.h"
@@ -107,21 +108,20 @@ TEST_F(FaultTest, BadInputFailsNamingFileAndLineAndLosesNothing) {
   const struct {
     const char* name;
     std::string bytes;
-    const char* message_part;  // with the file's name in front
-    const char* scan_part;     // the layer scan's message, or nullptr when it succeeds
+    std::string message_part;  // with the file's name in front
+    std::string scan_part;     // the layer scan's message, or "" when it succeeds
   } cases[] = {
-      {"empty", "", " に ENTITIES セクションがありません", " の 0 行目の後でファイルが終わっています。ファイルが空です"},
-      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x02\x00", 24), " はバイナリ形式の DXF ファイルです",
-       " はバイナリ形式の DXF ファイルです"},
-      {"cut off in the head", lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1"}),
-       " に ENTITIES セクションがありません", nullptr},
+      {"empty", "", msg_no_entities(""), msg_ended_after_line("", 0, kMsgEmptyFile)},
+      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x02\x00", 24), msg_binary_drawing(""), msg_binary_drawing("")},
+      {"cut off in the head", lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1"}), msg_no_entities(""),
+       ""},
       {"cut off in the layer table", lines({"  0", "SECTION", "  2", "TABLES", "  0", "LAYER", "  5", "1F"}),
-       " に ENTITIES セクションがありません", " の 8 行目の後でファイルが終わっています。画層の定義"},
-      {"directly behind ENTITIES", kHead, " の 4 行目の後でファイルが終わっています。ENTITIES の後に", nullptr},
-      {"inside a TEXT entity", kHead + kText, " の 16 行目の後でファイルが終わっています。TEXT 図形が", nullptr},
-      {"between code and value in TEXT", kHead + lines({"  0", "TEXT", "  8"}), " の 7 行目の後で", nullptr},
+       msg_no_entities(""), msg_ended_after_line("", 8, kMsgLayerCutOff)},
+      {"directly after ENTITIES", kHead, msg_ended_after_line("", 4, kMsgNothingAfterEntities), ""},
+      {"inside a TEXT entity", kHead + kText, msg_ended_after_line("", 16, kMsgTextCutOff), ""},
+      {"between code and value in TEXT", kHead + lines({"  0", "TEXT", "  8"}), msg_ended_after_line("", 7, ""), ""},
       {"between code and value", kHead + lines({"  0", "LINE", "  8"}),
-       " の 7 行目の後でファイルが終わっています。グループコードの後に値の行がありません", nullptr},
+       msg_ended_after_line("", 7, kMsgCodeWithoutValue), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST_F(FaultTest, BadInputFailsNamingFileAndLineAndLosesNothing) {
     convert_expecting_failure(c.bytes, path("out.dxf"), path("in.dxf") + c.message_part);
     std::vector<std::string> names = {"kept"};
     Status scan = scan_Layer(path("in.dxf"), &names);
-    if (c.scan_part == nullptr) {
+    if (c.scan_part.empty()) {
       EXPECT_TRUE(scan.ok()) << scan.message();
     } else {
       EXPECT_NE(scan.message().find(path("in.dxf") + c.scan_part), std::string::npos) << scan.message();
@@ -146,9 +146,9 @@ TEST_F(FaultTest, InputThatIsAFolderIsRefusedByName) {
   param.Input = path("plan.dxf");
   param.Oname = path("out.dxf");
   Status status = trn_Dxf(param, testing::fixed_clock_options());
-  EXPECT_NE(status.message().find("入力ファイルを開けません: " + path("plan.dxf")), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(file_error_message(kMsgCannotOpenInput, path("plan.dxf"), EISDIR)), std::string::npos) << status.message();
   std::vector<std::string> names;
-  EXPECT_NE(scan_Layer(path("plan.dxf"), &names).message().find("入力ファイルを開けません"), std::string::npos);
+  EXPECT_NE(scan_Layer(path("plan.dxf"), &names).message().find(kMsgCannotOpenInput), std::string::npos);
   EXPECT_EQ(read_file(path("out.dxf")), kPrecious);
   EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"out.dxf", "plan.dxf"}));
 }

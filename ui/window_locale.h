@@ -3,7 +3,7 @@
 #define DUMOL_UI_WINDOW_LOCALE_H_
 
 #include "dxf/numeric_text.h"
-#include "dxf/trn_dxf.h"
+#include "dxf/request.h"
 
 namespace dumol {
 

@@ -1,0 +1,20 @@
+// Conversions between ICU's UTF-16 strings and the UTF-8 the library hands
+// out, for the files that work with ICU.
+#ifndef DUMOL_DXF_ICU_TEXT_H_
+#define DUMOL_DXF_ICU_TEXT_H_
+
+#include <unicode/unistr.h>
+
+#include <string>
+
+namespace dumol {
+
+inline std::string to_utf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_ICU_TEXT_H_

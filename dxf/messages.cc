@@ -1,0 +1,74 @@
+#include "dxf/messages.h"
+
+#include <cstring>
+
+namespace dumol {
+
+const char kMsgNoInput[] = "入力ファイル名がありません";
+const char kMsgNoOutput[] = "出力ファイル名がありませんん";
+const char kMsgSameName[] = "入力ファイル名と出力ファイル名が同じです。";
+const char kMsgBadNumber[] = "入力された数値が不正です。";
+
+const char kMsgCannotOpenInput[] = "入力ファイルを開けません";
+const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
+
+const char kMsgNothingAfterEntities[] = "ENTITIES の後に図形のデータがありません。";
+const char kMsgCodeWithoutValue[] = "グループコードの後に値の行がありません。";
+const char kMsgTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
+const char kMsgLayerCutOff[] = "画層の定義が終わらないうちにファイルが終わっています。";
+const char kMsgEmptyFile[] = "ファイルが空です。";
+
+namespace {
+
+// "<file> の <line> 行目"
+std::string file_line(std::string_view file, std::size_t line) {
+  std::string text(file);
+  text += " の ";
+  text += std::to_string(line);
+  text += " 行目";
+  return text;
+}
+
+}  // namespace
+
+std::string file_error_message(std::string_view what, const std::string& path, int error_number) {
+  std::string message(what);
+  message += ": ";
+  message += path;
+  message += "（";
+  message += std::strerror(error_number);
+  message += "）";
+  return message;
+}
+
+std::string msg_ended_after_line(std::string_view file, std::size_t line, std::string_view what) {
+  std::string message = file_line(file, line) + "の後でファイルが終わっています。";
+  message += what;
+  return message;
+}
+
+std::string msg_line_too_long(std::string_view file, std::size_t line) {
+  return file_line(file, line) + "が長すぎます（256 MB を超えています）。DXF ファイルではないようです。";
+}
+
+std::string msg_binary_drawing(std::string_view file) {
+  return std::string(file) + " はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。";
+}
+
+std::string msg_no_entities(std::string_view file) {
+  return std::string(file) + " に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。";
+}
+
+std::string msg_text_too_large(std::string_view file, std::size_t first_line) {
+  return file_line(file, first_line) + "からの TEXT 図形が大きすぎます（256 MB を超えています）。";
+}
+
+std::string msg_number_too_large(std::string_view file, std::size_t line) {
+  return file_line(file, line) + ": 変換後の数値が大きすぎて書き込めません。";
+}
+
+std::string msg_unknown_code_page(std::string_view name) {
+  return "文字コード「" + std::string(name) + "」には対応していません。";
+}
+
+}  // namespace dumol

@@ -1,0 +1,60 @@
+// Every message the drawing-file library gives the user (UTF-8, worded in
+// Japanese), in one place, so that the wording can be checked, and one day
+// translated, together. A message about a file names it; those are built by
+// the functions below, the rest are constants.
+#ifndef DUMOL_DXF_MESSAGES_H_
+#define DUMOL_DXF_MESSAGES_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dumol {
+
+// The request checks, in their order. The doubled ん of the second is the
+// program's own wording, kept as users know it.
+extern const char kMsgNoInput[];    // "入力ファイル名がありません"
+extern const char kMsgNoOutput[];   // "出力ファイル名がありませんん"
+extern const char kMsgSameName[];   // "入力ファイル名と出力ファイル名が同じです。"
+extern const char kMsgBadNumber[];  // "入力された数値が不正です。"
+
+// The `what` of file_error_message() for the input file.
+extern const char kMsgCannotOpenInput[];  // "入力ファイルを開けません"
+extern const char kMsgCannotReadInput[];  // "入力ファイルを読み込めません"
+
+// What is missing where a file ends too early; the `what` of
+// msg_ended_after_line().
+extern const char kMsgNothingAfterEntities[];  // "ENTITIES の後に図形のデータがありません。"
+extern const char kMsgCodeWithoutValue[];      // "グループコードの後に値の行がありません。"
+extern const char kMsgTextCutOff[];            // "TEXT 図形が終わらないうちにファイルが終わっています。"
+extern const char kMsgLayerCutOff[];           // "画層の定義が終わらないうちにファイルが終わっています。"
+extern const char kMsgEmptyFile[];             // "ファイルが空です。"
+
+// An operating-system failure on a file: "<what>: <path>（<reason>）", the
+// reason being strerror(error_number).
+std::string file_error_message(std::string_view what, const std::string& path, int error_number);
+
+// "<file> の <line> 行目の後でファイルが終わっています。<what>"
+std::string msg_ended_after_line(std::string_view file, std::size_t line, std::string_view what);
+
+// "<file> の <line> 行目が長すぎます（256 MB を超えています）。DXF ファイルではないようです。"
+std::string msg_line_too_long(std::string_view file, std::size_t line);
+
+// "<file> はバイナリ形式の DXF ファイルです。テキスト形式（ASCII）の DXF ファイルを指定してください。"
+std::string msg_binary_drawing(std::string_view file);
+
+// "<file> に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。"
+std::string msg_no_entities(std::string_view file);
+
+// "<file> の <line> 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。"
+std::string msg_text_too_large(std::string_view file, std::size_t first_line);
+
+// "<file> の <line> 行目: 変換後の数値が大きすぎて書き込めません。"
+std::string msg_number_too_large(std::string_view file, std::size_t line);
+
+// "文字コード「<name>」には対応していません。"
+std::string msg_unknown_code_page(std::string_view name);
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_MESSAGES_H_
