@@ -31,6 +31,13 @@ expect 0 "convert" -- "$batch" --layer WALL --move-x 10 "$sample" "$dir/out.dxf"
 grep -q "TEXT 3 個のうち 2 個を変換しました。" "$dir/out" || { echo "FAIL: report line"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c $'^999\r$' "$dir/out.dxf")" -eq 2 ] || { echo "FAIL: two stamps expected"; failures=$((failures + 1)); }
 
+# A block library: no ENTITIES section, ends with 0 / EOF and a DOS 0x1A line.
+printf '  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nEOF\n\x1a' >"$dir/blocks.dxf"
+expect 0 "drawing without entities" -- "$batch" "$dir/blocks.dxf" "$dir/blocks-out.dxf"
+grep -q "ENTITIES セクションが見つかりませんでした。" "$dir/out" || { echo "FAIL: no-entities report"; cat "$dir/out"; failures=$((failures + 1)); }
+[ "$(od -An -c "$dir/blocks-out.dxf" | tr -d ' \n')" = '0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n032\r\n' ] ||
+  { echo "FAIL: copy of the drawing without entities"; od -c "$dir/blocks-out.dxf"; failures=$((failures + 1)); }
+
 mkdir "$dir/folder"
 expect 1 "folder: one of two fails, the other converts" -- "$batch" --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"
 [ -s "$dir/folder/$(basename "$sample")" ] || { echo "FAIL: converted file missing"; failures=$((failures + 1)); }

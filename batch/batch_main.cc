@@ -44,8 +44,12 @@ int convert_one(const BatchOptions& options, const std::string& input, const std
     std::cerr << status.message() << '\n';
     return kFailed;
   }
-  std::cout << input << " → " << output << ": TEXT " << counts.text_total << " 個のうち "
-            << counts.text_changed << " 個を変換しました。\n";
+  std::cout << input << " → " << output << ": ";
+  if (counts.entities_found) {
+    std::cout << "TEXT " << counts.text_total << " 個のうち " << counts.text_changed << " 個を変換しました。\n";
+  } else {
+    std::cout << "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。\n";
+  }
   return kOk;
 }
 

@@ -89,6 +89,23 @@ TEST(ScanLayer, FailuresNameTheFileAndLeaveTheListAlone) {
   EXPECT_EQ(names, (std::vector<std::string>{"kept"}));
 }
 
+TEST(ScanLayer, LinesAfterTheEndOfTheDrawingDoNotDisturbIt) {
+  // Old files carry a line holding 0x1A after the pair 0 / EOF, with or
+  // without a line end, some blank or stray lines.
+  const std::string layers = table({"A", "B"});
+  const std::string eof = "  0\r\nEOF\r\n";
+  ASSERT_EQ(layers.substr(layers.size() - eof.size()), eof);
+  std::string with_entities = layers;
+  with_entities.insert(layers.size() - eof.size(), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n");
+  for (const std::string& drawing : {layers, with_entities}) {
+    for (const char* tail : {"\x1a\r\n", "\x1a", "\r\n", "stray text\r\n\r\n"}) {
+      Scanned result = scan(drawing + tail);
+      ASSERT_TRUE(result.status.ok()) << result.status.message();
+      EXPECT_EQ(result.names, (std::vector<std::string>{"A", "B"})) << ::testing::PrintToString(tail);
+    }
+  }
+}
+
 // The scan of `bytes` with the reader's buffer starting at `buffer_size`.
 Scanned scan_with_buffer(const std::string& bytes, std::size_t buffer_size) {
   LineReader in(std::make_unique<MemorySource>(bytes), "test.dxf", buffer_size);

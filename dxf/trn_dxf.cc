@@ -181,11 +181,14 @@ Status EntityPass::copy_to_text(Stop* stop) {
     bool ended = in_.input_ended();
     std::size_t whole = ended ? block.size() : whole_lines_end(block);
     LineCount counted;
-    std::size_t counted_to = 0, text_search = 0, end_search = 0;
+    std::size_t counted_to = 0, text_search = 0, end_search = 0, end = kNone;
     std::size_t text = find_head(block, &text_search, whole, kTextEntity);
-    std::size_t end = find_head(block, &end_search, whole, kEndOfDrawing);
-    while (text != kNone || end != kNone) {
-      bool at_end = end < text;
+    for (;;) {
+      // The end of the drawing is looked for only before the next TEXT, so
+      // that no byte is searched twice.
+      if (end == kNone) end = find_head(block, &end_search, text == kNone ? whole : text, kEndOfDrawing);
+      if (text == kNone && end == kNone) break;
+      bool at_end = end != kNone;
       std::size_t head = at_end ? end : text;
       add(&counted, count_lines(block.substr(counted_to, head - counted_to)));
       counted_to = head;
@@ -203,7 +206,7 @@ Status EntityPass::copy_to_text(Stop* stop) {
         return Status();
       }
       if (at_end) {
-        end = find_head(block, &end_search, whole, kEndOfDrawing);
+        end = kNone;
       } else {
         text = find_head(block, &text_search, whole, kTextEntity);
       }

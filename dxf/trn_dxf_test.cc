@@ -250,6 +250,61 @@ TEST(TrnDxf, SameOutputWhateverTheBufferSizeAndLineEnds) {
   }
 }
 
+TEST(TrnDxf, LinesAfterTheEndOfTheDrawingAreCopiedWithCrLf) {
+  // DOS-era programs write a line holding 0x1A (Ctrl-Z) after the pair
+  // 0 / EOF, some files blank or stray lines. They are copied with CR LF
+  // like every other line; nothing after EOF is converted, and an odd number
+  // of lines there lacks no value.
+  const std::string drawing = "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\nWALL\n 10\n1\n  0\nENDSEC\n";
+  const std::string converted =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 6 \r\n  0\r\nENDSEC\r\n";
+  const struct {
+    const char* name;
+    std::string end;  // the drawing's last lines and what follows them
+    std::string end_out;
+  } cases[] = {
+      {"EOF without a line end", "  0\nEOF", "  0\r\nEOF\r\n"},
+      {"0x1A with a line end", "  0\r\nEOF\r\n\x1a\r\n", "  0\r\nEOF\r\n\x1a\r\n"},
+      {"0x1A without a line end", "  0\nEOF\n\x1a", "  0\r\nEOF\r\n\x1a\r\n"},
+      {"0x1A after a code written bare", "0\nEOF\n\x1a\n", "0\r\nEOF\r\n\x1a\r\n"},
+      {"one blank line", "  0\nEOF\n\n", "  0\r\nEOF\r\n\r\n"},
+      {"stray lines, a TEXT among them", "  0\nEOF\n  0\nTEXT\n  8\nWALL\n 10\n1\n  0",
+       "  0\r\nEOF\r\n  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n1\r\n  0\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string input = drawing + c.end;
+    std::string expected = converted + c.end_out;
+    for (std::size_t buffer_size : {1, 2, 3, 5, 8, 13, 64, 1000}) {
+      ASSERT_EQ(convert_with_buffer(input, wall_request(), buffer_size), expected) << c.name << ", buffer " << buffer_size;
+    }
+    EXPECT_EQ(convert(input, wall_request()).counts.text_total, 1u) << c.name;
+  }
+}
+
+TEST(TrnDxf, DrawingWithoutEntitiesIsCopiedWhenItEndsWithEof) {
+  // A block library: its TEXT stays as it is, every line ends in CR LF.
+  const std::string blocks =
+      "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nTITLE\n  0\nTEXT\n  8\nWALL\n 10\n1.0\n 40\n2.5\n"
+      "  0\nENDBLK\n  0\nENDSEC\n";
+  const std::string blocks_out =
+      "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nBLOCK\r\n  2\r\nTITLE\r\n  0\r\nTEXT\r\n  8\r\nWALL\r\n"
+      " 10\r\n1.0\r\n 40\r\n2.5\r\n  0\r\nENDBLK\r\n  0\r\nENDSEC\r\n";
+  for (const auto& [tail, tail_out] : {std::pair<std::string, std::string>{"  0\nEOF\n", "  0\r\nEOF\r\n"},
+                                       {"  0\nEOF\n\x1a", "  0\r\nEOF\r\n\x1a\r\n"}}) {
+    auto result = convert(blocks + tail, wall_request());
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_EQ(result.output, blocks_out + tail_out);
+    EXPECT_FALSE(result.counts.entities_found);
+    EXPECT_EQ(result.counts.text_total, 0u);
+  }
+  // Cut off before its entities, without the end pair: refused as before.
+  auto cut = convert(blocks, wall_request());
+  ASSERT_FALSE(cut.status.ok());
+  EXPECT_EQ(cut.status.message(), msg_no_entities("test.dxf"));
+  // The choice of code page is still checked.
+  EXPECT_FALSE(convert(blocks + "  0\nEOF\n", TrnParam{}, TrnOptions{{}, "no-such-code-page"}).status.ok());
+}
+
 TEST(TrnDxf, ShiftJisLayerNamesCompareInCapitalsAfterDecoding) {
   // "ヂ" is 0x83 0x61 in Shift-JIS; upper-casing the bytes would make it 0x83
   // 0x41, "ア".

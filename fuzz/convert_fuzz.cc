@@ -1,8 +1,8 @@
 // The conversion on arbitrary input with an arbitrary request: it ends with
 // a message naming the file, or with an output whose every line ends in
 // CR LF and that differs from the input only where a TEXT entity's
-// coordinate or height value was rewritten, or a stamp was added behind a
-// height.
+// coordinate or height value was rewritten, or a stamp was added after a
+// height, and never after the pair 0 / EOF that ends the drawing.
 //
 // The first three bytes of the input are the request; the rest is the file:
 //   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
@@ -111,6 +111,13 @@ std::size_t remove_stamps(std::vector<std::string_view>& a, const std::vector<st
   return stamps;
 }
 
+// Whether input[i] opens the entity section: the pairs 0 / SECTION,
+// 2 / ENTITIES.
+bool is_entities_marker(const std::vector<std::string_view>& input, std::size_t i) {
+  return i >= 3 && input[i] == "ENTITIES" && group_code(input[i - 1]) == 2 && input[i - 2] == "SECTION" &&
+         group_code(input[i - 3]) == 0;
+}
+
 // A value line the conversion rewrote: it follows the code line of X, Y,
 // the alignment point or the height, and is num_Text of the old value, the
 // moved one, or the new height.
@@ -130,24 +137,39 @@ void check_rewritten(std::string_view code_line, std::string_view before, std::s
   FUZZ_CHECK(as_before || as_changed);
 }
 
+// Where the drawing ends: after the line "EOF" that follows a line of
+// group code 0, in the head line by line, after the entity section's
+// marker pair by pair; the input's size when there is no such line.
+// Nothing from there on may change.
+std::size_t drawing_end(const std::vector<std::string_view>& input) {
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    if (input[i] == "EOF" && group_code(input[i - 1]) == 0) return i + 1;
+    if (is_entities_marker(input, i)) {
+      for (std::size_t code = i + 1; code + 1 < input.size(); code += 2) {
+        if (group_code(input[code]) == 0 && input[code + 1] == "EOF") return code + 2;
+      }
+      return input.size();
+    }
+  }
+  return input.size();
+}
+
 void check_output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
                   const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param) {
   std::size_t stamps = remove_stamps(output, other_clock);
   FUZZ_CHECK(run.counts.text_changed <= run.counts.text_total);
   FUZZ_CHECK(stamps == 0 || run.counts.text_changed > 0);
   FUZZ_CHECK(output.size() == input.size());
+  const std::size_t end = drawing_end(input);
   bool in_head = true;
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (input[i] != output[i]) {
-      FUZZ_CHECK(!in_head && i > 0);
+      FUZZ_CHECK(!in_head && i > 0 && i < end);
       check_rewritten(input[i - 1], input[i], output[i], param);
     }
-    // The entity section opens at the pairs 0 / SECTION, 2 / ENTITIES.
-    if (i >= 3 && input[i] == "ENTITIES" && group_code(input[i - 1]) == 2 && input[i - 2] == "SECTION" &&
-        group_code(input[i - 3]) == 0) {
-      in_head = false;
-    }
+    if (is_entities_marker(input, i)) in_head = false;
   }
+  FUZZ_CHECK(run.counts.entities_found || run.counts.text_total == 0);
 }
 
 }  // namespace

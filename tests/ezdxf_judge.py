@@ -147,13 +147,16 @@ def decode_name(raw, codec):
 
 
 def expected_conversion(lines, request):
-    """The output lines the request must give (STAMP for a stamp line) and the
-    TEXT entities behind "ENTITIES" in file order. Raises Refused when the
-    conversion must fail."""
-    try:
-        head_end = lines.index(b"ENTITIES") + 1
-    except ValueError:
-        raise Refused("no ENTITIES line") from None
+    """The output lines the request must give (STAMP for a stamp line), the
+    TEXT entities after "ENTITIES" in file order, and how many lines the head
+    has. A drawing that ends with 0 / EOF before any "ENTITIES" is copied
+    whole; after "ENTITIES" the pair 0 / EOF ends the drawing and what follows
+    is copied. Raises Refused when the conversion must fail."""
+    head_end = head_length(lines)
+    if head_end is None:
+        raise Refused("no ENTITIES line")
+    if lines[head_end - 1] == b"EOF":
+        return list(lines), [], head_end
     out = list(lines[:head_end])
     codec = file_codec(lines[:head_end])
     wanted = decode_escapes(request.layer).upper()
@@ -169,6 +172,9 @@ def expected_conversion(lines, request):
 
     while i < len(lines):
         code, code_line, value = pair(i)
+        if code == 0 and value == b"EOF":
+            out += lines[i:]
+            break
         if code != 0 or value != b"TEXT":
             out += [code_line, value]
             i += 2
@@ -189,7 +195,17 @@ def expected_conversion(lines, request):
         for code, code_line, value in entity:
             out.append(code_line)
             out += text_value(code, value, changed, request)
-    return out, texts
+    return out, texts, head_end
+
+
+def head_length(lines):
+    """The number of lines up to and including the first "ENTITIES", or the
+    "EOF" after a line of group code 0 when that comes first; None when the
+    file has neither."""
+    for i, line in enumerate(lines):
+        if line == b"ENTITIES" or (line == b"EOF" and i > 0 and group_code(lines[i - 1]) == 0):
+            return i + 1
+    return None
 
 
 def text_value(code, value, changed, request):
@@ -332,7 +348,7 @@ def judge(batch, ezdxf, source, output, request):
     data = source.read_bytes()
     lines = split_lines(data)
     try:
-        expected, texts = expected_conversion(lines, request)
+        expected, texts, head_end = expected_conversion(lines, request)
         refused = None
     except Refused as reason:
         refused = str(reason)
@@ -345,14 +361,18 @@ def judge(batch, ezdxf, source, output, request):
         return problems
     if result.returncode != 0:
         return [f"exit status {result.returncode}: {result.stderr.decode(errors='replace').strip()}"]
-    counts = re.search(r"TEXT (\d+) 個のうち (\d+) 個", result.stdout.decode(errors="replace"))
+    report = result.stdout.decode(errors="replace")
+    counts = re.search(r"TEXT (\d+) 個のうち (\d+) 個", report)
     want_counts = (len(texts), sum(t.changed for t in texts))
-    if not counts or tuple(map(int, counts.groups())) != want_counts:
+    if lines[head_end - 1] == b"EOF":
+        if "ENTITIES セクションが見つかりませんでした" not in report:
+            problems.append(f"report {result.stdout!r}, expected that no ENTITIES section was found")
+    elif not counts or tuple(map(int, counts.groups())) != want_counts:
         problems.append(f"report {result.stdout!r}, expected TEXT {want_counts[0]} / changed {want_counts[1]}")
     compare_lines(expected, crlf_lines(output.read_bytes(), problems), problems)
     if source.read_bytes() != data:
         problems.append("the input changed")
-    head = lines[:lines.index(b"ENTITIES")]
+    head = lines[:head_end]
     declared = any(line.strip() in (b"$DWGCODEPAGE", b"$ACADVER") for line in head)
     judge_with_reader(ezdxf, source, output, texts, request, declared, problems)
     return problems
@@ -408,6 +428,18 @@ def written_drawings(ezdxf, folder):
         path = folder / f"ezdxf_R2000_cp932_{name}.dxf"
         path.write_bytes(source.read_bytes().replace(b"\n", end))
         yield path
+    # An old DOS drawing: a line holding 0x1A (Ctrl-Z) after 0 / EOF.
+    old = folder / "ezdxf_R12_cp932.dxf"
+    path = folder / "ezdxf_R12_cp932_dos_end.dxf"
+    path.write_bytes(old.read_bytes() + b"\x1a")
+    yield path
+    # A block library: the same drawing without its entity section.
+    lines = split_lines(old.read_bytes())
+    start = next(i for i in range(0, len(lines) - 3, 2) if lines[i + 1] == b"SECTION" and lines[i + 3] == b"ENTITIES")
+    end = next(i for i in range(start, len(lines) - 1, 2) if lines[i + 1] == b"ENDSEC") + 2
+    path = folder / "ezdxf_R12_cp932_blocks_only.dxf"
+    path.write_bytes(b"\n".join(lines[:start] + lines[end:]) + b"\n")
+    yield path
 
 
 def written_requests():
