@@ -1,5 +1,5 @@
-// Byte streams behind the line reader and writer, so that the conversion
-// can run on files and, in tests, on memory.
+// The byte streams that the line reader reads and the line writer writes,
+// so that the conversion can run on files and, in tests, on memory.
 #ifndef DUMOL_DXF_BYTE_IO_H_
 #define DUMOL_DXF_BYTE_IO_H_
 

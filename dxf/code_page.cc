@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "dxf/ascii.h"
 #include "dxf/icu_text.h"
@@ -68,6 +69,38 @@ icu::UnicodeString decode_escapes(const icu::UnicodeString& text) {
   return out;
 }
 
+bool is_hex_digit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// Whether text[at] on would be read as the rest of an escape after a
+// backslash: another backslash, or x and two hexadecimal digits. Either
+// case of the letters counts, as names are compared in capitals.
+bool continues_escape(const icu::UnicodeString& text, int32_t at) {
+  if (at >= text.length()) return false;
+  char16_t c = text.charAt(at);
+  return c == u'\\' ||
+         ((c == u'x' || c == u'X') && at + 2 < text.length() && is_hex_digit(text.charAt(at + 1)) &&
+          is_hex_digit(text.charAt(at + 2)));
+}
+
+// `text` with each of the name's backslashes at `positions` (ascending)
+// doubled where it would read as the start of an escape, so that the four
+// characters "\xA0" of a name never decode like the byte 0xA0.
+icu::UnicodeString backslashes_doubled(const icu::UnicodeString& text, const std::vector<int32_t>& positions) {
+  if (positions.empty()) return text;
+  icu::UnicodeString out;
+  int32_t copied = 0;
+  for (int32_t at : positions) {
+    if (!continues_escape(text, at + 1)) continue;
+    out.append(text, copied, at + 1 - copied);
+    out.append(u'\\');
+    copied = at + 1;
+  }
+  out.append(text, copied, text.length() - copied);
+  return out;
+}
+
 // A drawing's lines are ASCII in their structure (group codes, numbers,
 // section names), so its code page reads and writes every printable ASCII
 // character as that one byte. In UTF-16, UTF-7 or EBCDIC the names would be
@@ -107,24 +140,35 @@ CodePage::~CodePage() { ucnv_close(converter_); }
 std::string CodePage::decode(std::string_view bytes) {
   // Converted a piece at a time: with the escapes, the text may be four
   // times as long as the bytes, and UnicodeString's own conversion was seen
-  // never to return on such an input (in UTF-32).
+  // never to return on such an input (in UTF-32). The offsets of the source
+  // bytes tell a backslash of the name from one that starts an escape.
   ucnv_reset(converter_);
   icu::UnicodeString text;
+  std::vector<int32_t> name_backslashes;
   const char* source = bytes.data();
   const char* const end = source + bytes.size();
   UErrorCode error;
   do {
     UChar piece[256];
+    int32_t offsets[256];
     UChar* target = piece;
+    const char* piece_source = source;
     error = U_ZERO_ERROR;
-    ucnv_toUnicode(converter_, &target, piece + 256, &source, end, nullptr, true, &error);
-    text.append(piece, static_cast<int32_t>(target - piece));
+    ucnv_toUnicode(converter_, &target, piece + 256, &source, end, offsets, true, &error);
+    const int32_t produced = static_cast<int32_t>(target - piece);
+    for (int32_t k = 0; k < produced; ++k) {
+      if (piece[k] == u'\\' && offsets[k] >= 0 && offsets[k] < source - piece_source &&
+          piece_source[offsets[k]] == '\\') {
+        name_backslashes.push_back(text.length() + k);
+      }
+    }
+    text.append(piece, produced);
   } while (error == U_BUFFER_OVERFLOW_ERROR);
-  return to_utf8(decode_escapes(text));
+  return to_utf8(decode_escapes(backslashes_doubled(text, name_backslashes)));
 }
 
 std::string CodePage::encode(std::string_view text) {
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString unicode = from_utf8(text);
   UErrorCode error = U_ZERO_ERROR;
   ucnv_reset(converter_);
   int32_t size = unicode.extract(nullptr, 0, converter_, error);
@@ -166,8 +210,12 @@ Status open_drawing_code_page(std::string_view chosen, const HeaderCodePage& hea
   return CodePage::open("ANSI_932", page);
 }
 
+std::string chosen_name_decoded(std::string_view name) {
+  return to_utf8(decode_escapes(from_utf8(name)));
+}
+
 std::string upper_case(std::string_view text) {
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString unicode = from_utf8(text);
   return to_utf8(unicode.toUpper(icu::Locale::getRoot()));
 }
 

@@ -29,10 +29,13 @@ class CodePage {
   CodePage& operator=(const CodePage&) = delete;
 
   // `bytes` as UTF-8. Each byte that is not valid in the code page becomes
-  // the four characters "\xNN" (NN its value in capital hexadecimal), so
-  // that different bytes never decode alike; "\U+XXXX" escapes (four
-  // hexadecimal digits) become their character, as drawings write
-  // characters their code page lacks.
+  // the four characters "\xNN" (NN its value in capital hexadecimal), and a
+  // backslash of the text that would read as the start of such an escape
+  // (before "x" or "X" and two hexadecimal digits, or before another
+  // backslash) is doubled: so an invalid byte never decodes like other
+  // bytes, nor in capitals like other bytes in capitals. "\U+XXXX" escapes
+  // (four hexadecimal digits) become their character, as drawings write
+  // characters their code page lacks; they alone decode like other bytes.
   std::string decode(std::string_view bytes);
   // UTF-8 `text` in the code page; characters it lacks become "?".
   std::string encode(std::string_view text);
@@ -64,6 +67,11 @@ class HeaderCodePage {
 // `header` found, falling back to "ANSI_932" when ICU does not know it.
 Status open_drawing_code_page(std::string_view chosen, const HeaderCodePage& header,
                               std::unique_ptr<CodePage>* page);
+
+// A name as the user chose it from decoded names, or typed it (UTF-8), in
+// decode()'s form: its "\U+XXXX" escapes become their character, and the
+// rest, backslashes included, is taken as decode() wrote it.
+std::string chosen_name_decoded(std::string_view name);
 
 // `text` (UTF-8) in capitals by Unicode's rules, with no language's
 // special cases: "wall" and "Wall" give "WALL", "ヂ" stays "ヂ".

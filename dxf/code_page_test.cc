@@ -67,6 +67,34 @@ TEST(CodePage, InvalidBytesBecomeTheirHexadecimalEscape) {
   }
 }
 
+TEST(CodePage, ANamesOwnBackslashNeverReadsAsAnEscape) {
+  // A name holding the four characters "\xA0" must not decode like the
+  // byte 0xA0, which Shift-JIS lacks: its backslash is doubled where it
+  // would start an escape, and only there.
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xa0", "\\xA0"},            // the byte
+      {"\\xA0", "\\\\xA0"},        // the four characters
+      {"\\xa0", "\\\\xa0"},        // the same in small letters
+      {"\\\xa0", "\\\\\\xA0"},    // a backslash, then the byte
+      {"\\\\", "\\\\\\"},        // two backslashes: the first would start an escape
+      {"a\\b\\", "a\\b\\"},      // backslashes that start nothing
+      {"\x83\x5cxA0", "\u30bdxA0"},  // "ソ" ends in the byte 0x5C; it is no backslash
+      {"\\U+00C4", "\u00c4"},        // still a character the code page lacks
+  };
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  for (const auto& c : cases) EXPECT_EQ(page->decode(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+  // Chosen from the list, each name matches itself and no other.
+  const std::string names[] = {"\xa0", "\\xA0", "\\\xa0", "\\\\xA0"};
+  for (const std::string& chosen : names) {
+    LayerMatch match(page->decode(chosen), page.get());
+    for (const std::string& name : names) EXPECT_EQ(match.matches(name), name == chosen) << chosen << " / " << name;
+  }
+}
+
 TEST(CodePage, EncodesTheStamp) {
   std::unique_ptr<CodePage> page;
   ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());

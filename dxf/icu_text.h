@@ -6,8 +6,13 @@
 #include <unicode/unistr.h>
 
 #include <string>
+#include <string_view>
 
 namespace dumol {
+
+inline icu::UnicodeString from_utf8(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
 
 inline std::string to_utf8(const icu::UnicodeString& text) {
   std::string out;

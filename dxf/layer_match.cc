@@ -19,12 +19,7 @@ char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c -
 
 LayerMatch::LayerMatch(std::string_view chosen, CodePage* page)
     : every_layer_(chosen.empty()), page_(page) {
-  if (!every_layer_) {
-    // The chosen name comes from the window in UTF-8; its escapes are
-    // decoded the same way as the file's.
-    std::unique_ptr<CodePage> utf8;
-    if (CodePage::open("UTF-8", &utf8).ok()) chosen_upper_ = upper_case(utf8->decode(chosen));
-  }
+  if (!every_layer_) chosen_upper_ = upper_case(chosen_name_decoded(chosen));
 }
 
 bool LayerMatch::matches(std::string_view layer_line) {

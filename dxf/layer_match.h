@@ -16,8 +16,10 @@ namespace dumol {
 
 class LayerMatch {
  public:
-  // `chosen` is UTF-8 and may hold "\U+XXXX" escapes; empty matches every
-  // layer. `page` decodes the drawing's names and must outlive this object.
+  // `chosen` is UTF-8 in CodePage::decode()'s form, as the layer list
+  // shows names: it may hold "\U+XXXX" escapes, "\xNN" for a byte that is
+  // not valid in the drawing's code page, and doubled backslashes; empty
+  // matches every layer. `page` decodes the drawing's names and must outlive this object.
   LayerMatch(std::string_view chosen, CodePage* page);
 
   // Whether the value line of a layer group names the chosen layer.

@@ -133,11 +133,17 @@ bool any_byte_set(const Block& bytes) {
 
 }  // namespace
 
-// Built twice, for processors with AVX2 (one instruction tests 32 bytes)
-// and for all others (two), and chosen when the program starts.
-__attribute__((target_clones("avx2", "default"))) LineCount count_lines(std::string_view bytes) {
+// On x86 built twice, for processors with AVX2 (one instruction tests 32
+// bytes) and for all others (two), and chosen when the program starts;
+// other processors have one build.
+#if defined(__x86_64__) || defined(__i386__)
+#define DUMOL_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define DUMOL_AVX2_CLONE
+#endif
+DUMOL_AVX2_CLONE LineCount count_lines(std::string_view bytes) {
   LineCount count;
-  // A CR not followed by LF, or an LF not behind a CR, is a lone line end.
+  // A CR not followed by LF, or an LF not after a CR, is a lone line end.
   bool lone = !bytes.empty() && bytes[0] == '\n';
   // Per-byte counters, added up before any of them can overflow.
   Block crs = {}, mismatches = {};

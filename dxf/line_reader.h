@@ -51,7 +51,7 @@ struct LineCount {
 };
 
 // Counts the line ends (CR LF, a lone CR, a lone LF) in `bytes`, which start
-// at the start of a line and end behind a line end or at the end of the
+// at the start of a line and end after a line end or at the end of the
 // input, never between the CR and LF of one line end. 32 bytes at a
 // time for CR LF lines, the common case.
 LineCount count_lines(std::string_view bytes);
@@ -62,7 +62,7 @@ LineCount count_lines(std::string_view bytes);
 inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 // Where the whole lines at the start of `block` end while more input may
-// follow: behind the last line end, where a CR at the very end does not
+// follow: after the last line end, where a CR at the very end does not
 // count (it may be the first half of CR LF).
 std::size_t whole_lines_end(std::string_view block);
 
@@ -73,14 +73,14 @@ struct LineSpan {
 };
 
 // The line that ends right before `pos`, which is the start of a line (and
-// so behind a line end) or the end of the input behind a last line without
+// so after a line end) or the end of the input after a last line without
 // one; `pos` is greater than 0.
 LineSpan line_before(std::string_view block, std::size_t pos);
 
 // The offset of the next line in block[*from, to) that equals `text` and
 // has a line before it, or npos; `to` is a line start or the end of the
 // input. Looks for `rare`, a byte of `text` that is rare in drawings, and
-// moves `*from` behind it, so that the next call goes on from there.
+// moves `*from` after it, so that the next call goes on from there.
 std::size_t find_line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare);
 
 class LineReader {
@@ -141,8 +141,8 @@ class LineReader {
   bool input_ended() const { return source_done_; }
 
   // The line starting `offset` bytes into buffered(): stores it in `*line`
-  // and the offset behind its line end in `*next`. False when there is no
-  // whole line there yet: its end, or the byte behind a CR (which may be
+  // and the offset after its line end in `*next`. False when there is no
+  // whole line there yet: its end, or the byte after a CR (which may be
   // the first half of CR LF), has not been read, or nothing is left.
   bool line_at(std::size_t offset, std::string_view* line, std::size_t* next) const {
     const char* begin = buffer_.data() + begin_ + offset;
@@ -173,11 +173,11 @@ class LineReader {
   }
 
  private:
-  // Reads more bytes behind the unread ones, moving them to the buffer's
+  // Reads more bytes after the unread ones, moving them to the buffer's
   // start first and growing the buffer when they fill it. Returns false at
   // the end of the input or on a read error (kept in error_).
   bool fill();
-  // read_line() for a line whose end, or the byte behind it, is not in the
+  // read_line() for a line whose end, or the byte after it, is not in the
   // buffer yet.
   Status read_line_at_buffer_end(std::string_view* line);
 

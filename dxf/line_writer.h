@@ -29,7 +29,7 @@ class LineWriter {
 
   // Writes `text` and CR LF.
   void write_line(std::string_view text) {
-    // The usual case, a line that fits behind the buffered ones, without a call.
+    // The usual case, a line that fits after the buffered ones, without a call.
     if (text.size() + 2 > buffer_.size() - used_) return write_line_through(text);
     char* out = buffer_.data() + used_;
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
@@ -51,16 +51,16 @@ class LineWriter {
 
  private:
   void write_through(const char* data, std::size_t size);
-  // Writes `bytes` behind the buffered ones.
+  // Writes `bytes` after the buffered ones.
   void write_bytes(std::string_view bytes) {
-    // The usual case, bytes that fit behind the buffered ones, without a call.
+    // The usual case, bytes that fit after the buffered ones, without a call.
     if (bytes.size() > buffer_.size() - used_) return write_bytes_through(bytes);
     if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
   // write_bytes() for bytes that do not fit: flushes first.
   void write_bytes_through(std::string_view bytes);
-  // write_line() for a line that does not fit behind the buffered ones.
+  // write_line() for a line that does not fit after the buffered ones.
   void write_line_through(std::string_view text);
 
   ByteSink* sink_;

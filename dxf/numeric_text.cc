@@ -92,7 +92,7 @@ class ValueCursor {
   explicit ValueCursor(std::string_view text) : text_(text) { skip_blanks(); }
   bool done() const { return pos_ >= text_.size(); }
   char peek() const { return done() ? '\0' : text_[pos_]; }
-  // The character behind the current one, blanks skipped.
+  // The character after the current one, blanks skipped.
   char peek_next() const {
     std::size_t p = pos_ + 1;
     while (p < text_.size() && is_blank(text_[p])) ++p;
@@ -120,7 +120,7 @@ int digit_value(char c, int base) {
   return d < base ? d : -1;
 }
 
-// "&H1F" or "&O17": the digits behind the prefix as a non-negative integer.
+// "&H1F" or "&O17": the digits after the prefix as a non-negative integer.
 double radix_value(ValueCursor& cursor, int base) {
   double value = 0;
   for (int d; (d = digit_value(cursor.peek(), base)) >= 0; cursor.advance()) value = value * base + d;
@@ -393,7 +393,7 @@ bool plain_num_text(std::string_view text, NumText* out) {
   while (whole_begin < whole_end && text[whole_begin] == '0') ++whole_begin;
   while (fraction_end > fraction_begin && text[fraction_end - 1] == '0') --fraction_end;
   std::size_t whole_digits = whole_end - whole_begin, fraction_digits = fraction_end - fraction_begin;
-  std::size_t fraction_zeros = 0;  // behind the point, before the first significant digit
+  std::size_t fraction_zeros = 0;  // after the point, before the first significant digit
   while (fraction_zeros < fraction_digits && text[fraction_begin + fraction_zeros] == '0') ++fraction_zeros;
   std::size_t significant = whole_digits > 0 ? whole_digits + fraction_digits : fraction_digits - fraction_zeros;
   bool zero = significant == 0;

@@ -48,7 +48,6 @@ bool is_Numeric(std::string_view text, const NumberFormat& format);
 class NumText {
  public:
   std::string_view view() const { return std::string_view(chars_, size_); }
-  std::string str() const { return std::string(view()); }
 
  private:
   friend NumText num_Text(double value);

@@ -47,7 +47,7 @@ inline Converted convert(std::string input, const TrnParam& param, TrnOptions op
   return result;
 }
 
-// Lines joined with CR LF behind each, as the writer writes them.
+// Lines joined with CR LF after each, as the writer writes them.
 inline std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";

@@ -41,7 +41,7 @@ int code_of(std::string_view line) {
 
 // The code of the line at `offset` of `block` when it is three wide and
 // ends in CR LF, as most code lines are, else -1; `*next` is then where
-// the line behind it starts. No search for the line end is needed.
+// the line after it starts. No search for the line end is needed.
 int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) {
   if (block.size() - offset < 5 || block[offset + 3] != '\r' || block[offset + 4] != '\n') return -1;
   *next = offset + 5;
@@ -95,7 +95,7 @@ struct ValueLine {
   int code;
   std::size_t begin;  // offset of the line
   std::size_t size;
-  std::size_t next;   // offset of the line behind it
+  std::size_t next;   // offset of the line after it
   std::size_t line;   // line number within the entity, its "  0" line being 0
 };
 
@@ -106,14 +106,14 @@ struct EntityCursor {
   bool crlf_only = true;   // every line so far ends in CR LF
 };
 
-// One pass of the conversion over the pairs behind the line "ENTITIES".
+// One pass of the conversion over the pairs after the line "ENTITIES".
 //
 // It works in the reader's buffer rather than line by line. The runs of
 // pairs between TEXT entities, most of a drawing, are found with a search
 // for "TEXT" and copied in one piece when their lines end in CR LF. A TEXT
 // entity is held in the buffer (it is the entity buffer) and looked through
 // once, for its layer and the places of its coordinates and height, before
-// anything of it is written, since its layer may stand behind them.
+// anything of it is written, since its layer may stand after them.
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
@@ -157,7 +157,7 @@ class EntityPass {
 };
 
 Status EntityPass::run(TrnCounts* counts) {
-  // A file that ends right behind "ENTITIES" is cut off, not an empty drawing.
+  // A file that ends right after "ENTITIES" is cut off, not an empty drawing.
   if (in_.at_end()) return end_of_input(in_, kMsgNothingAfterEntities);
   Stop stop = Stop::kAtText;
   while (stop == Stop::kAtText && out_.ok()) {

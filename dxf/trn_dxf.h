@@ -14,20 +14,27 @@
 
 namespace dumol {
 
-// The comment written behind a changed height: "Change by dumol " followed
+// The comment written after a changed height: "Change by dumol " followed
 // by `date_time`.
 std::string stamp_Text(std::string_view date_time);
 
 // Converts the drawing `param.Input` into `param.Oname`.
 //
-// Everything up to and including the line "ENTITIES" is copied unchanged.
-// From there the lines are taken in pairs (a group code line and its value).
+// The head is copied unchanged up to and including the line "ENTITIES" that
+// opens the entity section: the value of a group 2 pair right after the
+// pair 0 / SECTION (a block or a block's TEXT named "ENTITIES" does not
+// count). From there the lines are taken in pairs (a group code line and
+// its value), up to the pair 0 / EOF that ends the drawing.
 // In every TEXT entity the values of groups 10, 20 and 40 are rewritten with
 // num_Text(); on an entity whose layer (group 8) is the chosen one, X and Y
 // (groups 10, 20, and the alignment point 11, 21 when present) are moved,
 // the height is set to or multiplied by StrH, and the pair "999" / stamp is
-// written behind the height. Every other line is copied byte for byte, and
-// every output line ends in CR LF.
+// written after the height. Every other line is copied byte for byte, and
+// every output line ends in CR LF: the lines after 0 / EOF too (old DOS
+// drawings put a line holding 0x1A there), and those of a drawing that
+// ends with 0 / EOF before any entity section, which is copied whole
+// (`counts->entities_found` is then false). A file that ends before its
+// entity section without 0 / EOF, or inside a pair after it, fails.
 //
 // The output is put in place only when the whole conversion succeeded; on
 // failure an existing file named Oname is left as it was, and the input is

@@ -6,7 +6,7 @@
 //
 // The first three bytes of the input are the request; the rest is the file:
 //   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
-//           value line behind the first group code 8 of the file); bits 3-4
+//           value line after the first group code 8 of the file); bits 3-4
 //           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932");
 //   byte 1: move X (low four bits) and move Y (high four bits), and
 //   byte 2: the height value (low four bits), each from kNumbers.
@@ -91,7 +91,7 @@ std::vector<std::string_view> crlf_lines(std::string_view output) {
 
 // Two runs that differ only in the clock differ only in their stamp lines;
 // those and the "999" lines before them are taken out of `a`. Each stamp
-// stands behind a height pair, and its ASCII reads the same in every code
+// stands after a height pair, and its ASCII reads the same in every code
 // page a drawing may have.
 std::size_t remove_stamps(std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
   FUZZ_CHECK(a.size() == b.size());

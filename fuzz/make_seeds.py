@@ -66,7 +66,7 @@ def drawings():
     yield "text_at_end", joined(HEAD + WALL_TEXT + ["  0", "TEXT", "  8", "0", "  0", "EOF"])
     yield "cut_in_text", joined(HEAD + WALL_TEXT[:8])
     yield "cut_in_pair", joined(HEAD + WALL_TEXT[:7])
-    yield "cut_behind_entities", joined(HEAD)
+    yield "cut_after_entities", joined(HEAD)
     yield "cut_in_layer_entry", joined(["  0", "LAYER", "  5", "1F"])
     yield "binary", b"AutoCAD Binary DXF\r\n\x1a\x00" + bytes(range(32))
     yield "huge_numbers", joined(HEAD + ["  0", "TEXT", "  8", "0", " 10", "1e308", " 20", "-1.7976931348623157e308",

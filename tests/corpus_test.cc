@@ -26,7 +26,7 @@ std::vector<std::string> lines_of(const std::string& bytes) {
   return lines;
 }
 
-// TEXT entities each file holds behind "ENTITIES", where known.
+// TEXT entities each file holds after "ENTITIES", where known.
 const std::map<std::string, std::size_t> kTextCounts = {
     {"acadsharp_sample_AC1009_ascii.dxf", 29}, {"acadsharp_sample_AC1032_ascii.dxf", 29},
     {"ezdxf_Leica_Disto_S910.dxf", 11},        {"ezdxf_text_R2018_crlf.dxf", 62},

@@ -12,9 +12,9 @@ is then judged twice:
 
 - line by line, with a model of the conversion written here from the rules
   of the format: the output has exactly the input's lines, byte for byte,
-  except the X, Y and height values of each TEXT entity behind "ENTITIES"
+  except the X, Y and height values of each TEXT entity after "ENTITIES"
   (written anew as numbers), the alignment point of a changed entity, and
-  the comment pair ("999", stamp) behind a changed height; every output
+  the comment pair ("999", stamp) after a changed height; every output
   line ends in CR LF; the report line counts the same entities;
 - by ezdxf, which reads input and output: every TEXT entity has the
   insertion point, alignment point, height, string and layer the request
@@ -163,7 +163,7 @@ def expected_conversion(lines, request):
     texts = []
     i = head_end
     if i == len(lines):
-        raise Refused("the file ends behind ENTITIES")
+        raise Refused("the file ends after ENTITIES")
 
     def pair(at):
         if at + 1 >= len(lines):

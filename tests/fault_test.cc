@@ -43,7 +43,7 @@ const std::string kHead = lines({"  0", "SECTION", "  2", "ENTITIES"});
 const std::string kText = lines({"  0", "TEXT", "  8", "WALL", " 10", "1.0", " 20", "2.0", " 40", "2.5", "  1", "ABC"});
 const std::string kTail = lines({"  0", "ENDSEC", "  0", "EOF"});
 
-// A drawing of about `bytes` bytes: TEXT entities behind "ENTITIES".
+// A drawing of about `bytes` bytes: TEXT entities after "ENTITIES".
 std::string drawing_of_size(std::size_t bytes) {
   std::string drawing = kHead;
   while (drawing.size() < bytes) drawing += kText;
