@@ -1,5 +1,6 @@
 #include "batch/batch_options.h"
 
+#include <filesystem>
 #include <map>
 
 namespace dumol {
@@ -93,8 +94,7 @@ TrnRequest batch_request(const BatchOptions& options, const std::string& input, 
 }
 
 std::string output_in_folder(const std::string& folder, const std::string& input) {
-  std::size_t slash = input.rfind('/');
-  std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+  std::string name = std::filesystem::path(input).filename();
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
