@@ -142,10 +142,10 @@ void Form1::create_controls() {
   Cdg = new_control<QFileDialog>(this, "Cdg");
   Cdg->setOption(QFileDialog::DontUseNativeDialog);
 
-  connect(cmd_Br, &QPushButton::clicked, this, &Form1::cmd_br_click);
-  connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_obr_click);
-  connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_layer_click);
-  connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_trn_click);
+  connect(cmd_Br, &QPushButton::clicked, this, &Form1::cmd_Br_Click);
+  connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_Obr_Click);
+  connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_Layer_Click);
+  connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_Trn_Click);
 }
 
 void Form1::set_focus_order() {
@@ -181,19 +181,19 @@ void Form1::set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B) {
   set_twips_top(ctl_B, top_a + (height_a - height_b) / 2);
 }
 
-void Form1::cmd_br_click() {
+void Form1::cmd_Br_Click() {
   const QString name = show_cdg(QFileDialog::AcceptOpen);
   if (name.isEmpty()) return;
   txt_Input->setText(name);
-  cmd_layer_click();
+  cmd_Layer_Click();
 }
 
-void Form1::cmd_obr_click() {
+void Form1::cmd_Obr_Click() {
   const QString name = show_cdg(QFileDialog::AcceptSave);
   if (!name.isEmpty()) txt_Oname->setText(name);
 }
 
-void Form1::cmd_layer_click() {
+void Form1::cmd_Layer_Click() {
   std::vector<std::string> names;
   Status status;
   {
@@ -207,7 +207,7 @@ void Form1::cmd_layer_click() {
   fill_layer_list(names);
 }
 
-void Form1::cmd_trn_click() {
+void Form1::cmd_Trn_Click() {
   const CheckResult checked = check_request(entered_request(), window_number_format());
   if (!checked.ok()) {
     show_message(QString::fromStdString(checked.message));

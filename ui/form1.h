@@ -60,10 +60,10 @@ class Form1 : public QWidget {
   void centre_on_screen();
   void line_up_labels();
 
-  void cmd_br_click();
-  void cmd_obr_click();
-  void cmd_layer_click();
-  void cmd_trn_click();
+  void cmd_Br_Click();
+  void cmd_Obr_Click();
+  void cmd_Layer_Click();
+  void cmd_Trn_Click();
 
   // Shows Cdg as an open or save dialog and gives the chosen file name, or
   // the empty text when the user cancelled.
