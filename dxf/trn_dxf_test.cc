@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "dxf/messages.h"
 #include "dxf/test_util.h"
@@ -407,12 +405,7 @@ class TrnDxfFiles : public ::testing::Test {
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
   static void write(const std::string& file, const std::string& bytes) { testing::write_file(file, bytes); }
   static std::string read(const std::string& file) { return testing::read_file(file); }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> files() const { return testing::names_in(folder_); }
   std::string folder_;
 };
 
