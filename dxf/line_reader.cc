@@ -97,7 +97,9 @@ std::size_t find_line(std::string_view block, std::size_t* from, std::size_t to,
     *from = at + 1;
     if (at <= rare_at) continue;
     std::size_t start = at - rare_at, end = start + text.size();
-    if (end <= to && is_line_end(block[start - 1]) && block.compare(start, text.size(), text) == 0 &&
+    // The first byte first: a compare is a call.
+    if (end <= to && is_line_end(block[start - 1]) && block[start] == text.front() &&
+        block.compare(start, text.size(), text) == 0 &&
         (end == to || is_line_end(block[end]))) {
       return start;
     }

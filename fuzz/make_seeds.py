@@ -67,6 +67,9 @@ def drawings():
     yield "cut_in_text", joined(HEAD + WALL_TEXT[:8])
     yield "cut_in_pair", joined(HEAD + WALL_TEXT[:7])
     yield "cut_after_entities", joined(HEAD)
+    yield "dos_end", joined(HEAD + WALL_TEXT + TAIL) + b"\x1a"
+    yield "stray_text_after_end", joined(HEAD + TAIL + WALL_TEXT[:5])
+    yield "blocks_only", joined(block_with_text() + ["  0", "EOF", "\x1a"])
     yield "cut_in_layer_entry", joined(["  0", "LAYER", "  5", "1F"])
     yield "binary", b"AutoCAD Binary DXF\r\n\x1a\x00" + bytes(range(32))
     yield "huge_numbers", joined(HEAD + ["  0", "TEXT", "  8", "0", " 10", "1e308", " 20", "-1.7976931348623157e308",
