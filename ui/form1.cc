@@ -1,10 +1,10 @@
 #include "ui/form1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -86,6 +86,16 @@ Button* new_button(QWidget* form, const char* name, const QString& caption, cons
   button->setText(caption);
   place_twips(*button, place);
   return button;
+}
+
+// Enter in the file dialog's name box, while the completer lists matching
+// names, closes the dialog but not the list: the completer hides its list
+// after a key only when the box has lost the focus, and a box in a dialog
+// that has just closed still has it. Left open, the list would cover Form1
+// and swallow the next click. No other popup can be open when a modal dialog
+// has just closed.
+void hide_popup_left_open() {
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
 }
 
 // File names as the file system spells them.
@@ -229,8 +239,10 @@ QString Form1::show_cdg(QFileDialog::AcceptMode mode) {
   Cdg->setAcceptMode(mode);
   Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   Cdg->selectFile(cdg_file_name_);
+  const int result = Cdg->exec();
+  hide_popup_left_open();
   // A cancelled dialog reports no name, and keeps the one it opened with.
-  if (Cdg->exec() != QDialog::Accepted) return QString();
+  if (result != QDialog::Accepted) return QString();
   cdg_file_name_ = Cdg->selectedFiles().value(0);
   return cdg_file_name_;
 }

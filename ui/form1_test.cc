@@ -260,6 +260,7 @@ class Form1Test : public QObject {
   void failed_scan_keeps_layer_list_data();
   void failed_scan_keeps_layer_list();
   void cancel_changes_nothing();
+  void completer_closes_with_dialog();
 
  private:
   QString path(const QString& name) const { return dir_->filePath(name); }
@@ -593,6 +594,26 @@ void Form1Test::cancel_changes_nothing() {
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
   QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+}
+
+void Form1Test::completer_closes_with_dialog() {
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  bool popup_shown = false;
+  // Types the name as a person does: each key goes where the keyboard is,
+  // which is the completer's popup once it opened.
+  const Answer type_and_enter = [&](QWidget* dialog) {
+    QLineEdit* box = file_name_box(dialog);
+    if (!box) return false;
+    box->setFocus();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), path("layers.dxf"));
+    popup_shown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    return true;
+  };
+  QCOMPARE(click_answering(form_->cmd_Br, {type_and_enter}), QString());
+  QVERIFY(popup_shown);
+  QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
+  QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace dumol
