@@ -21,7 +21,7 @@ constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
 constexpr std::size_t kNone = std::string_view::npos;
 
 constexpr char kCodeWithoutValue[] = "グループコードの後に値の行がありません。";
-constexpr char kTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
+constexpr char kEntityCutOff[] = " 図形が終わらないうちにファイルが終わっています。";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,36 +52,59 @@ int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) 
   return three_wide_code(block.data() + offset);
 }
 
-// The next line "TEXT" in block[*from, to) with a line of group code 0
-// before it (see find_line()); gives the offset of that code line, or
-// kNone. Whether the code line is one, and not a value line, is for the
-// caller to decide.
-std::size_t find_text_head(std::string_view block, std::size_t* from, std::size_t to) {
-  std::size_t text;
-  // 'X' is the rarest letter of "TEXT" in a drawing.
-  while ((text = find_line(block, from, to, "TEXT", 'X')) != kNone) {
-    LineSpan code = line_before(block, text);
-    if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) return code.start;
+// Finds the heads of the entities of the chosen types: their type's name
+// on a line behind one of group code 0.
+class HeadSearch {
+ public:
+  // 'X' is the rarest letter of "TEXT" and "MTEXT" in a drawing; 'T' is
+  // the one letter that they share with "ATTRIB".
+  explicit HeadSearch(EntityTypes types) : names_(types.has(EntityType::kAttrib) ? 'T' : 'X') {
+    for (EntityType type : kEntityTypes) {
+      if (!types.has(type)) continue;
+      types_[count_++] = type;
+      names_.add(entity_type_name(type));
+    }
   }
-  return kNone;
-}
+
+  // The next head in block[*from, to) (see find_any_line()): gives the
+  // offset of its code line, and its type in `*type`, or kNone. Whether
+  // the code line is one, and not a value line, is for the caller to
+  // decide.
+  std::size_t find(std::string_view block, std::size_t* from, std::size_t to, EntityType* type) const {
+    std::size_t name, which = 0;
+    while ((name = find_any_line(block, from, to, names_, &which)) != kNone) {
+      LineSpan code = line_before(block, name);
+      if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) {
+        *type = types_[which];
+        return code.start;
+      }
+    }
+    return kNone;
+  }
+
+ private:
+  LineTexts names_;
+  EntityType types_[LineTexts::kMax] = {};
+  std::size_t count_ = 0;
+};
 
 void add(LineCount* total, LineCount more) {
   total->lines += more.lines;
   total->crlf_only = total->crlf_only && more.crlf_only;
 }
 
-// A value line of a TEXT entity that may be rewritten, by its place in the
+// A value line of a text entity that may be rewritten, by its place in the
 // reader's buffer.
 struct ValueLine {
-  int code;
+  GroupRole role;
+  TextPart part;
   std::size_t begin;  // offset of the line
   std::size_t size;
   std::size_t next;   // offset of the line behind it
   std::size_t line;   // line number within the entity, its "  0" line being 0
 };
 
-// How far a TEXT entity has been looked through.
+// How far a text entity has been looked through.
 struct EntityCursor {
   std::size_t offset = 0;  // in the reader's buffer
   std::size_t lines = 0;
@@ -91,23 +114,28 @@ struct EntityCursor {
 // One pass of the conversion over the pairs behind the line "ENTITIES".
 //
 // It works in the reader's buffer rather than line by line. The runs of
-// pairs between TEXT entities, most of a drawing, are found with a search
-// for "TEXT" and copied in one piece when their lines end in CR LF. A TEXT
-// entity is held in the buffer (it is the entity buffer) and looked through
-// once, for its layer and the places of its coordinates and height, before
-// anything of it is written, since its layer may stand behind them.
+// pairs between text entities of the chosen types, most of a drawing, are
+// found with a search for their names and copied in one piece when their
+// lines end in CR LF. A text entity is held in the buffer (it is the entity
+// buffer) and looked through once, for its layer and the places of the
+// values that may change, before anything of it is written, since its
+// layer may stand behind them and an MTEXT's height decides its widths.
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
              CodePage* page)
-      : in_(in), out_(out), options_(options), page_(page), edit_(param, page) {}
+      : in_(in), out_(out), options_(options), page_(page), edit_(param, options.entity_types, page),
+        heads_(options.entity_types) {}
 
   Status run(TrnCounts* counts);
 
  private:
-  Status copy_to_text(bool* found);
-  Status convert_text();
-  // The next line of the TEXT entity at the read position, which `*at` has
+  Status copy_to_entity(bool* found);
+  Status convert_entity();
+  Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
+  bool mtext_scale(double* scale) const;
+  Status scale_content(double scale, std::size_t first_line);
+  // The next line of the entity at the read position, which `*at` has
   // been looked through to (see wait_for_line()).
   bool next_line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
     std::size_t next = 0;
@@ -121,6 +149,7 @@ class EntityPass {
                      Status* status);
   void copy_lines(std::size_t from, std::size_t to, bool crlf_only);
   Status write_number(double value, std::size_t line_number);
+  Status unwritable(std::size_t line_number) const;
   void write_stamp();
 
   LineReader& in_;
@@ -128,8 +157,13 @@ class EntityPass {
   const TrnOptions& options_;
   CodePage* page_;
   TextEdit edit_;
+  const HeadSearch heads_;
 
-  std::vector<ValueLine> values_;  // of the TEXT entity in hand; the memory is kept
+  // Of the entity in hand; the memory is kept.
+  EntityType type_ = EntityType::kText;
+  std::vector<ValueLine> values_;
+  std::vector<std::string_view> pieces_;      // its MTEXT content
+  std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
   TrnCounts counts_;
@@ -140,8 +174,8 @@ Status EntityPass::run(TrnCounts* counts) {
   if (in_.at_end()) return end_of_input(in_, "ENTITIES の後に図形のデータがありません。");
   for (;;) {
     bool found = false;
-    Status status = copy_to_text(&found);
-    if (status.ok() && found) status = convert_text();
+    Status status = copy_to_entity(&found);
+    if (status.ok() && found) status = convert_entity();
     if (!status.ok()) return status;
     if (!found || !out_.ok()) break;
   }
@@ -149,11 +183,12 @@ Status EntityPass::run(TrnCounts* counts) {
   return out_.status();
 }
 
-// Copies the pairs from the read position on up to the next TEXT entity,
-// which is then at the read position (*found true), or to the end of the
-// input. A "  0" / "TEXT" that stands an odd number of lines behind the read
-// position is a value line and a code line, not the head of an entity.
-Status EntityPass::copy_to_text(bool* found) {
+// Copies the pairs from the read position on up to the next entity of a
+// chosen type, which is then at the read position (*found true, its type in
+// type_), or to the end of the input. A "  0" / "TEXT" that stands an odd
+// number of lines behind the read position is a value line and a code
+// line, not the head of an entity.
+Status EntityPass::copy_to_entity(bool* found) {
   *found = false;
   for (;;) {
     std::string_view block = in_.buffered();
@@ -161,7 +196,7 @@ Status EntityPass::copy_to_text(bool* found) {
     std::size_t whole = ended ? block.size() : whole_lines_end(block);
     LineCount counted;
     std::size_t counted_to = 0, search = 0, head;
-    while ((head = find_text_head(block, &search, whole)) != kNone) {
+    while ((head = heads_.find(block, &search, whole, &type_)) != kNone) {
       add(&counted, count_lines(block.substr(counted_to, head - counted_to)));
       counted_to = head;
       if (counted.lines % 2 == 0) {
@@ -194,7 +229,7 @@ Status EntityPass::copy_to_text(bool* found) {
   }
 }
 
-// Waits for the line at `at.offset` of the TEXT entity at the read
+// Waits for the line at `at.offset` of the entity at the read
 // position to be whole in the buffer, reading more input; false, with the
 // failure in `*status`, when the input ends first or the entity outgrows
 // kMaxEntitySize.
@@ -203,12 +238,12 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
   while (!in_.line_at(at.offset, line, next)) {
     if (in_.input_ended()) {
       in_.skip(at.offset, at.lines);
-      *status = end_of_input(in_, kTextCutOff);
+      *status = end_of_input(in_, std::string(entity_type_name(type_)) + kEntityCutOff);
       return false;
     }
     if (in_.buffered().size() >= kMaxEntitySize) {
-      *status = Status::error(in_.name() + " の " + std::to_string(first_line) +
-                              " 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。");
+      *status = Status::error(in_.name() + " の " + std::to_string(first_line) + " 行目からの " +
+                              std::string(entity_type_name(type_)) + " 図形が大きすぎます（256 MB を超えています）。");
       return false;
     }
     if (!in_.read_more() && !in_.read_error().ok()) {
@@ -219,19 +254,18 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
   return true;
 }
 
-// Converts the TEXT entity at the read position and leaves the pair that
-// ends it to be read next. Coordinates and heights of every TEXT entity are
-// rewritten as numbers; only the entity on the chosen layer is moved,
-// resized and stamped.
-Status EntityPass::convert_text() {
+// Converts the entity at the read position, of type type_, and leaves the
+// pair that ends it to be read next.
+Status EntityPass::convert_entity() {
   const std::size_t first_line = in_.line_number() + 1;
   EntityCursor at;
   std::string_view line;
   Status status;
   bool on_layer = false;
+  TextPart part = first_part(type_);
   std::size_t end_pair = 0;
   values_.clear();
-  // The head ("  0" / "TEXT"), then pairs up to one of group code 0.
+  // The head ("  0" / name), then pairs up to one of group code 0.
   if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return status;
   for (;;) {
     std::size_t pair = at.offset, next = 0;
@@ -249,23 +283,43 @@ Status EntityPass::convert_text() {
       end_pair = pair;
       break;
     }
-    if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(line);
-    if (code == kGroupX || code == kGroupY || code == kGroupHeight || code == kGroupAlignX || code == kGroupAlignY) {
-      values_.push_back(ValueLine{code, value_at, line.size(), at.offset, at.lines - 1});
-    }
+    if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
+    if (code == kGroupEmbeddedObject) part = embedded_part(type_);
+    GroupRole role = group_role(part, code);
+    if (role != GroupRole::kKept) values_.push_back(ValueLine{role, part, value_at, line.size(), at.offset, at.lines - 1});
   }
-  ++counts_.text_total;
-  if (on_layer) ++counts_.text_changed;
+  counts_.add(type_, on_layer);
+  status = write_entity(on_layer, at, end_pair, first_line);
+  if (!status.ok()) return status;
+  in_.skip(end_pair, at.lines - 2);
+  return Status();
+}
 
-  std::size_t copied_to = 0;
+// Writes the entity looked through up to `end_pair`. Of a TEXT entity the
+// coordinates and height are rewritten as numbers even when it is on
+// another layer (the program always did so); an MTEXT or ATTRIB that is
+// not changed is copied as it is.
+Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line) {
+  if (!on_layer && type_ != EntityType::kText) values_.clear();
+  double scale = 1;
+  const bool scaled = on_layer && type_ != EntityType::kText && mtext_scale(&scale);
+  Status status = scale_content(scaled ? scale : 1, first_line);
+  if (!status.ok()) return status;
+  std::size_t copied_to = 0, piece = 0;
   for (const ValueLine& v : values_) {
-    bool align = v.code == kGroupAlignX || v.code == kGroupAlignY;
     // Text that is not left/baseline justified is placed by its alignment
     // point; moving only the insertion point would leave it where it was.
     // Of another layer's text the alignment point stays as it is.
-    if (align && !on_layer) continue;
+    if (!on_layer && (v.role == GroupRole::kAlignX || v.role == GroupRole::kAlignY)) continue;
+    // Widths and inline heights change only with a changed height.
+    if (v.role == GroupRole::kLength && !scaled) continue;
+    if (v.role == GroupRole::kContent && scaled_pieces_.empty()) continue;
     copy_lines(copied_to, v.begin, at.crlf_only);
     copied_to = v.next;
+    if (v.role == GroupRole::kContent) {
+      out_.write_line(scaled_pieces_[piece++]);
+      continue;
+    }
     std::string_view text = in_.buffered().substr(v.begin, v.size);
     // Of another layer's text the values are only rewritten as numbers.
     NumText unchanged;
@@ -274,13 +328,43 @@ Status EntityPass::convert_text() {
       continue;
     }
     double value = val_Of(text);
-    if (on_layer) value = edit_.edited(v.code, value);
+    if (on_layer) value = edit_.edited(v.role, value, scale);
     status = write_number(value, first_line + v.line);
     if (!status.ok()) return status;
-    if (v.code == kGroupHeight && on_layer) write_stamp();
+    if (v.role == GroupRole::kHeight && on_layer) write_stamp();
   }
   copy_lines(copied_to, end_pair, at.crlf_only);
-  in_.skip(end_pair, at.lines - 2);
+  return Status();
+}
+
+// The scale of the changed MTEXT part of the entity in hand (an MTEXT, or
+// the one embedded in an attribute), from its height; false when it has
+// none, and so keeps its size.
+bool EntityPass::mtext_scale(double* scale) const {
+  for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kHeight && v.part == TextPart::kMtext) {
+      *scale = edit_.scale(val_Of(in_.buffered().substr(v.begin, v.size)));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Fills scaled_pieces_ with the content of the entity in hand, its absolute
+// inline heights multiplied by `scale`, or leaves it empty when nothing in
+// the content changes.
+Status EntityPass::scale_content(double scale, std::size_t first_line) {
+  scaled_pieces_.clear();
+  if (scale == 1) return Status();
+  pieces_.clear();
+  for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kContent) pieces_.push_back(in_.buffered().substr(v.begin, v.size));
+  }
+  std::size_t bad = kNone;
+  if (scale_inline_heights(pieces_, scale, &scaled_pieces_, &bad) || bad == kNone) return Status();
+  for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kContent && bad-- == 0) return unwritable(first_line + v.line);
+  }
   return Status();
 }
 
@@ -295,12 +379,13 @@ void EntityPass::copy_lines(std::size_t from, std::size_t to, bool crlf_only) {
 }
 
 Status EntityPass::write_number(double value, std::size_t line_number) {
-  if (!std::isfinite(value)) {
-    return Status::error(in_.name() + " の " + std::to_string(line_number) +
-                         " 行目: 変換後の数値が大きすぎて書き込めません。");
-  }
+  if (!std::isfinite(value)) return unwritable(line_number);
   out_.write_line(num_Text(value).view());
   return Status();
+}
+
+Status EntityPass::unwritable(std::size_t line_number) const {
+  return Status::error(in_.name() + " の " + std::to_string(line_number) + " 行目: 変換後の数値が大きすぎて書き込めません。");
 }
 
 void EntityPass::write_stamp() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/entity_types.h"
 #include "dxf/line_reader.h"
 #include "dxf/line_writer.h"
 #include "dxf/status.h"
@@ -36,12 +37,34 @@ struct TrnOptions {
   // The code page of the drawing's names; empty means the one its header
   // declares (see HeaderCodePage).
   std::string encoding;
+  // The kinds of text entity to change; the others are copied as they are.
+  EntityTypes entity_types;
 };
 
-// What a conversion did.
+// What a conversion did. Entities of a type that was not chosen are not
+// counted.
 struct TrnCounts {
   std::size_t text_total = 0;    // TEXT entities behind "ENTITIES"
   std::size_t text_changed = 0;  // of those, the ones on the chosen layer
+  std::size_t mtext_total = 0;
+  std::size_t mtext_changed = 0;
+  std::size_t attrib_total = 0;
+  std::size_t attrib_changed = 0;
+
+  std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
+  std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }
+  // Counts one more entity of `type`.
+  void add(EntityType type, bool was_changed) {
+    ++pick(type, text_total, mtext_total, attrib_total);
+    if (was_changed) ++pick(type, text_changed, mtext_changed, attrib_changed);
+  }
+
+ private:
+  // The one of three counters that belongs to `type` (const or not).
+  template <typename Count>
+  static Count& pick(EntityType type, Count& text, Count& mtext, Count& attrib) {
+    return type == EntityType::kMtext ? mtext : type == EntityType::kAttrib ? attrib : text;
+  }
 };
 
 // The comment written behind a changed height: "Change by dumol " followed
@@ -58,6 +81,14 @@ std::string stamp_Text(std::string_view date_time);
 // the height is set to or multiplied by StrH, and the pair "999" / stamp is
 // written behind the height. Every other line is copied byte for byte, and
 // every output line ends in CR LF.
+//
+// When `options.entity_types` chooses them, MTEXT and ATTRIB entities of the
+// chosen layer are changed too, by the rules of TextEdit and group_role():
+// their points are moved, heights set or multiplied and stamped, and the
+// widths and absolute inline heights of MTEXT (also the MTEXT embedded in
+// a multi-line attribute) scaled as its height is. An MTEXT or ATTRIB that
+// is not changed is copied byte for byte. A TEXT entity is looked at only
+// when TEXT is chosen.
 //
 // The output is put in place only when the whole conversion succeeded; on
 // failure an existing file named Oname is left as it was, and the input is

@@ -295,7 +295,7 @@ TEST(TrnDxf, CodePageComesFromTheHeader) {
 }
 
 TEST(TrnDxf, StampIsWrittenInTheFilesCodePage) {
-  TrnOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, ""};
+  TrnOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, "", EntityTypes()};
   auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", "1"} + kTail), TrnParam{}, options);
   EXPECT_NE(result.output.find("999\r\nChange by dumol 2026\x94\x4e" "12\x8c\x8e" "13\x93\xfa 14:41:15\r\n"), std::string::npos);
 }
@@ -333,7 +333,7 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
 }
 
 TEST(TrnDxf, UnknownEncodingIsRefused) {
-  auto result = convert(lf(kHead + kTail), TrnParam{}, TrnOptions{{}, "no-such-code-page"});
+  auto result = convert(lf(kHead + kTail), TrnParam{}, TrnOptions{{}, "no-such-code-page", EntityTypes()});
   ASSERT_FALSE(result.status.ok());
   EXPECT_NE(result.status.message().find("no-such-code-page"), std::string::npos);
 }

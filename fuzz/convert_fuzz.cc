@@ -68,7 +68,7 @@ Run convert(std::string_view input, const TrnParam& param, const std::string& en
   StringSink sink;
   LineWriter out(&sink, input.size() % 32);
   Run run;
-  run.status = convert_lines(in, out, param, TrnOptions{[clock] { return clock; }, encoding}, &run.counts);
+  run.status = convert_lines(in, out, param, TrnOptions{[clock] { return clock; }, encoding, EntityTypes()}, &run.counts);
   out.flush();
   run.output = sink.bytes();
   return run;

@@ -262,7 +262,7 @@ void Form1::cmd_trn_click() {
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string()});
+    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), EntityTypes()});
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(QString::fromStdString(status.message()));
