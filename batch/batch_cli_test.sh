@@ -31,6 +31,13 @@ expect 0 "convert" -- "$batch" --layer WALL --move-x 10 "$sample" "$dir/out.dxf"
 grep -q "TEXT 3 個のうち 2 個を変換しました。" "$dir/out" || { echo "FAIL: report line"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c $'^999\r$' "$dir/out.dxf")" -eq 2 ] || { echo "FAIL: two stamps expected"; failures=$((failures + 1)); }
 
+expect 2 "unknown entity type" -- "$batch" --entity-types TEXT,ATTDEF "$sample" "$dir/x.dxf"
+grep -q "ATTDEF" "$dir/err" || { echo "FAIL: entity type message"; cat "$dir/err"; failures=$((failures + 1)); }
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\nWALL\n  0\nMTEXT\n  8\nWALL\n  0\nATTRIB\n  8\nDOOR\n  0\nEOF\n' >"$dir/types.dxf"
+expect 0 "entity types" -- "$batch" --layer WALL --entity-types MTEXT,ATTRIB,TEXT "$dir/types.dxf" "$dir/types_out.dxf"
+grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変換しました。" "$dir/out" ||
+  { echo "FAIL: report line with types"; cat "$dir/out"; failures=$((failures + 1)); }
+
 mkdir "$dir/folder"
 expect 1 "folder: one of two fails, the other converts" -- "$batch" --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"
 [ -s "$dir/folder/$(basename "$sample")" ] || { echo "FAIL: converted file missing"; failures=$((failures + 1)); }
