@@ -85,7 +85,8 @@ std::vector<InlineHeight> find_inline_heights(const std::vector<std::string_view
 
 // A number as an inline height writes it: num_Text() without its blanks.
 std::string inline_number(double value) {
-  std::string_view text = num_Text(value).view();
+  const NumText number = num_Text(value);
+  std::string_view text = number.view();
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
@@ -123,6 +124,7 @@ double TextEdit::edited(GroupRole role, double value, double scale) const {
       return value * scale;
     case GroupRole::kKept:
     case GroupRole::kContent:
+    case GroupRole::kEmbedded:
       break;
   }
   return value;

@@ -42,12 +42,14 @@ enum class GroupRole {
   kHeight,   // the text height: set to or multiplied by StrH
   kLength,   // a width or height of an MTEXT's box or columns: scaled as the text height is
   kContent,  // a piece of an MTEXT's content: its absolute inline heights scaled
+  kEmbedded, // group 101: the groups behind it are of embedded_part()
 };
 
 namespace text_edit_internal {
 
 constexpr GroupRole text_role(int code) {
   switch (code) {
+    case kGroupEmbeddedObject: return GroupRole::kEmbedded;
     case kGroupX: return GroupRole::kX;
     case kGroupY: return GroupRole::kY;
     case kGroupAlignX: return GroupRole::kAlignX;
@@ -59,6 +61,7 @@ constexpr GroupRole text_role(int code) {
 
 constexpr GroupRole mtext_role(int code) {
   switch (code) {
+    case kGroupEmbeddedObject: return GroupRole::kEmbedded;
     case kGroupX: return GroupRole::kX;
     case kGroupY: return GroupRole::kY;
     case kGroupHeight: return GroupRole::kHeight;
@@ -76,6 +79,7 @@ constexpr GroupRole mtext_role(int code) {
 // defined height (41), the total width and height (42, 43), the column
 // width (44), the gutter (45) and the heights of the columns (46).
 constexpr GroupRole mtext_columns_role(int code) {
+  if (code == kGroupEmbeddedObject) return GroupRole::kEmbedded;
   if (code == kGroupAlignX) return GroupRole::kX;
   if (code == kGroupAlignY) return GroupRole::kY;
   if (code >= kGroupHeight && code <= kGroupDefinedHeight) return GroupRole::kLength;
@@ -84,7 +88,7 @@ constexpr GroupRole mtext_columns_role(int code) {
 
 // The roles of the codes below kCodes in each part, looked up rather than
 // worked out: the pass asks for every pair of every TEXT entity.
-constexpr int kCodes = kGroupDefinedHeight + 1;
+constexpr int kCodes = kGroupEmbeddedObject + 1;
 struct RoleTable {
   GroupRole roles[3][kCodes];
 };
@@ -107,8 +111,10 @@ inline constexpr RoleTable kRoleTable = make_role_table();
 // the reference width and 46 the defined height, and 3 and 1 hold the
 // content. In kMtextColumns, 10/20 is the direction again, 11/21 the
 // insertion point, and 40 to 46 the widths and heights of the columns.
+// Group 101 is kEmbedded in every part.
 inline GroupRole group_role(TextPart part, int code) {
-  if (code < 0 || code >= text_edit_internal::kCodes) return GroupRole::kKept;
+  // One comparison: a negative code (no code at all) is a huge unsigned one.
+  if (static_cast<unsigned>(code) >= unsigned{text_edit_internal::kCodes}) return GroupRole::kKept;
   return text_edit_internal::kRoleTable.roles[static_cast<int>(part)][code];
 }
 

@@ -284,9 +284,13 @@ Status EntityPass::convert_entity() {
       break;
     }
     if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
-    if (code == kGroupEmbeddedObject) part = embedded_part(type_);
     GroupRole role = group_role(part, code);
-    if (role != GroupRole::kKept) values_.push_back(ValueLine{role, part, value_at, line.size(), at.offset, at.lines - 1});
+    if (role == GroupRole::kKept) continue;
+    if (role == GroupRole::kEmbedded) {
+      part = embedded_part(type_);
+    } else {
+      values_.push_back(ValueLine{role, part, value_at, line.size(), at.offset, at.lines - 1});
+    }
   }
   counts_.add(type_, on_layer);
   status = write_entity(on_layer, at, end_pair, first_line);
