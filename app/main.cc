@@ -13,6 +13,10 @@ int main(int argc, char* argv[]) {
   // Ctrl-C) ends it as dumol-batch does, leaving no temporary file behind.
   dumol::end_on_interrupt("dumol: 中断しました");
   QGuiApplication::setDesktopFileName(QStringLiteral("dumol"));
+  // The user's settings, such as the file dialog's size, are kept in
+  // ~/.config/dumol/dumol.conf.
+  QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
+  QCoreApplication::setApplicationName(QStringLiteral("dumol"));
   // The window speaks Japanese whatever the user's language, and so do Qt's
   // own dialogs and buttons when their translation is installed.
   QTranslator qt_japanese;

@@ -37,6 +37,12 @@ expect 0 "drawing without entities" -- "$batch" "$dir/blocks.dxf" "$dir/blocks-o
 grep -q "ENTITIES セクションが見つかりませんでした。" "$dir/out" || { echo "FAIL: no-entities report"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(od -An -c "$dir/blocks-out.dxf" | tr -d ' \n')" = '0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n032\r\n' ] ||
   { echo "FAIL: copy of the drawing without entities"; od -c "$dir/blocks-out.dxf"; failures=$((failures + 1)); }
+expect 2 "unknown entity type" -- "$batch" --entity-types TEXT,ATTDEF "$sample" "$dir/x.dxf"
+grep -q "ATTDEF" "$dir/err" || { echo "FAIL: entity type message"; cat "$dir/err"; failures=$((failures + 1)); }
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\nWALL\n  0\nMTEXT\n  8\nWALL\n  0\nATTRIB\n  8\nDOOR\n  0\nEOF\n' >"$dir/types.dxf"
+expect 0 "entity types" -- "$batch" --layer WALL --entity-types MTEXT,ATTRIB,TEXT "$dir/types.dxf" "$dir/types_out.dxf"
+grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変換しました。" "$dir/out" ||
+  { echo "FAIL: report line with types"; cat "$dir/out"; failures=$((failures + 1)); }
 
 mkdir "$dir/folder"
 expect 1 "folder: one of two fails, the other converts" -- "$batch" --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"

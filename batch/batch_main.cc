@@ -18,6 +18,18 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
+// "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個": the counts of the chosen types.
+std::string counts_text(const TrnCounts& counts, EntityTypes types) {
+  std::string text;
+  for (EntityType type : kEntityTypes) {
+    if (!types.has(type)) continue;
+    if (!text.empty()) text += "、";
+    text += std::string(entity_type_name(type)) + " " + std::to_string(counts.total(type)) + " 個のうち " +
+            std::to_string(counts.changed(type)) + " 個";
+  }
+  return text;
+}
+
 int list_layers(const BatchOptions& options) {
   std::vector<std::string> names;
   Status status = scan_Layer(options.files[0], &names, options.encoding);
@@ -46,7 +58,7 @@ int convert_one(const BatchOptions& options, const std::string& input, const std
   }
   std::cout << input << " → " << output << ": ";
   if (counts.entities_found) {
-    std::cout << "TEXT " << counts.text_total << " 個のうち " << counts.text_changed << " 個を変換しました。\n";
+    std::cout << counts_text(counts, options.entity_types) << "を変換しました。\n";
   } else {
     std::cout << "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。\n";
   }
@@ -74,7 +86,7 @@ int run(const std::vector<std::string>& args) {
       break;
   }
   const NumberFormat format = locale_number_format();
-  const TrnOptions trn_options{locale_stamp_clock(), options.encoding};
+  const TrnOptions trn_options{locale_stamp_clock(), options.encoding, options.entity_types};
   if (options.mode == BatchOptions::Mode::kConvert) {
     return convert_one(options, options.files[0], options.files[1], format, trn_options);
   }

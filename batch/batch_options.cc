@@ -21,6 +21,8 @@ const char kBatchUsage[] =
     "  --height N         高さの値（既定 1）。--fixed-size がなければ倍率\n"
     "  --fixed-size       高さを N にする（指定サイズ）\n"
     "  --encoding NAME    画層名の文字コード（既定はファイルのヘッダーによる）\n"
+    "  --entity-types T   変換する図形の種類: TEXT、MTEXT、ATTRIB をコンマで区切って\n"
+    "                     並べる（既定 TEXT）\n"
     "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
     "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
     "\n"
@@ -31,6 +33,7 @@ bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* opt
       {"--layer", &BatchOptions::layer},       {"--move-x", &BatchOptions::move_x},
       {"--move-y", &BatchOptions::move_y},     {"--height", &BatchOptions::height},
       {"--encoding", &BatchOptions::encoding}, {"--output-dir", &BatchOptions::output_dir},
+      {"--entity-types", &BatchOptions::entity_type_list},
   };
   bool list_layers = false, only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -74,6 +77,11 @@ bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* opt
       *error = "不明なオプションです: " + arg;
       return false;
     }
+  }
+  std::string bad_type;
+  if (!parse_entity_types(options->entity_type_list, &options->entity_types, &bad_type)) {
+    *error = "--entity-types: 図形の種類「" + bad_type + "」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。";
+    return false;
   }
   if (list_layers) {
     options->mode = BatchOptions::Mode::kListLayers;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/entity_types.h"
 #include "dxf/request_check.h"
 
 namespace dumol {
@@ -20,6 +21,8 @@ struct BatchOptions {
   std::string height = "1";
   bool fixed_size = false;
   std::string encoding;      // empty: the code page each file declares
+  std::string entity_type_list = "TEXT";  // as given to --entity-types
+  EntityTypes entity_types;  // the same, read
   std::string output_dir;    // with kConvertToFolder
   std::vector<std::string> files;
 };

@@ -17,13 +17,15 @@ TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
   EXPECT_EQ(r.MoveY, "0");
   EXPECT_EQ(r.StrH, "1");
   EXPECT_FALSE(r.FixSize);
+  EXPECT_EQ(options.entity_types, EntityTypes());
 }
 
 TEST(BatchOptions, ReadsEveryOption) {
   BatchOptions options;
   std::string error;
   ASSERT_TRUE(parse_batch_options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
-                                   "--encoding", "ANSI_1252", "--output-dir", "out", "a.dxf", "--", "--b.dxf"},
+                                   "--encoding", "ANSI_1252", "--output-dir", "out", "--entity-types=attrib,TEXT", "a.dxf", "--",
+                                   "--b.dxf"},
                                   &options, &error))
       << error;
   EXPECT_EQ(options.mode, BatchOptions::Mode::kConvertToFolder);
@@ -33,6 +35,7 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(options.height, "3");
   EXPECT_TRUE(options.fixed_size);
   EXPECT_EQ(options.encoding, "ANSI_1252");
+  EXPECT_EQ(entity_types_text(options.entity_types), "TEXT,ATTRIB");
   EXPECT_EQ(options.files, (std::vector<std::string>{"a.dxf", "--b.dxf"}));
   EXPECT_EQ(output_in_folder("out", "dir/a.dxf"), "out/a.dxf");
   EXPECT_EQ(output_in_folder("out/", "a.dxf"), "out/a.dxf");
@@ -42,6 +45,7 @@ TEST(BatchOptions, BadUsageIsRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"one.dxf"}, {"a", "b", "c"}, {"--layer"}, {"--bogus", "a", "b"}, {"--list-layers"},
       {"--list-layers", "a", "b"}, {"--output-dir", "d"}, {"--fixed-size=yes", "a", "b"},
+      {"--entity-types", "TEXT,ATTDEF", "a", "b"}, {"--entity-types=", "a", "b"},
   };
   for (const auto& args : cases) {
     BatchOptions options;

@@ -125,7 +125,7 @@ void BM_ConvertLines(benchmark::State& state) {
   param.MoveX = 10;
   param.MoveY = -5;
   param.StrH = 2;
-  const TrnOptions options{[] { return std::string("2026/12/13 14:41:15"); }, ""};
+  const TrnOptions options{[] { return std::string("2026/12/13 14:41:15"); }, "", EntityTypes()};
   for (auto _ : state) {
     auto in = drawing_reader();
     NullSink sink;

@@ -89,19 +89,31 @@ LineSpan line_before(std::string_view block, std::size_t pos) {
 }
 
 std::size_t find_line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare) {
-  const std::size_t rare_at = text.find(rare);
+  LineTexts texts(rare);
+  texts.add(text);
+  std::size_t which = 0;
+  return find_any_line(block, from, to, texts, &which);
+}
+
+std::size_t find_any_line(std::string_view block, std::size_t* from, std::size_t to, const LineTexts& texts,
+                          std::size_t* which) {
   while (*from < to) {
-    const void* hit = std::memchr(block.data() + *from, rare, to - *from);
+    const void* hit = std::memchr(block.data() + *from, texts.rare_, to - *from);
     if (hit == nullptr) break;
     std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - block.data());
     *from = at + 1;
-    if (at <= rare_at) continue;
-    std::size_t start = at - rare_at, end = start + text.size();
-    // The first byte first: a compare is a call.
-    if (end <= to && is_line_end(block[start - 1]) && block[start] == text.front() &&
-        block.compare(start, text.size(), text) == 0 &&
-        (end == to || is_line_end(block[end]))) {
-      return start;
+    // Every `rare` byte is a hit, so its first place in a text is enough.
+    for (std::size_t i = 0; i < texts.count_; ++i) {
+      const std::string_view text = texts.texts_[i];
+      if (at <= texts.rare_at_[i]) continue;
+      std::size_t start = at - texts.rare_at_[i], end = start + text.size();
+      // The first byte first: a compare is a call.
+      if (end <= to && is_line_end(block[start - 1]) && block[start] == text.front() &&
+          block.compare(start, text.size(), text) == 0 &&
+          (end == to || is_line_end(block[end]))) {
+        *which = i;
+        return start;
+      }
     }
   }
   *from = to;

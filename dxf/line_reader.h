@@ -83,6 +83,31 @@ LineSpan line_before(std::string_view block, std::size_t pos);
 // moves `*from` after it, so that the next call goes on from there.
 std::size_t find_line(std::string_view block, std::size_t* from, std::size_t to, std::string_view text, char rare);
 
+// Texts for find_any_line(): at most kMax, each holding the byte `rare`.
+class LineTexts {
+ public:
+  static constexpr std::size_t kMax = 4;
+  explicit LineTexts(char rare) : rare_(rare) {}
+  void add(std::string_view text) {
+    texts_[count_] = text;
+    rare_at_[count_] = text.find(rare_);
+    ++count_;
+  }
+
+ private:
+  friend std::size_t find_any_line(std::string_view block, std::size_t* from, std::size_t to, const LineTexts& texts,
+                                   std::size_t* which);
+  char rare_;
+  std::size_t count_ = 0;
+  std::string_view texts_[kMax];
+  std::size_t rare_at_[kMax] = {};  // where `rare` first stands in each text
+};
+
+// find_line() for the first line that equals any of `texts`; `*which` is
+// then the index, in the order they were added, of the one it equals.
+std::size_t find_any_line(std::string_view block, std::size_t* from, std::size_t to, const LineTexts& texts,
+                          std::size_t* which);
+
 class LineReader {
  public:
   // 256 KB: read() and the searches in the buffer stay within the

@@ -14,7 +14,6 @@ const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
 
 const char kMsgNothingAfterEntities[] = "ENTITIES の後に図形のデータがありません。";
 const char kMsgCodeWithoutValue[] = "グループコードの後に値の行がありません。";
-const char kMsgTextCutOff[] = "TEXT 図形が終わらないうちにファイルが終わっています。";
 const char kMsgLayerCutOff[] = "画層の定義が終わらないうちにファイルが終わっています。";
 const char kMsgEmptyFile[] = "ファイルが空です。";
 
@@ -59,8 +58,12 @@ std::string msg_no_entities(std::string_view file) {
   return std::string(file) + " に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。";
 }
 
-std::string msg_text_too_large(std::string_view file, std::size_t first_line) {
-  return file_line(file, first_line) + "からの TEXT 図形が大きすぎます（256 MB を超えています）。";
+std::string msg_entity_cut_off(std::string_view type) {
+  return std::string(type) + " 図形が終わらないうちにファイルが終わっています。";
+}
+
+std::string msg_entity_too_large(std::string_view file, std::size_t first_line, std::string_view type) {
+  return file_line(file, first_line) + "からの " + std::string(type) + " 図形が大きすぎます（256 MB を超えています）。";
 }
 
 std::string msg_number_too_large(std::string_view file, std::size_t line) {

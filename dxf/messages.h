@@ -26,7 +26,6 @@ extern const char kMsgCannotReadInput[];  // "入力ファイルを読み込め�
 // msg_ended_after_line().
 extern const char kMsgNothingAfterEntities[];  // "ENTITIES の後に図形のデータがありません。"
 extern const char kMsgCodeWithoutValue[];      // "グループコードの後に値の行がありません。"
-extern const char kMsgTextCutOff[];            // "TEXT 図形が終わらないうちにファイルが終わっています。"
 extern const char kMsgLayerCutOff[];           // "画層の定義が終わらないうちにファイルが終わっています。"
 extern const char kMsgEmptyFile[];             // "ファイルが空です。"
 
@@ -46,8 +45,13 @@ std::string msg_binary_drawing(std::string_view file);
 // "<file> に ENTITIES セクションがありません。DXF ファイルではないか、途中で切れています。"
 std::string msg_no_entities(std::string_view file);
 
-// "<file> の <line> 行目からの TEXT 図形が大きすぎます（256 MB を超えています）。"
-std::string msg_text_too_large(std::string_view file, std::size_t first_line);
+// "<type> 図形が終わらないうちにファイルが終わっています。", the `what` of
+// msg_ended_after_line() for an entity of `type` ("TEXT", "MTEXT", "ATTRIB")
+// that the file cuts off.
+std::string msg_entity_cut_off(std::string_view type);
+
+// "<file> の <line> 行目からの <type> 図形が大きすぎます（256 MB を超えています）。"
+std::string msg_entity_too_large(std::string_view file, std::size_t first_line, std::string_view type);
 
 // "<file> の <line> 行目: 変換後の数値が大きすぎて書き込めません。"
 std::string msg_number_too_large(std::string_view file, std::size_t line);

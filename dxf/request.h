@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "dxf/entity_types.h"
+
 namespace dumol {
 
 // One conversion request.
@@ -30,15 +32,37 @@ struct TrnOptions {
   // The code page of the drawing's names; empty means the one its header
   // declares (see HeaderCodePage).
   std::string encoding;
+  // The kinds of text entity to change; the others are copied as they are.
+  EntityTypes entity_types;
 };
 
-// What a conversion did.
+// What a conversion did. Entities of a type that was not chosen are not
+// counted.
 struct TrnCounts {
   std::size_t text_total = 0;    // TEXT entities after "ENTITIES"
   std::size_t text_changed = 0;  // of those, the ones on the chosen layer
+  std::size_t mtext_total = 0;
+  std::size_t mtext_changed = 0;
+  std::size_t attrib_total = 0;
+  std::size_t attrib_changed = 0;
   // False for a drawing that ends with 0 / EOF before any entity section
   // (a block library, a template): it was copied with no entity looked at.
   bool entities_found = true;
+
+  std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
+  std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }
+  // Counts one more entity of `type`.
+  void add(EntityType type, bool was_changed) {
+    ++pick(type, text_total, mtext_total, attrib_total);
+    if (was_changed) ++pick(type, text_changed, mtext_changed, attrib_changed);
+  }
+
+ private:
+  // The one of three counters that belongs to `type` (const or not).
+  template <typename Count>
+  static Count& pick(EntityType type, Count& text, Count& mtext, Count& attrib) {
+    return type == EntityType::kMtext ? mtext : type == EntityType::kAttrib ? attrib : text;
+  }
 };
 
 }  // namespace dumol

@@ -23,7 +23,7 @@ namespace dumol::testing {
 constexpr char kClockText[] = "2026/12/13 14:41:15";
 
 inline TrnOptions fixed_clock_options() {
-  return TrnOptions{[] { return std::string(kClockText); }, ""};
+  return TrnOptions{[] { return std::string(kClockText); }, "", EntityTypes()};
 }
 
 inline std::unique_ptr<LineReader> memory_reader(std::string bytes) {

@@ -5,33 +5,167 @@
 #ifndef DUMOL_DXF_TEXT_EDIT_H_
 #define DUMOL_DXF_TEXT_EDIT_H_
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dxf/code_page.h"
+#include "dxf/dxf_format.h"
+#include "dxf/entity_types.h"
 #include "dxf/layer_match.h"
 #include "dxf/request.h"
 
 namespace dumol {
 
+// The rules that a group of a text entity falls under, which depend on
+// where in the entity it stands.
+enum class TextPart {
+  kText,          // a TEXT entity, and an attribute's own groups
+  kMtext,         // an MTEXT entity, and the MTEXT embedded in a multi-line attribute
+  kMtextColumns,  // the column layout embedded in an MTEXT (from DXF 2018 on)
+};
+
+// The part that an entity of `type` starts with, and the one that follows
+// its group 101 ("Embedded Object"). TEXT has no embedded object: its
+// groups all stay in kText.
+TextPart first_part(EntityType type);
+TextPart embedded_part(EntityType type);
+
+// What a request does to a group of a changed entity.
+enum class GroupRole {
+  kKept,     // nothing
+  kX,        // the insertion point: moved
+  kY,
+  kAlignX,   // the alignment point of justified text: moved
+  kAlignY,
+  kHeight,   // the text height: set to or multiplied by StrH
+  kLength,   // a width or height of an MTEXT's box or columns: scaled as the text height is
+  kContent,  // a piece of an MTEXT's content: its absolute inline heights scaled
+  kEmbedded, // group 101: the groups after it are of embedded_part()
+};
+
+namespace text_edit_internal {
+
+constexpr GroupRole text_role(int code) {
+  switch (code) {
+    case kGroupEmbeddedObject: return GroupRole::kEmbedded;
+    case kGroupX: return GroupRole::kX;
+    case kGroupY: return GroupRole::kY;
+    case kGroupAlignX: return GroupRole::kAlignX;
+    case kGroupAlignY: return GroupRole::kAlignY;
+    case kGroupHeight: return GroupRole::kHeight;
+    default: return GroupRole::kKept;
+  }
+}
+
+constexpr GroupRole mtext_role(int code) {
+  switch (code) {
+    case kGroupEmbeddedObject: return GroupRole::kEmbedded;
+    case kGroupX: return GroupRole::kX;
+    case kGroupY: return GroupRole::kY;
+    case kGroupHeight: return GroupRole::kHeight;
+    case kGroupWidth:
+    case kGroupDefinedHeight:
+      return GroupRole::kLength;
+    case kGroupText:
+    case kGroupTextMore:
+      return GroupRole::kContent;
+    default: return GroupRole::kKept;  // 11/21/31 among them: the direction vector
+  }
+}
+
+// Behind the insertion point (11) come the reference width (40), the
+// defined height (41), the total width and height (42, 43), the column
+// width (44), the gutter (45) and the heights of the columns (46).
+constexpr GroupRole mtext_columns_role(int code) {
+  if (code == kGroupEmbeddedObject) return GroupRole::kEmbedded;
+  if (code == kGroupAlignX) return GroupRole::kX;
+  if (code == kGroupAlignY) return GroupRole::kY;
+  if (code >= kGroupHeight && code <= kGroupDefinedHeight) return GroupRole::kLength;
+  return GroupRole::kKept;
+}
+
+// The roles of the codes below kCodes in each part, looked up rather than
+// worked out: the pass asks for every pair of every TEXT entity.
+constexpr int kCodes = kGroupEmbeddedObject + 1;
+struct RoleTable {
+  GroupRole roles[3][kCodes];
+};
+constexpr RoleTable make_role_table() {
+  RoleTable table{};
+  for (int code = 0; code < kCodes; ++code) {
+    table.roles[static_cast<int>(TextPart::kText)][code] = text_role(code);
+    table.roles[static_cast<int>(TextPart::kMtext)][code] = mtext_role(code);
+    table.roles[static_cast<int>(TextPart::kMtextColumns)][code] = mtext_columns_role(code);
+  }
+  return table;
+}
+inline constexpr RoleTable kRoleTable = make_role_table();
+
+}  // namespace text_edit_internal
+
+// The role of group `code` in `part`. In kText, 10/20 and 11/21 are the
+// insertion and alignment points and 40 the height. In kMtext, 10/20 is
+// the insertion point, 11/21 a direction vector (kept), 40 the height, 41
+// the reference width and 46 the defined height, and 3 and 1 hold the
+// content. In kMtextColumns, 10/20 is the direction again, 11/21 the
+// insertion point, and 40 to 46 the widths and heights of the columns.
+// Group 101 is kEmbedded in every part.
+inline GroupRole group_role(TextPart part, int code) {
+  // One comparison: a negative code (no code at all) is a huge unsigned one.
+  if (static_cast<unsigned>(code) >= unsigned{text_edit_internal::kCodes}) return GroupRole::kKept;
+  return text_edit_internal::kRoleTable.roles[static_cast<int>(part)][code];
+}
+
 class TextEdit {
  public:
   // `param` and `page` (which decodes the drawing's layer names) must
-  // outlive this object.
-  TextEdit(const TrnParam& param, CodePage* page) : param_(param), layer_(param.Layer, page) {}
+  // outlive this object. Only entities of `types` are ever changed.
+  TextEdit(const TrnParam& param, EntityTypes types, CodePage* page)
+      : param_(param), types_(types), layer_(param.Layer, page) {}
 
-  // Whether a text entity whose layer group holds `layer_line` is changed.
-  bool changes(std::string_view layer_line) { return layer_.matches(layer_line); }
+  // Whether entities of `type` are looked at at all.
+  bool chooses(EntityType type) const { return types_.has(type); }
 
-  // The new value of group `code` of a changed entity whose value in the
-  // input is `value`: the insertion and alignment points (10, 20, 11, 21)
-  // are moved, the height (40) is set to or multiplied by StrH; any other
-  // group keeps its value. May be infinite when the input's value is huge.
-  double edited(int code, double value) const;
+  // Whether an entity of `type` whose layer group holds `layer_line` is
+  // changed: its type is chosen and the layer is the chosen one.
+  bool changes(EntityType type, std::string_view layer_line) { return chooses(type) && layer_.matches(layer_line); }
+
+  // The factor by which the lengths and inline heights of a changed MTEXT
+  // part scale when its height, `old_height` in the input, is changed: the
+  // new height over the old one, so that its lines break where they did.
+  // That is StrH when the height is multiplied; when it is set, StrH over
+  // `old_height`, or 1 when that is 0 (nothing to scale from).
+  double scale(double old_height) const;
+
+  // The new value of a group with `role` of a changed entity whose value in
+  // the input is `value`: points are moved, the height is set to or
+  // multiplied by StrH, a length is multiplied by `scale` (see scale());
+  // any other group keeps its value. May be infinite when the input's value
+  // is huge.
+  double edited(GroupRole role, double value, double scale = 1) const;
 
  private:
   const TrnParam& param_;
+  EntityTypes types_;
   LayerMatch layer_;
 };
+
+// The absolute inline heights ("\H2.5;") of MTEXT content multiplied by
+// `factor`; relative ones ("\H1.5x;") and every other byte stay as they
+// are. The content is split over `pieces` (the values of its groups 3 and
+// then 1, in file order), and a code may be split between two of them: the
+// new number is written where the old one began, and the old one's bytes
+// are left out of both pieces.
+//
+// Returns true and fills `*scaled` with the pieces, each edited or as it
+// was, when there was an absolute inline height to scale; false, with
+// `*scaled` cleared, when there was none or when a scaled height cannot be
+// written (it is not finite), in which case `*unwritable` (else npos) is
+// the index of the piece where that number begins.
+bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, std::vector<std::string>* scaled,
+                          std::size_t* unwritable);
 
 }  // namespace dumol
 

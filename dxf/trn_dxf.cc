@@ -48,29 +48,59 @@ int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) 
   return three_wide_code(block.data() + offset);
 }
 
-// A value of group code 0 that the entity pass looks for, and a byte of it
-// that is rare in drawings, for find_line().
-struct EntityType {
-  std::string_view name;
-  char rare;
-};
-constexpr EntityType kTextEntity{"TEXT", 'X'};
 // The pair 0 / EOF ends the drawing; DOS-era programs put a line holding
 // the byte 0x1A after it, some files blank or stray lines.
-constexpr EntityType kEndOfDrawing{"EOF", 'O'};
+constexpr std::string_view kEndOfDrawing = "EOF";
 
-// The next line `type.name` in block[*from, to) with a line of group code
-// 0 before it (see find_line()); gives the offset of that code line, or
-// kNone. Whether the code line is one, and not a value line, is for the
-// caller to decide.
-std::size_t find_head(std::string_view block, std::size_t* from, std::size_t to, EntityType type) {
+// The next line "EOF" in block[*from, to) with a line of group code 0 before
+// it (see find_line()); gives the offset of that code line, or kNone.
+// Whether the code line is one, and not a value line, is for the caller to
+// decide.
+std::size_t find_drawing_end(std::string_view block, std::size_t* from, std::size_t to) {
   std::size_t value;
-  while ((value = find_line(block, from, to, type.name, type.rare)) != kNone) {
+  // 'O' is the rarest letter of "EOF" in a drawing ('F' is in every other handle).
+  while ((value = find_line(block, from, to, kEndOfDrawing, 'O')) != kNone) {
     LineSpan code = line_before(block, value);
     if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) return code.start;
   }
   return kNone;
 }
+
+// Finds the heads of the entities of the chosen types: their type's name
+// on a line after one of group code 0.
+class HeadSearch {
+ public:
+  // 'X' is the rarest letter of "TEXT" and "MTEXT" in a drawing; 'T' is
+  // the one letter that they share with "ATTRIB".
+  explicit HeadSearch(EntityTypes types) : names_(types.has(EntityType::kAttrib) ? 'T' : 'X') {
+    for (EntityType type : kEntityTypes) {
+      if (!types.has(type)) continue;
+      types_[count_++] = type;
+      names_.add(entity_type_name(type));
+    }
+  }
+
+  // The next head in block[*from, to) (see find_any_line()): gives the
+  // offset of its code line, and its type in `*type`, or kNone. Whether
+  // the code line is one, and not a value line, is for the caller to
+  // decide.
+  std::size_t find(std::string_view block, std::size_t* from, std::size_t to, EntityType* type) const {
+    std::size_t name, which = 0;
+    while ((name = find_any_line(block, from, to, names_, &which)) != kNone) {
+      LineSpan code = line_before(block, name);
+      if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) {
+        *type = types_[which];
+        return code.start;
+      }
+    }
+    return kNone;
+  }
+
+ private:
+  LineTexts names_;
+  EntityType types_[LineTexts::kMax] = {};
+  std::size_t count_ = 0;
+};
 
 // Copies the lines after the end of the drawing, each ending in CR LF like
 // every other output line.
@@ -89,17 +119,18 @@ void add(LineCount* total, LineCount more) {
   total->crlf_only = total->crlf_only && more.crlf_only;
 }
 
-// A value line of a TEXT entity that may be rewritten, by its place in the
+// A value line of a text entity that may be rewritten, by its place in the
 // reader's buffer.
 struct ValueLine {
-  int code;
+  GroupRole role;
+  TextPart part;
   std::size_t begin;  // offset of the line
   std::size_t size;
   std::size_t next;   // offset of the line after it
   std::size_t line;   // line number within the entity, its "  0" line being 0
 };
 
-// How far a TEXT entity has been looked through.
+// How far a text entity has been looked through.
 struct EntityCursor {
   std::size_t offset = 0;  // in the reader's buffer
   std::size_t lines = 0;
@@ -109,26 +140,31 @@ struct EntityCursor {
 // One pass of the conversion over the pairs after the line "ENTITIES".
 //
 // It works in the reader's buffer rather than line by line. The runs of
-// pairs between TEXT entities, most of a drawing, are found with a search
-// for "TEXT" and copied in one piece when their lines end in CR LF. A TEXT
-// entity is held in the buffer (it is the entity buffer) and looked through
-// once, for its layer and the places of its coordinates and height, before
-// anything of it is written, since its layer may stand after them.
+// pairs between text entities of the chosen types, most of a drawing, are
+// found with a search for their names and copied in one piece when their
+// lines end in CR LF. A text entity is held in the buffer (it is the entity
+// buffer) and looked through once, for its layer and the places of the
+// values that may change, before anything of it is written, since its
+// layer may stand after them and an MTEXT's height decides its widths.
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
              CodePage* page)
-      : in_(in), out_(out), options_(options), page_(page), edit_(param, page) {}
+      : in_(in), out_(out), options_(options), page_(page), edit_(param, options.entity_types, page),
+        heads_(options.entity_types) {}
 
   Status run(TrnCounts* counts);
 
  private:
-  // Where copy_to_text() stopped.
-  enum class Stop { kAtText, kDrawingEnd, kInputEnd };
-  Status copy_to_text(Stop* stop);
+  // Where copy_to_entity() stopped.
+  enum class Stop { kAtEntity, kDrawingEnd, kInputEnd };
+  Status copy_to_entity(Stop* stop);
   std::size_t pair_end(std::size_t code_line) const;
-  Status convert_text();
-  // The next line of the TEXT entity at the read position, which `*at` has
+  Status convert_entity();
+  Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
+  bool mtext_scale(double* scale) const;
+  Status scale_content(double scale, std::size_t first_line);
+  // The next line of the entity at the read position, which `*at` has
   // been looked through to (see wait_for_line()).
   bool next_line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
     std::size_t next = 0;
@@ -142,6 +178,7 @@ class EntityPass {
                      Status* status);
   void copy_lines(std::size_t from, std::size_t to, bool crlf_only);
   Status write_number(double value, std::size_t line_number);
+  Status unwritable(std::size_t line_number) const;
   void write_stamp();
 
   LineReader& in_;
@@ -149,8 +186,13 @@ class EntityPass {
   const TrnOptions& options_;
   CodePage* page_;
   TextEdit edit_;
+  const HeadSearch heads_;
 
-  std::vector<ValueLine> values_;  // of the TEXT entity in hand; the memory is kept
+  // Of the entity in hand; the memory is kept.
+  EntityType type_ = EntityType::kText;
+  std::vector<ValueLine> values_;
+  std::vector<std::string_view> pieces_;      // its MTEXT content
+  std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
   TrnCounts counts_;
@@ -159,10 +201,10 @@ class EntityPass {
 Status EntityPass::run(TrnCounts* counts) {
   // A file that ends right after "ENTITIES" is cut off, not an empty drawing.
   if (in_.at_end()) return end_of_input(in_, kMsgNothingAfterEntities);
-  Stop stop = Stop::kAtText;
-  while (stop == Stop::kAtText && out_.ok()) {
-    Status status = copy_to_text(&stop);
-    if (status.ok() && stop == Stop::kAtText) status = convert_text();
+  Stop stop = Stop::kAtEntity;
+  while (stop == Stop::kAtEntity && out_.ok()) {
+    Status status = copy_to_entity(&stop);
+    if (status.ok() && stop == Stop::kAtEntity) status = convert_entity();
     if (status.ok() && stop == Stop::kDrawingEnd) status = copy_rest(in_, out_);
     if (!status.ok()) return status;
   }
@@ -170,26 +212,27 @@ Status EntityPass::run(TrnCounts* counts) {
   return out_.status();
 }
 
-// Copies the pairs from the read position on up to the next TEXT entity,
-// which is then at the read position (kAtText), or up to and including the
-// pair 0 / EOF (kDrawingEnd), or to the end of the input (kInputEnd). A
-// "  0" / "TEXT" or "  0" / "EOF" that stands an odd number of lines after
-// the read position is a value line and a code line, not a pair.
-Status EntityPass::copy_to_text(Stop* stop) {
+// Copies the pairs from the read position on up to the next entity of a
+// chosen type, which is then at the read position (kAtEntity, its type in
+// type_), or up to and including the pair 0 / EOF (kDrawingEnd), or to the
+// end of the input (kInputEnd). A "  0" / "TEXT" or "  0" / "EOF" that
+// stands an odd number of lines after the read position is a value line
+// and a code line, not a pair.
+Status EntityPass::copy_to_entity(Stop* stop) {
   for (;;) {
     std::string_view block = in_.buffered();
     bool ended = in_.input_ended();
     std::size_t whole = ended ? block.size() : whole_lines_end(block);
     LineCount counted;
-    std::size_t counted_to = 0, text_search = 0, end_search = 0, end = kNone;
-    std::size_t text = find_head(block, &text_search, whole, kTextEntity);
+    std::size_t counted_to = 0, head_search = 0, end_search = 0, end = kNone;
+    std::size_t entity = heads_.find(block, &head_search, whole, &type_);
     for (;;) {
-      // The end of the drawing is looked for only before the next TEXT, so
-      // that no byte is searched twice.
-      if (end == kNone) end = find_head(block, &end_search, text == kNone ? whole : text, kEndOfDrawing);
-      if (text == kNone && end == kNone) break;
+      // The end of the drawing is looked for only before the next entity,
+      // so that no byte is searched twice.
+      if (end == kNone) end = find_drawing_end(block, &end_search, entity == kNone ? whole : entity);
+      if (entity == kNone && end == kNone) break;
       bool at_end = end != kNone;
-      std::size_t head = at_end ? end : text;
+      std::size_t head = at_end ? end : entity;
       add(&counted, count_lines(block.substr(counted_to, head - counted_to)));
       counted_to = head;
       if (counted.lines % 2 == 0) {
@@ -202,13 +245,13 @@ Status EntityPass::copy_to_text(Stop* stop) {
         }
         copy_lines(0, to, counted.crlf_only);
         in_.skip(to, counted.lines);
-        *stop = at_end ? Stop::kDrawingEnd : Stop::kAtText;
+        *stop = at_end ? Stop::kDrawingEnd : Stop::kAtEntity;
         return Status();
       }
       if (at_end) {
         end = kNone;
       } else {
-        text = find_head(block, &text_search, whole, kTextEntity);
+        entity = heads_.find(block, &head_search, whole, &type_);
       }
     }
     add(&counted, count_lines(block.substr(counted_to, whole - counted_to)));
@@ -246,7 +289,7 @@ std::size_t EntityPass::pair_end(std::size_t code_line) const {
   return end;
 }
 
-// Waits for the line at `at.offset` of the TEXT entity at the read
+// Waits for the line at `at.offset` of the entity at the read
 // position to be whole in the buffer, reading more input; false, with the
 // failure in `*status`, when the input ends first or the entity outgrows
 // kMaxEntitySize.
@@ -255,11 +298,11 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
   while (!in_.line_at(at.offset, line, next)) {
     if (in_.input_ended()) {
       in_.skip(at.offset, at.lines);
-      *status = end_of_input(in_, kMsgTextCutOff);
+      *status = end_of_input(in_, msg_entity_cut_off(entity_type_name(type_)));
       return false;
     }
     if (in_.buffered().size() >= kMaxEntitySize) {
-      *status = Status::error(msg_text_too_large(in_.name(), first_line));
+      *status = Status::error(msg_entity_too_large(in_.name(), first_line, entity_type_name(type_)));
       return false;
     }
     *status = in_.read_more();
@@ -268,19 +311,18 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
   return true;
 }
 
-// Converts the TEXT entity at the read position and leaves the pair that
-// ends it to be read next. Coordinates and heights of every TEXT entity are
-// rewritten as numbers; only the entity on the chosen layer is moved,
-// resized and stamped.
-Status EntityPass::convert_text() {
+// Converts the entity at the read position, of type type_, and leaves the
+// pair that ends it to be read next.
+Status EntityPass::convert_entity() {
   const std::size_t first_line = in_.line_number() + 1;
   EntityCursor at;
   std::string_view line;
   Status status;
   bool on_layer = false;
+  TextPart part = first_part(type_);
   std::size_t end_pair = 0;
   values_.clear();
-  // The head ("  0" / "TEXT"), then pairs up to one of group code 0.
+  // The head ("  0" / name), then pairs up to one of group code 0.
   if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return status;
   for (;;) {
     std::size_t pair = at.offset, next = 0;
@@ -298,23 +340,47 @@ Status EntityPass::convert_text() {
       end_pair = pair;
       break;
     }
-    if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(line);
-    if (code == kGroupX || code == kGroupY || code == kGroupHeight || code == kGroupAlignX || code == kGroupAlignY) {
-      values_.push_back(ValueLine{code, value_at, line.size(), at.offset, at.lines - 1});
+    if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
+    GroupRole role = group_role(part, code);
+    if (role == GroupRole::kKept) continue;
+    if (role == GroupRole::kEmbedded) {
+      part = embedded_part(type_);
+    } else {
+      values_.push_back(ValueLine{role, part, value_at, line.size(), at.offset, at.lines - 1});
     }
   }
-  ++counts_.text_total;
-  if (on_layer) ++counts_.text_changed;
+  counts_.add(type_, on_layer);
+  status = write_entity(on_layer, at, end_pair, first_line);
+  if (!status.ok()) return status;
+  in_.skip(end_pair, at.lines - 2);
+  return Status();
+}
 
-  std::size_t copied_to = 0;
+// Writes the entity looked through up to `end_pair`. Of a TEXT entity the
+// coordinates and height are rewritten as numbers even when it is on
+// another layer (the program always did so); an MTEXT or ATTRIB that is
+// not changed is copied as it is.
+Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line) {
+  if (!on_layer && type_ != EntityType::kText) values_.clear();
+  double scale = 1;
+  const bool scaled = on_layer && type_ != EntityType::kText && mtext_scale(&scale);
+  Status status = scale_content(scaled ? scale : 1, first_line);
+  if (!status.ok()) return status;
+  std::size_t copied_to = 0, piece = 0;
   for (const ValueLine& v : values_) {
-    bool align = v.code == kGroupAlignX || v.code == kGroupAlignY;
     // Text that is not left/baseline justified is placed by its alignment
     // point; moving only the insertion point would leave it where it was.
     // Of another layer's text the alignment point stays as it is.
-    if (align && !on_layer) continue;
+    if (!on_layer && (v.role == GroupRole::kAlignX || v.role == GroupRole::kAlignY)) continue;
+    // Widths and inline heights change only with a changed height.
+    if (v.role == GroupRole::kLength && !scaled) continue;
+    if (v.role == GroupRole::kContent && scaled_pieces_.empty()) continue;
     copy_lines(copied_to, v.begin, at.crlf_only);
     copied_to = v.next;
+    if (v.role == GroupRole::kContent) {
+      out_.write_line(scaled_pieces_[piece++]);
+      continue;
+    }
     std::string_view text = in_.buffered().substr(v.begin, v.size);
     // Of another layer's text the values are only rewritten as numbers.
     NumText unchanged;
@@ -323,13 +389,43 @@ Status EntityPass::convert_text() {
       continue;
     }
     double value = val_Of(text);
-    if (on_layer) value = edit_.edited(v.code, value);
+    if (on_layer) value = edit_.edited(v.role, value, scale);
     status = write_number(value, first_line + v.line);
     if (!status.ok()) return status;
-    if (v.code == kGroupHeight && on_layer) write_stamp();
+    if (v.role == GroupRole::kHeight && on_layer) write_stamp();
   }
   copy_lines(copied_to, end_pair, at.crlf_only);
-  in_.skip(end_pair, at.lines - 2);
+  return Status();
+}
+
+// The scale of the changed MTEXT part of the entity in hand (an MTEXT, or
+// the one embedded in an attribute), from its height; false when it has
+// none, and so keeps its size.
+bool EntityPass::mtext_scale(double* scale) const {
+  for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kHeight && v.part == TextPart::kMtext) {
+      *scale = edit_.scale(val_Of(in_.buffered().substr(v.begin, v.size)));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Fills scaled_pieces_ with the content of the entity in hand, its absolute
+// inline heights multiplied by `scale`, or leaves it empty when nothing in
+// the content changes.
+Status EntityPass::scale_content(double scale, std::size_t first_line) {
+  scaled_pieces_.clear();
+  if (scale == 1) return Status();
+  pieces_.clear();
+  for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kContent) pieces_.push_back(in_.buffered().substr(v.begin, v.size));
+  }
+  std::size_t bad = kNone;
+  if (scale_inline_heights(pieces_, scale, &scaled_pieces_, &bad) || bad == kNone) return Status();
+  for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kContent && bad-- == 0) return unwritable(first_line + v.line);
+  }
   return Status();
 }
 
@@ -344,11 +440,13 @@ void EntityPass::copy_lines(std::size_t from, std::size_t to, bool crlf_only) {
 }
 
 Status EntityPass::write_number(double value, std::size_t line_number) {
-  if (!std::isfinite(value)) {
-    return Status::error(msg_number_too_large(in_.name(), line_number));
-  }
+  if (!std::isfinite(value)) return unwritable(line_number);
   out_.write_line(num_Text(value).view());
   return Status();
+}
+
+Status EntityPass::unwritable(std::size_t line_number) const {
+  return Status::error(msg_number_too_large(in_.name(), line_number));
 }
 
 void EntityPass::write_stamp() {
@@ -391,7 +489,11 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
   status = open_drawing_code_page(options.encoding, head.header(), &page);
   if (!status.ok()) return status;
   if (head.end() == HeadReader::End::kDrawingEnd) {
-    if (counts != nullptr) *counts = TrnCounts{0, 0, false};
+    if (counts != nullptr) {
+      TrnCounts none;
+      none.entities_found = false;
+      *counts = none;
+    }
     return copy_rest(in, out);
   }
   EntityPass pass(in, out, param, options, page.get());

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/entity_types.h"
 #include "dxf/line_reader.h"
 #include "dxf/line_writer.h"
 #include "dxf/request.h"
@@ -35,6 +36,14 @@ std::string stamp_Text(std::string_view date_time);
 // ends with 0 / EOF before any entity section, which is copied whole
 // (`counts->entities_found` is then false). A file that ends before its
 // entity section without 0 / EOF, or inside a pair after it, fails.
+//
+// When `options.entity_types` chooses them, MTEXT and ATTRIB entities of the
+// chosen layer are changed too, by the rules of TextEdit and group_role():
+// their points are moved, heights set or multiplied and stamped, and the
+// widths and absolute inline heights of MTEXT (also the MTEXT embedded in
+// a multi-line attribute) scaled as its height is. An MTEXT or ATTRIB that
+// is not changed is copied byte for byte. A TEXT entity is looked at only
+// when TEXT is chosen.
 //
 // The output is put in place only when the whole conversion succeeded; on
 // failure an existing file named Oname is left as it was, and the input is

@@ -300,7 +300,7 @@ TEST(TrnDxf, DrawingWithoutEntitiesIsCopiedWhenItEndsWithEof) {
   ASSERT_FALSE(cut.status.ok());
   EXPECT_EQ(cut.status.message(), msg_no_entities("test.dxf"));
   // The choice of code page is still checked.
-  EXPECT_FALSE(convert(blocks + "  0\nEOF\n", TrnParam{}, TrnOptions{{}, "no-such-code-page"}).status.ok());
+  EXPECT_FALSE(convert(blocks + "  0\nEOF\n", TrnParam{}, TrnOptions{{}, "no-such-code-page", {}}).status.ok());
 }
 
 TEST(TrnDxf, ShiftJisLayerNamesCompareInCapitalsAfterDecoding) {
@@ -353,7 +353,7 @@ TEST(TrnDxf, CodePageComesFromTheHeader) {
 }
 
 TEST(TrnDxf, StampIsWrittenInTheFilesCodePage) {
-  TrnOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, ""};
+  TrnOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, "", EntityTypes()};
   auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", "1"} + kTail), TrnParam{}, options);
   EXPECT_NE(result.output.find("999\r\nChange by dumol 2026\x94\x4e" "12\x8c\x8e" "13\x93\xfa 14:41:15\r\n"), std::string::npos);
 }
@@ -368,7 +368,7 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
       {"empty", "", msg_no_entities("test.dxf")},
       {"ends after ENTITIES", lf(kHead), msg_ended_after_line("test.dxf", 4, kMsgNothingAfterEntities)},
       {"odd line count", lf(kHead + std::vector<std::string>{"  0"}), msg_ended_after_line("test.dxf", 5, "")},
-      {"ends inside TEXT", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL"}), kMsgTextCutOff},
+      {"ends inside TEXT", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "WALL"}), msg_entity_cut_off("TEXT")},
       {"ends inside TEXT pair", lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8"}),
        msg_ended_after_line("test.dxf", 7, "")},
       {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), msg_binary_drawing("test.dxf")},
@@ -393,9 +393,181 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
 }
 
 TEST(TrnDxf, UnknownEncodingIsRefused) {
-  auto result = convert(lf(kHead + kTail), TrnParam{}, TrnOptions{{}, "no-such-code-page"});
+  auto result = convert(lf(kHead + kTail), TrnParam{}, TrnOptions{{}, "no-such-code-page", EntityTypes()});
   ASSERT_FALSE(result.status.ok());
   EXPECT_NE(result.status.message().find("no-such-code-page"), std::string::npos);
+}
+
+TrnOptions with_types(const char* list) {
+  TrnOptions options = testing::fixed_clock_options();
+  EXPECT_TRUE(parse_entity_types(list, &options.entity_types));
+  return options;
+}
+
+using Lines = std::vector<std::string>;
+
+// MTEXT and ATTRIB under wall_request() (move 5, -1; height times 2): each
+// case is the entity as written and as it must come out.
+TEST(TrnDxf, MtextAndAttribOnRequest) {
+  const struct {
+    const char* name;
+    Lines in;
+    Lines out;
+  } cases[] = {
+      {"MTEXT: point moved, direction kept, height, width and absolute inline heights doubled",
+       {"  0", "MTEXT", "  8", "WALL", " 10", "1.0", " 20", "2.0", " 40", "2.5", " 41", "10.0", " 46", "0.0",
+        "  1", "\\H2.5;big\\H1.5x;rel \\\\H3; \\h4;", " 11", "0.7", " 21", "0.7", " 31", "0.0"},
+       {"  0", "MTEXT", "  8", "WALL", " 10", " 6 ", " 20", " 1 ", " 40", " 5 ", "999", kStamp, " 41", " 20 ", " 46",
+        " 0 ", "  1", "\\H5;big\\H1.5x;rel \\\\H3; \\h4;", " 11", "0.7", " 21", "0.7", " 31", "0.0"}},
+      {"MTEXT: inline heights split between pieces, one piece without any kept as written",
+       {"  0", "MTEXT", "  8", "WALL", " 40", "1", "  3", "no height", "  3", "a\\H0.", "  3", "5;b\\",
+        "  3", "H12;c\\", "  1", "H"},
+       {"  0", "MTEXT", "  8", "WALL", " 40", " 2 ", "999", kStamp, "  3", "no height", "  3", "a\\H1", "  3", ";b\\",
+        "  3", "H24;c\\", "  1", "H"}},
+      {"MTEXT without a height: moved, width and content kept",
+       {"  0", "MTEXT", "  8", "WALL", " 10", "0", " 41", "10.0", "  1", "\\H2;x"},
+       {"  0", "MTEXT", "  8", "WALL", " 10", " 5 ", " 41", "10.0", "  1", "\\H2;x"}},
+      {"MTEXT on another layer: byte for byte",
+       {"  0", "MTEXT", "  8", "DOOR", " 10", "1.0", " 40", "2.50", " 41", "10.0", "  1", "\\H2.5;x"},
+       {"  0", "MTEXT", "  8", "DOOR", " 10", "1.0", " 40", "2.50", " 41", "10.0", "  1", "\\H2.5;x"}},
+      {"MTEXT with columns: after 101 the direction (10) stays, the insertion point (11) moves, sizes double",
+       {"  0", "MTEXT", "  8", "WALL", " 10", "0", " 40", "1", " 41", "10", "  1", "x", " 11", "1", "101",
+        "Embedded Object", " 70", "1", " 10", "1.0", " 20", "0.0", " 11", "0", " 21", "0", " 40", "10", " 41", "20",
+        " 44", "10", " 45", "1", " 46", "20", " 72", "2"},
+       {"  0", "MTEXT", "  8", "WALL", " 10", " 5 ", " 40", " 2 ", "999", kStamp, " 41", " 20 ", "  1", "x", " 11",
+        "1", "101", "Embedded Object", " 70", "1", " 10", "1.0", " 20", "0.0", " 11", " 5 ", " 21", "-1 ", " 40",
+        " 20 ", " 41", " 40 ", " 44", " 20 ", " 45", " 2 ", " 46", " 40 ", " 72", "2"}},
+      {"ATTRIB on its own layer after an INSERT on another: only the ATTRIB changes",
+       {"  0", "INSERT", "  8", "DOOR", " 66", "1", " 10", "1.0", "  0", "ATTRIB", "  8", "WALL", " 10", "1.0",
+        " 20", "1.0", " 40", "0.5", "  1", "\\H2;", " 11", "2", " 21", "2", "  0", "SEQEND", "  8", "DOOR"},
+       {"  0", "INSERT", "  8", "DOOR", " 66", "1", " 10", "1.0", "  0", "ATTRIB", "  8", "WALL", " 10", " 6 ",
+        " 20", " 0 ", " 40", " 1 ", "999", kStamp, "  1", "\\H2;", " 11", " 7 ", " 21", " 1 ", "  0", "SEQEND", "  8",
+        "DOOR"}},
+      {"ATTRIB of an INSERT on the chosen layer, itself on another: byte for byte",
+       {"  0", "INSERT", "  8", "WALL", " 66", "1", "  0", "ATTRIB", "  8", "DOOR", " 10", "1.0", " 40", "0.5"},
+       {"  0", "INSERT", "  8", "WALL", " 66", "1", "  0", "ATTRIB", "  8", "DOOR", " 10", "1.0", " 40", "0.5"}},
+      {"multi-line ATTRIB: the embedded MTEXT follows the MTEXT rules",
+       {"  0", "ATTRIB", "  8", "WALL", " 10", "1", " 20", "1", " 40", "0.9", " 11", "1", " 21", "1", "101",
+        "Embedded Object", " 10", "1", " 20", "1", " 40", "0.9", " 41", "20", "  1", "\\H1.8;a", " 11", "0.5",
+        " 21", "0.5"},
+       {"  0", "ATTRIB", "  8", "WALL", " 10", " 6 ", " 20", " 0 ", " 40", " 1.8 ", "999", kStamp, " 11", " 6 ",
+        " 21", " 0 ", "101", "Embedded Object", " 10", " 6 ", " 20", " 0 ", " 40", " 1.8 ", "999", kStamp, " 41",
+        " 40 ", "  1", "\\H3.6;a", " 11", "0.5", " 21", "0.5"}},
+  };
+  for (const auto& c : cases) {
+    auto result = convert(lf(kHead + c.in + kTail), wall_request(), with_types("TEXT,MTEXT,ATTRIB"));
+    ASSERT_TRUE(result.status.ok()) << c.name << ": " << result.status.message();
+    EXPECT_EQ(result.output, crlf(kHead + c.out + kTail)) << c.name;
+  }
+}
+
+TEST(TrnDxf, SetHeightScalesMtextByNewOverOld) {
+  TrnParam p = wall_request();
+  p.FixSize = true;
+  p.StrH = 5;
+  Lines in = {"  0", "MTEXT", "  8", "WALL", " 40", "2", " 41", "8", "  1", "\\H4;a", "  0", "MTEXT", "  8", "WALL",
+              " 40", "0", " 41", "8", "  1", "\\H4;a"};
+  auto result = convert(lf(kHead + in + kTail), p, with_types("MTEXT"));
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  // A height of 0 gives nothing to scale from: width and content stay.
+  EXPECT_EQ(result.output, crlf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", " 5 ", "999", kStamp, " 41", " 20 ",
+                                              "  1", "\\H10;a", "  0", "MTEXT", "  8", "WALL", " 40", " 5 ", "999",
+                                              kStamp, " 41", " 8 ", "  1", "\\H4;a"} +
+                                kTail));
+}
+
+TEST(TrnDxf, OnlyTheChosenTypesAreLookedAtAndCounted) {
+  Lines text = {"  0", "TEXT", "  8", "WALL", " 10", "1.0"};
+  Lines mtext = {"  0", "MTEXT", "  8", "WALL", " 10", "1.0"};
+  Lines attrib = {"  0", "ATTRIB", "  8", "DOOR", " 10", "1.0"};
+  Lines attdef_in_blocks = {"  0", "SECTION", "  2", "BLOCKS", "  0", "ATTDEF", "  8", "WALL", " 10", "1.0",
+                            "  0", "MTEXT", "  8", "WALL", " 10", "1.0", "  0", "ENDSEC"};
+  Lines attdef = {"  0", "ATTDEF", "  8", "WALL", " 10", "1.0"};
+  std::string input = lf(attdef_in_blocks + kHead + text + mtext + attrib + attdef + kTail);
+  auto result = convert(input, wall_request(), with_types("mtext, attrib"));
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.output, crlf(attdef_in_blocks + kHead + text + Lines{"  0", "MTEXT", "  8", "WALL", " 10", " 6 "} +
+                                attrib + attdef + kTail));
+  EXPECT_EQ(result.counts.text_total, 0u);
+  EXPECT_EQ(result.counts.total(EntityType::kMtext), 1u);
+  EXPECT_EQ(result.counts.changed(EntityType::kMtext), 1u);
+  EXPECT_EQ(result.counts.total(EntityType::kAttrib), 1u);
+  EXPECT_EQ(result.counts.changed(EntityType::kAttrib), 0u);
+  // By default MTEXT and ATTRIB are neither changed nor counted.
+  result = convert(input, wall_request());
+  EXPECT_EQ(result.counts.text_total, 1u);
+  EXPECT_EQ(result.counts.mtext_total + result.counts.attrib_total, 0u);
+}
+
+TEST(TrnDxf, MtextAndAttribFailuresNameTheirType) {
+  const struct {
+    std::string input;
+    const char* message_part;
+  } cases[] = {
+      {lf(kHead + Lines{"  0", "MTEXT", "  8", "WALL"}), "MTEXT 図形が終わらない"},
+      {lf(kHead + Lines{"  0", "ATTRIB", "  8", "WALL", " 10"}), "9 行目の後で"},
+      // Set to 1e300, a height of 1e-300 scales by more than a double holds.
+      {lf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", "1e-300", " 41", "1"} + kTail), "12 行目"},
+      {lf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", "1e-300", "  3", "x", "  1", "\\H2;"} + kTail),
+       "14 行目: 変換後の数値が大きすぎて"},
+  };
+  TrnParam p = wall_request();
+  p.FixSize = true;
+  p.StrH = 1e300;
+  for (const auto& c : cases) {
+    auto result = convert(c.input, p, with_types("MTEXT,ATTRIB"));
+    ASSERT_FALSE(result.status.ok()) << c.message_part;
+    EXPECT_NE(result.status.message().find(c.message_part), std::string::npos) << result.status.message();
+  }
+}
+
+TEST(TrnDxf, MtextAndAttribSameOutputWhateverTheBufferSize) {
+  Lines lines = kHead + Lines{"  0", "INSERT", "  8", "0", " 66", "1", "  0", "ATTRIB", "  8", "WALL", " 40", "1",
+                              "  0", "SEQEND", "999", "  0", "MTEXT", "note", "  0", "MTEXT", "  8", "WALL", " 40", "1",
+                              "  3", "\\H1", "  1", ".5;", "  0", "TEXT", "  8", "WALL", " 40", "1", "  0", "ATTRIB",
+                              "  8", "DOOR", " 10", "1.0"} +
+                kTail;
+  TrnOptions options = with_types("TEXT,MTEXT,ATTRIB");
+  auto reference = convert(crlf(lines), wall_request(), options);
+  ASSERT_TRUE(reference.status.ok()) << reference.status.message();
+  EXPECT_EQ(reference.counts.attrib_changed + reference.counts.mtext_changed + reference.counts.text_changed, 3u);
+  EXPECT_NE(reference.output.find("999\r\n  0\r\nMTEXT\r\nnote\r\n"), std::string::npos);
+  EXPECT_NE(reference.output.find("  3\r\n\\H3\r\n  1\r\n;\r\n"), std::string::npos) << reference.output;
+  for (const std::string& input : {crlf(lines), lf(lines)}) {
+    for (std::size_t buffer_size : {1, 2, 3, 5, 8, 13, 31, 100}) {
+      LineReader in(std::make_unique<MemorySource>(input), "test.dxf", buffer_size);
+      StringSink sink;
+      LineWriter out(&sink, 7);
+      ASSERT_TRUE(convert_lines(in, out, wall_request(), options).ok());
+      out.flush();
+      ASSERT_EQ(sink.bytes(), reference.output) << "buffer " << buffer_size;
+    }
+  }
+}
+
+TEST(EntityTypes, ParseAndWrite) {
+  const struct {
+    const char* list;
+    bool ok;
+    const char* read;  // entity_types_text() of what was read, or the bad name
+  } cases[] = {
+      {"TEXT", true, "TEXT"},
+      {"ATTRIB,TEXT,MTEXT", true, "TEXT,MTEXT,ATTRIB"},
+      {" mtext , Attrib,MTEXT", true, "MTEXT,ATTRIB"},
+      {"TEXT,ATTDEF", false, "ATTDEF"},
+      {"", false, ""},
+      {"TEXT,", false, ""},
+      {"TEXTS", false, "TEXTS"},
+  };
+  for (const auto& c : cases) {
+    EntityTypes types;
+    std::string bad;
+    ASSERT_EQ(parse_entity_types(c.list, &types, &bad), c.ok) << c.list;
+    EXPECT_EQ(c.ok ? entity_types_text(types) : bad, c.read) << c.list;
+    if (!c.ok) {
+      EXPECT_EQ(types, EntityTypes()) << "left as it was";
+    }
+  }
 }
 
 // On files: what reaches the disk.

@@ -1,18 +1,22 @@
 // The conversion on arbitrary input with an arbitrary request: it ends with
 // a message naming the file, or with an output whose every line ends in
-// CR LF and that differs from the input only where a TEXT entity's
-// coordinate or height value was rewritten, or a stamp was added after a
-// height, and never after the pair 0 / EOF that ends the drawing.
+// CR LF and that differs from the input only where a value of a text entity
+// of a chosen type was rewritten as its type's rules allow, or a stamp was
+// added after a height, and never after the pair 0 / EOF that ends the
+// drawing.
 //
 // The first three bytes of the input are the request; the rest is the file:
 //   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
 //           value line after the first group code 8 of the file); bits 3-4
 //           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932");
 //   byte 1: move X (low four bits) and move Y (high four bits), and
-//   byte 2: the height value (low four bits), each from kNumbers.
+//   byte 2: the height value (low four bits), each from kNumbers; bits 4-6
+//           the entity types (TEXT, MTEXT, ATTRIB), none of them meaning
+//           TEXT alone, the default.
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "dxf/dxf_format.h"
@@ -51,6 +55,16 @@ TrnParam request_from(const std::uint8_t* head, const std::vector<std::string_vi
   return param;
 }
 
+EntityTypes types_from(std::uint8_t byte) {
+  unsigned bits = (byte >> 4) & 7;
+  if (bits == 0) return EntityTypes();
+  EntityTypes types = EntityTypes::none();
+  for (EntityType type : kEntityTypes) {
+    if ((bits >> static_cast<unsigned>(type) & 1) != 0) types.add(type);
+  }
+  return types;
+}
+
 std::string encoding_from(std::uint8_t byte) {
   static const char* const kEncodings[] = {"", "UTF-8", "ANSI_1252", "ANSI_932"};
   return kEncodings[(byte >> 3) & 3];
@@ -63,12 +77,13 @@ struct Run {
 };
 
 // Reader and writer buffers of a few bytes, so that lines cross their ends.
-Run convert(std::string_view input, const TrnParam& param, const std::string& encoding, const std::string& clock) {
+Run convert(std::string_view input, const TrnParam& param, const TrnOptions& request, const std::string& clock) {
   LineReader in(std::make_unique<MemorySource>(std::string(input)), kName, 1 + input.size() % 64);
   StringSink sink;
   LineWriter out(&sink, input.size() % 32);
   Run run;
-  run.status = convert_lines(in, out, param, TrnOptions{[clock] { return clock; }, encoding}, &run.counts);
+  run.status = convert_lines(in, out, param, TrnOptions{[clock] { return clock; }, request.encoding, request.entity_types},
+                             &run.counts);
   out.flush();
   run.output = sink.bytes();
   return run;
@@ -118,12 +133,57 @@ bool is_entities_marker(const std::vector<std::string_view>& input, std::size_t 
          group_code(input[i - 3]) == 0;
 }
 
-// A value line the conversion rewrote: it follows the code line of X, Y,
-// the alignment point or the height, and is num_Text of the old value, the
-// moved one, or the new height.
-void check_rewritten(std::string_view code_line, std::string_view before, std::string_view after,
-                     const TrnParam& param) {
-  int code = group_code(code_line);
+bool is_entity_start(std::string_view code_line) { return group_code(code_line) == 0; }
+
+// What the entity that a pair stands in is: its type, when chosen, and the
+// part of it that the pair belongs to, written out plainly: an MTEXT's own
+// groups and those after 101 in an ATTRIB follow the MTEXT rules; after
+// 101 in an MTEXT stand its columns; the rest follows the TEXT rules.
+struct Place {
+  bool chosen = false;
+  EntityType type = EntityType::kText;
+  enum Part { kText, kMtext, kColumns } part = kText;
+};
+
+Place::Part part_after(EntityType type, int code, Place::Part part) {
+  if (code != 101) return part;
+  if (type == EntityType::kMtext) return Place::kColumns;
+  if (type == EntityType::kAttrib) return Place::kMtext;
+  return part;
+}
+
+// The factor by which the MTEXT part of the entity starting at `head` is
+// scaled: from the first height in that part, none when there is none.
+std::optional<double> mtext_factor(const std::vector<std::string_view>& input, std::size_t head, EntityType type,
+                                   const TrnParam& param) {
+  Place::Part part = type == EntityType::kMtext ? Place::kMtext : Place::kText;
+  for (std::size_t i = head + 2; i + 1 < input.size() && !is_entity_start(input[i]); i += 2) {
+    int code = group_code(input[i]);
+    part = part_after(type, code, part);
+    if (code != 40 || part != Place::kMtext) continue;
+    double height = val_Of(input[i + 1]);
+    if (!param.FixSize) return param.StrH;
+    return height == 0 || !std::isfinite(height) ? 1 : param.StrH / height;
+  }
+  return std::nullopt;
+}
+
+// `text` without its digits and full stops: content in which only absolute
+// inline heights changed reads the same.
+std::string without_numbers(std::string_view text) {
+  std::string rest;
+  for (char c : text) {
+    if (c != '.' && (c < '0' || c > '9')) rest += c;
+  }
+  return rest;
+}
+
+bool is_number(std::string_view after, double value) { return std::isfinite(value) && after == num_Text(value).view(); }
+
+// A value line of a TEXT entity the conversion rewrote: it follows the code
+// line of X, Y, the alignment point or the height, and is num_Text of the
+// old value, the moved one, or the new height.
+void check_rewritten_text(int code, std::string_view before, std::string_view after, const TrnParam& param) {
   double old_value = val_Of(before);
   double changed = 0;
   switch (code) {
@@ -132,9 +192,26 @@ void check_rewritten(std::string_view code_line, std::string_view before, std::s
     case 40: changed = param.FixSize ? param.StrH : param.StrH * old_value; break;
     default: fuzz::fail("only X, Y, alignment and height values change", __FILE__, __LINE__);
   }
-  bool as_before = code != 11 && code != 21 && std::isfinite(old_value) && after == num_Text(old_value).view();
-  bool as_changed = std::isfinite(changed) && after == num_Text(changed).view();
-  FUZZ_CHECK(as_before || as_changed);
+  FUZZ_CHECK((code != 11 && code != 21 && is_number(after, old_value)) || is_number(after, changed));
+}
+
+// A value line of a changed MTEXT or ATTRIB: moved, resized or scaled as its
+// part says, or content whose inline heights changed.
+void check_rewritten_other(const Place& place, int code, std::string_view before, std::string_view after,
+                           const TrnParam& param, std::optional<double> factor) {
+  double old_value = val_Of(before);
+  const bool columns = place.part == Place::kColumns, mtext = place.part == Place::kMtext;
+  if ((!columns && code == 10) || ((place.part == Place::kText || columns) && code == 11)) {
+    FUZZ_CHECK(is_number(after, old_value + param.MoveX));
+  } else if ((!columns && code == 20) || ((place.part == Place::kText || columns) && code == 21)) {
+    FUZZ_CHECK(is_number(after, old_value + param.MoveY));
+  } else if (!columns && code == 40) {
+    FUZZ_CHECK(is_number(after, param.FixSize ? param.StrH : param.StrH * old_value));
+  } else if ((mtext && (code == 41 || code == 46)) || (columns && code >= 40 && code <= 46)) {
+    FUZZ_CHECK(factor && is_number(after, old_value * *factor));
+  } else {
+    FUZZ_CHECK(mtext && (code == 1 || code == 3) && factor && without_numbers(before) == without_numbers(after));
+  }
 }
 
 // Where the drawing ends: after the line "EOF" that follows a line of
@@ -155,19 +232,49 @@ std::size_t drawing_end(const std::vector<std::string_view>& input) {
 }
 
 void check_output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
-                  const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param) {
+                  const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param,
+                  EntityTypes types) {
   std::size_t stamps = remove_stamps(output, other_clock);
-  FUZZ_CHECK(run.counts.text_changed <= run.counts.text_total);
-  FUZZ_CHECK(stamps == 0 || run.counts.text_changed > 0);
+  std::size_t changed = 0;
+  for (EntityType type : kEntityTypes) {
+    FUZZ_CHECK(run.counts.changed(type) <= run.counts.total(type));
+    FUZZ_CHECK(types.has(type) || run.counts.total(type) == 0);
+    changed += run.counts.changed(type);
+  }
+  FUZZ_CHECK(stamps == 0 || changed > 0);
   FUZZ_CHECK(output.size() == input.size());
   const std::size_t end = drawing_end(input);
-  bool in_head = true;
+  std::size_t pairs_from = input.size();  // the first code line after "ENTITIES"
+  Place place;
+  std::optional<double> factor;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] != output[i]) {
-      FUZZ_CHECK(!in_head && i > 0 && i < end);
-      check_rewritten(input[i - 1], input[i], output[i], param);
+    bool code_line = i >= pairs_from && (i - pairs_from) % 2 == 0;
+    if (code_line && i + 1 < input.size()) {
+      int code = group_code(input[i]);
+      if (code == 0) {
+        place = Place();
+        for (EntityType type : kEntityTypes) {
+          if (types.has(type) && input[i + 1] == entity_type_name(type)) {
+            place.chosen = true;
+            place.type = type;
+          }
+        }
+        place.part = place.type == EntityType::kMtext ? Place::kMtext : Place::kText;
+        if (place.chosen) factor = mtext_factor(input, i, place.type, param);
+      } else if (place.chosen) {
+        place.part = part_after(place.type, code, place.part);
+      }
     }
-    if (is_entities_marker(input, i)) in_head = false;
+    if (input[i] != output[i]) {
+      FUZZ_CHECK(i > pairs_from && i < end && !code_line && place.chosen);
+      int code = group_code(input[i - 1]);
+      if (place.type == EntityType::kText) {
+        check_rewritten_text(code, input[i], output[i], param);
+      } else {
+        check_rewritten_other(place, code, input[i], output[i], param, factor);
+      }
+    }
+    if (pairs_from == input.size() && is_entities_marker(input, i)) pairs_from = i + 1;
   }
   FUZZ_CHECK(run.counts.entities_found || run.counts.text_total == 0);
 }
@@ -181,17 +288,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
   std::vector<std::string_view> lines = fuzz::split_lines(input);
   TrnParam param = request_from(data, lines);
-  std::string encoding = encoding_from(data[0]);
+  TrnOptions request;
+  request.encoding = encoding_from(data[0]);
+  request.entity_types = types_from(data[2]);
 
-  Run a = convert(input, param, encoding, "1");
-  Run b = convert(input, param, encoding, "22");
+  Run a = convert(input, param, request, "1");
+  Run b = convert(input, param, request, "22");
   FUZZ_CHECK(a.status.ok() == b.status.ok());
   if (!a.status.ok()) {
     FUZZ_CHECK(a.status.message() == b.status.message());
     FUZZ_CHECK(a.status.message().find(kName) != std::string::npos);
     return 0;
   }
-  FUZZ_CHECK(a.counts.text_total == b.counts.text_total && a.counts.text_changed == b.counts.text_changed);
-  check_output(lines, crlf_lines(a.output), crlf_lines(b.output), a, param);
+  for (EntityType type : kEntityTypes) {
+    FUZZ_CHECK(a.counts.total(type) == b.counts.total(type) && a.counts.changed(type) == b.counts.changed(type));
+  }
+  check_output(lines, crlf_lines(a.output), crlf_lines(b.output), a, param, request.entity_types);
   return 0;
 }

@@ -19,6 +19,13 @@ WALL_TEXT = ["  0", "TEXT", "  8", "WALL", " 10", "10.0", " 20", "20.0", " 30", 
 JUSTIFIED = ["  0", "TEXT", "  8", "wall", " 10", "1.5", " 20", "-2", " 40", "1", "  1", "mid",
              " 72", "1", " 11", "3.25", " 21", "4e2", " 73", "2"]
 BARE = ["0", "TEXT", "8", "Wall", "10", "5", "20", "6", "40", "0.35", "1", "bare codes"]
+MTEXT = ["  0", "MTEXT", "  8", "WALL", " 10", "1", " 20", "2", " 40", "2.5", " 41", "10", " 46", "0",
+         "  3", "a\\H2.", "  3", "5;b\\", "  1", "H1.5x;\\\\H3;c", " 11", "0.5", " 21", "0.5", "101", "Embedded Object",
+         " 10", "1", " 11", "1", " 21", "2", " 40", "10", " 44", "5", " 45", "1"]
+ATTRIBS = ["  0", "INSERT", "  8", "0", " 66", "1", " 10", "0", "  0", "ATTRIB", "  8", "wall", " 10", "1", " 20", "2",
+           " 40", "1", " 11", "3", " 21", "4", "  0", "ATTRIB", "  8", "WALL", " 10", "1", " 40", "1", "101",
+           "Embedded Object", " 10", "1", " 20", "2", " 40", "1", " 41", "20", "  1", "\\H0.5;x", " 11", "1",
+           "  0", "SEQEND", "  8", "0"]
 SJIS_TEXT = ["  0", "TEXT", "  8", "\u6587\u5b57", " 10", "1", " 20", "2", " 40", "3", "  1", "\u65e5\u672c"]
 
 
@@ -76,6 +83,8 @@ def drawings():
                                          " 40", "4.9e-324"] + TAIL)
     yield "odd_numbers", joined(HEAD + ["  0", "TEXT", "  8", "0", " 10", " 1 2 ", " 20", "&HFF", " 40", "1,5",
                                         " 11", "1D3", " 21", "abc"] + TAIL)
+    yield "mtext_and_attribs", joined(HEAD + MTEXT + ATTRIBS + WALL_TEXT + TAIL)
+    yield "cut_in_mtext", joined(HEAD + MTEXT[:15])
     yield "nul_bytes", joined(HEAD + ["  0", "TEXT", "  8", "W\0ALL", "  1", "a\0b"] + TAIL)
 
 
@@ -107,9 +116,10 @@ def main():
     for i, value in enumerate(DOUBLES):
         write(out / "numeric_text", f"double_{i:02d}", struct.pack("<d", value) + b"1.5")
     # Requests: every layer, unchanged; "wall" moved and scaled; "文字" at a
-    # fixed size in Shift-JIS; the file's own first layer, moved, in UTF-8.
+    # fixed size in Shift-JIS; the file's own first layer, moved, in UTF-8;
+    # "wall" with TEXT, MTEXT and ATTRIB chosen; MTEXT alone at a fixed size.
     requests = [bytes([0x00, 0x00, 0x01]), bytes([0x02, 0x34, 0x04]), bytes([0x1d, 0x95, 0x03]),
-                bytes([0x0e, 0x51, 0x0d])]
+                bytes([0x0e, 0x51, 0x0d]), bytes([0x02, 0x34, 0x74]), bytes([0x01, 0x21, 0x24])]
     named = list(drawings())
     for folder in fixtures:
         named += [(path.stem, path.read_bytes()) for path in sorted(folder.glob("*.dxf"))]

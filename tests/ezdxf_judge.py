@@ -5,21 +5,27 @@
 
 Drawings are written with ezdxf (DXF R12 to 2018; Shift-JIS, cp1252 and
 UTF-8; TEXT on layers with mixed-case and Japanese names, justified TEXT with
-an alignment point, TEXT inside blocks, MTEXT, INSERT with attributes) into a
-temporary folder, and every drawing there and in CORPUS_FOLDER (when it
-exists) is converted by dumol-batch under several requests. Each conversion
-is then judged twice:
+an alignment point, TEXT inside blocks, MTEXT, INSERT with attributes; and
+drawings for --entity-types: MTEXT with inline heights, one split between
+pieces of its content, a direction vector and columns, attributes on other
+layers than their INSERT, a multi-line attribute) into a temporary folder,
+and every drawing there and in CORPUS_FOLDER (when it exists) is converted
+by dumol-batch under several requests, some of them with MTEXT and ATTRIB
+chosen. Each conversion is then judged twice:
 
 - line by line, with a model of the conversion written here from the rules
   of the format: the output has exactly the input's lines, byte for byte,
   except the X, Y and height values of each TEXT entity after "ENTITIES"
   (written anew as numbers), the alignment point of a changed entity, and
-  the comment pair ("999", stamp) after a changed height; every output
-  line ends in CR LF; the report line counts the same entities;
+  the comment pair ("999", stamp) after a changed height; of a changed
+  MTEXT or ATTRIB its points, heights, widths and absolute inline heights
+  as the rules below edited_entity() say, an unchanged one byte for byte;
+  every output line ends in CR LF; the report line counts the same entities;
 - by ezdxf, which reads input and output: every TEXT entity has the
   insertion point, alignment point, height, string and layer the request
-  asks for, and every other entity, in the entities section and in the
-  blocks, is as it was.
+  asks for, every chosen MTEXT and ATTRIB its moved point, height, width,
+  content and unchanged direction vector, and every other entity, in the
+  entities section and in the blocks, is as it was.
 
 Exit status 0 when every conversion was right, 1 when one was not, 77 when
 ezdxf is not installed (a failure when DUMOL_REQUIRE_EZDXF is set).
@@ -37,8 +43,11 @@ SKIPPED = 77
 STAMP = object()  # stands for the stamp line in an expected output
 STAMP_PREFIX = b"Change by dumol "
 
-Request = collections.namedtuple("Request", "layer move_x move_y height fixed")
-TextEntity = collections.namedtuple("TextEntity", "has_layer has_height changed paperspace")
+# `types`: the entity types to change, as --entity-types names them.
+Request = collections.namedtuple("Request", "layer move_x move_y height fixed types", defaults=(("TEXT",),))
+TextEntity = collections.namedtuple("TextEntity", "has_layer has_height changed paperspace kind scale",
+                                    defaults=("TEXT", None))
+ALL_TYPES = ("TEXT", "MTEXT", "ATTRIB")
 
 
 class Refused(Exception):
@@ -170,16 +179,17 @@ def expected_conversion(lines, request):
             raise Refused(f"the file ends inside a pair at line {at + 1}")
         return group_code(lines[at]), lines[at], lines[at + 1]
 
+    heads = [kind.encode() for kind in request.types]
     while i < len(lines):
         code, code_line, value = pair(i)
         if code == 0 and value == b"EOF":
             out += lines[i:]
             break
-        if code != 0 or value != b"TEXT":
+        if code != 0 or value not in heads:
             out += [code_line, value]
             i += 2
             continue
-        head_line, entity = code_line, []
+        head_line, kind, entity = code_line, value.decode(), []
         i += 2
         while True:
             code, code_line, value = pair(i)
@@ -190,11 +200,19 @@ def expected_conversion(lines, request):
         layers = [decode_name(v, codec) for c, _, v in entity if c == 8]
         changed = bool(layers) and (not wanted or any(name.upper() == wanted for name in layers))
         paperspace = any(c == 67 and val_of(v) == 1 for c, _, v in entity)
-        texts.append(TextEntity(bool(layers), any(c == 40 for c, _, _ in entity), changed, paperspace))
-        out += [head_line, b"TEXT"]
-        for code, code_line, value in entity:
-            out.append(code_line)
-            out += text_value(code, value, changed, request)
+        out += [head_line, kind.encode()]
+        if kind == "TEXT":
+            texts.append(TextEntity(bool(layers), any(c == 40 for c, _, _ in entity), changed, paperspace))
+            for code, code_line, value in entity:
+                out.append(code_line)
+                out += text_value(code, value, changed, request)
+        elif not changed:
+            texts.append(TextEntity(bool(layers), False, False, paperspace, kind))
+            out += [line for _, code_line, value in entity for line in (code_line, value)]
+        else:
+            edited, scale = edited_entity(kind, entity, request)
+            texts.append(TextEntity(True, True, True, paperspace, kind, scale))
+            out += edited
     return out, texts, head_end
 
 
@@ -206,6 +224,80 @@ def head_length(lines):
         if line == b"ENTITIES" or (line == b"EOF" and i > 0 and group_code(lines[i - 1]) == 0):
             return i + 1
     return None
+
+
+# What the groups of MTEXT and ATTRIB are, by part: an MTEXT's own groups
+# (and those of the MTEXT embedded in a multi-line ATTRIB, after group
+# 101), an ATTRIB's own (as TEXT's), and the columns embedded in an MTEXT.
+ROLES = {
+    "text": {10: "x", 20: "y", 11: "x", 21: "y", 40: "height"},
+    "mtext": {10: "x", 20: "y", 40: "height", 41: "length", 46: "length", 1: "content", 3: "content"},
+    "columns": {11: "x", 21: "y", **{code: "length" for code in range(40, 47)}},
+}
+
+
+def edited_entity(kind, entity, request):
+    """The output lines of a changed MTEXT or ATTRIB (head excluded), and
+    the factor its MTEXT part's sizes were scaled by (None: not scaled)."""
+    part = "mtext" if kind == "MTEXT" else "text"
+    parts = []
+    for code, _, _ in entity:
+        if code == 101:
+            part = "columns" if kind == "MTEXT" else "mtext"
+        parts.append(part)
+    heights = [val_of(v) for (c, _, v), p in zip(entity, parts) if c == 40 and p == "mtext"]
+    scale = None
+    if heights:
+        scale = request.height if not request.fixed else (request.height / heights[0] if heights[0] else 1.0)
+    content = [k for k, ((c, _, _), p) in enumerate(zip(entity, parts)) if ROLES[p].get(c) == "content"]
+    pieces = scaled_content([entity[k][2] for k in content], scale) if scale not in (None, 1.0) else None
+    out = []
+    for k, ((code, code_line, value), p) in enumerate(zip(entity, parts)):
+        out.append(code_line)
+        role = ROLES[p].get(code)
+        if role in ("x", "y"):
+            out.append(num_text(val_of(value) + (request.move_x if role == "x" else request.move_y)))
+        elif role == "height":
+            out += [num_text(request.height if request.fixed else request.height * val_of(value)), b"999", STAMP]
+        elif role == "length" and scale is not None:
+            out.append(num_text(val_of(value) * scale))
+        elif role == "content" and pieces is not None:
+            out.append(pieces[content.index(k)])
+        else:
+            out.append(value)
+    return out, scale
+
+
+def scaled_content(pieces, scale):
+    """MTEXT content split over pieces with its absolute inline heights
+    ("\\H2.5;", not "\\H2.5x;") times `scale`; a new number goes into the
+    piece where the old one began."""
+    joined = b"".join(pieces)
+    owner = [k for k, piece in enumerate(pieces) for _ in piece]
+    edits = {}  # start of a number -> (its end, the new number)
+    i = 0
+    while i < len(joined) - 1:
+        if joined[i:i + 1] != b"\\":
+            i += 1
+            continue
+        number = re.match(rb"([0-9.]{1,32});", joined[i + 2:]) if joined[i + 1:i + 2] == b"H" else None
+        if number:
+            try:
+                value = float(number.group(1)) * scale
+            except ValueError:
+                value = None
+            if value is not None:
+                edits[i + 2] = (i + 2 + len(number.group(1)), num_text(value).strip(b" "))
+        i += 2
+    out = [bytearray() for _ in pieces]
+    skip_to = 0
+    for at, byte in enumerate(joined):
+        if at in edits:
+            skip_to, number = edits[at]
+            out[owner[at]] += number
+        if at >= skip_to:
+            out[owner[at]].append(byte)
+    return [bytes(piece) for piece in out]
 
 
 def text_value(code, value, changed, request):
@@ -250,8 +342,10 @@ def attributes(entity, leave_out=()):
     return {k: plain(v) for k, v in entity.dxf.all_existing_dxf_attribs().items() if k not in leave_out}
 
 
-def fingerprint(entity):
-    """What must not change in an entity the conversion leaves alone."""
+def fingerprint(entity, judged=("TEXT",)):
+    """What must not change in an entity the conversion leaves alone; the
+    attributes of an INSERT only when ATTRIB is not among the `judged`
+    types."""
     found = {"type": entity.dxftype(), "attributes": attributes(entity)}
     kind = entity.dxftype()
     if kind == "MTEXT":
@@ -260,7 +354,7 @@ def fingerprint(entity):
         found["points"] = [tuple(p) for p in entity.get_points()]
     elif kind == "POLYLINE":
         found["vertices"] = [attributes(v) for v in entity.vertices]
-    elif kind == "INSERT":
+    elif kind == "INSERT" and "ATTRIB" not in judged:
         found["attribs"] = [attributes(a) for a in entity.attribs]
     return found
 
@@ -293,6 +387,88 @@ def judge_text(before, after, text, request, declared_page, problems, where):
         problems.append(f"{where}: other groups changed: {attributes(before, want)} -> {attributes(after, want)}")
 
 
+def judge_changed_kind(before, after, kind, texts, judge_one, request, problems):
+    """Pairs the entities of `kind` ezdxf reads with the line model's."""
+    before = [e for e in before if e.dxftype() == kind]
+    after = [e for e in after if e.dxftype() == kind]
+    model = [t for t in texts if t.kind == kind and not t.paperspace] + [t for t in texts if t.kind == kind and t.paperspace]
+    if not (len(before) == len(after) == len(model)):
+        problems.append(f"ezdxf finds {len(before)} {kind} in the input and {len(after)} in the output, "
+                        f"the lines hold {len(model)}")
+        return
+    for number, (b, a, text) in enumerate(zip(before, after, model), 1):
+        judge_one(b, a, text, request, problems, f"{kind} {number}")
+
+
+def moved(point, request, changed):
+    x, y, z = plain(point)
+    return (round_15(x + request.move_x), round_15(y + request.move_y), z) if changed else (x, y, z)
+
+
+def compare_attributes(before, after, want, problems, where):
+    for name, value in want.items():
+        if plain(after.dxf.get(name)) != value:
+            problems.append(f"{where}: {name} is {plain(after.dxf.get(name))}, expected {value}")
+    if attributes(before, want) != attributes(after, want):
+        problems.append(f"{where}: other groups changed: {attributes(before, want)} -> {attributes(after, want)}")
+
+
+def mtext_want(before, text, request):
+    """The MTEXT attributes a changed MTEXT (or embedded one) must have; its
+    direction vector is among the others, which stay."""
+    want = {"insert": moved(before.dxf.insert, request, True)}
+    if before.dxf.hasattr("char_height"):
+        height = before.dxf.char_height
+        want["char_height"] = round_15(request.height if request.fixed else request.height * height)
+    for name in ("width", "defined_height"):
+        if before.dxf.hasattr(name) and text.scale is not None:
+            want[name] = round_15(before.dxf.get(name) * text.scale)
+    return want
+
+
+def mtext_content(before, text):
+    if text.scale in (None, 1.0):
+        return before.text
+    return scaled_content([before.text.encode("utf-8")], text.scale)[0].decode("utf-8")
+
+
+def judge_mtext(before, after, text, request, problems, where):
+    if not text.changed:
+        if fingerprint(before, ALL_TYPES) != fingerprint(after, ALL_TYPES):
+            problems.append(f"{where}: an MTEXT on another layer changed")
+        return
+    compare_attributes(before, after, mtext_want(before, text, request), problems, where)
+    if after.text != mtext_content(before, text):
+        problems.append(f"{where}: content {after.text!r}, expected {mtext_content(before, text)!r}")
+    # Only the columns embedded in the MTEXT (DXF 2018) scale; older
+    # versions keep them in extended data, which stays.
+    if before.has_columns and text.scale is not None and before.doc.dxfversion >= "AC1032":
+        for name in ("width", "gutter_width"):
+            want = round_15(getattr(before.columns, name) * text.scale)
+            if getattr(after.columns, name) != want:
+                problems.append(f"{where}: column {name} is {getattr(after.columns, name)}, expected {want}")
+
+
+def judge_attrib(before, after, text, request, problems, where):
+    if not text.changed:
+        if attributes(before) != attributes(after):
+            problems.append(f"{where}: an ATTRIB on another layer changed")
+        return
+    want = {"insert": moved(before.dxf.insert, request, True)}
+    if before.dxf.hasattr("align_point"):
+        want["align_point"] = moved(before.dxf.align_point, request, True)
+    if before.dxf.hasattr("height"):
+        height = before.dxf.height
+        want["height"] = round_15(request.height if request.fixed else request.height * height)
+    compare_attributes(before, after, want, problems, where)
+    if before.has_embedded_mtext_entity:
+        inner_before, inner_after = before.virtual_mtext_entity(), after.virtual_mtext_entity()
+        compare_attributes(inner_before, inner_after, mtext_want(inner_before, text, request), problems,
+                           where + " (embedded MTEXT)")
+        if inner_after.text != mtext_content(inner_before, text):
+            problems.append(f"{where}: embedded content {inner_after.text!r}")
+
+
 def read_drawing(ezdxf, path, reader=None):
     """A drawing read by ezdxf, and the reader that managed it: the strict one
     when it can, else the one that mends damage (which some files need, and
@@ -312,17 +488,27 @@ def judge_with_reader(ezdxf, source, output, texts, request, declared_page, prob
     out_model, out_paper = entities_section(after)
     in_texts = [e for e in in_model + in_paper if e.dxftype() == "TEXT"]
     out_texts = [e for e in out_model + out_paper if e.dxftype() == "TEXT"]
-    ordered = [t for t in texts if not t.paperspace] + [t for t in texts if t.paperspace]
-    if not (len(in_texts) == len(out_texts) == len(ordered)):
+    ordered = [t for t in texts if not t.paperspace and t.kind == "TEXT"]
+    ordered += [t for t in texts if t.paperspace and t.kind == "TEXT"]
+    if "TEXT" in request.types and not (len(in_texts) == len(out_texts) == len(ordered)):
         problems.append(f"ezdxf finds {len(in_texts)} TEXT in the input and {len(out_texts)} in the output, "
                         f"the lines hold {len(ordered)}")
         return
     for number, (b, a, text) in enumerate(zip(in_texts, out_texts, ordered), 1):
         judge_text(b, a, text, request, declared_page, problems, f"TEXT {number} ({b.dxf.text!r})")
-    others_before = [fingerprint(e) for e in in_model + in_paper if e.dxftype() != "TEXT"]
-    others_after = [fingerprint(e) for e in out_model + out_paper if e.dxftype() != "TEXT"]
-    if others_before != others_after:
-        problems.append("an entity other than TEXT changed")
+    if "MTEXT" in request.types:
+        judge_changed_kind(in_model + in_paper, out_model + out_paper, "MTEXT", texts, judge_mtext, request, problems)
+    if "ATTRIB" in request.types:
+        attribs = [[a for e in entities if e.dxftype() == "INSERT" for a in e.attribs]
+                   for entities in (in_model + in_paper, out_model + out_paper)]
+        judge_changed_kind(attribs[0], attribs[1], "ATTRIB", texts, judge_attrib, request, problems)
+    judged = set(request.types)
+
+    def others(entities):
+        return [fingerprint(e, judged) for e in entities if e.dxftype() not in judged]
+
+    if others(in_model + in_paper) != others(out_model + out_paper):
+        problems.append("an entity of a type not changed changed")
     for block in before.blocks:
         if block.name.upper() in ("*MODEL_SPACE", "*PAPER_SPACE"):
             continue  # the entities section
@@ -338,6 +524,8 @@ def run_batch(batch, source, output, request):
                "--height", repr(request.height)]
     if request.fixed:
         command.append("--fixed-size")
+    if request.types != ("TEXT",):
+        command += ["--entity-types", ",".join(request.types)]
     environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
     return subprocess.run(command + [str(source), str(output)], capture_output=True, env=environment)
 
@@ -362,13 +550,15 @@ def judge(batch, ezdxf, source, output, request):
     if result.returncode != 0:
         return [f"exit status {result.returncode}: {result.stderr.decode(errors='replace').strip()}"]
     report = result.stdout.decode(errors="replace")
-    counts = re.search(r"TEXT (\d+) 個のうち (\d+) 個", report)
-    want_counts = (len(texts), sum(t.changed for t in texts))
     if lines[head_end - 1] == b"EOF":
         if "ENTITIES セクションが見つかりませんでした" not in report:
             problems.append(f"report {result.stdout!r}, expected that no ENTITIES section was found")
-    elif not counts or tuple(map(int, counts.groups())) != want_counts:
-        problems.append(f"report {result.stdout!r}, expected TEXT {want_counts[0]} / changed {want_counts[1]}")
+    else:
+        for kind in request.types:
+            counts = re.search(rf"(?<![A-Z]){kind} (\d+) 個のうち (\d+) 個", report)
+            want_counts = (sum(t.kind == kind for t in texts), sum(t.changed for t in texts if t.kind == kind))
+            if not counts or tuple(map(int, counts.groups())) != want_counts:
+                problems.append(f"report {result.stdout!r}, expected {kind} {want_counts[0]} / changed {want_counts[1]}")
     compare_lines(expected, crlf_lines(output.read_bytes(), problems), problems)
     if source.read_bytes() != data:
         problems.append("the input changed")
@@ -417,6 +607,52 @@ def make_drawing(ezdxf, version, encoding, path):
     doc.saveas(path)
 
 
+def make_text_types_drawing(ezdxf, version, path):
+    """MTEXT and attributes: inline heights (one split between the pieces of
+    groups 3 and 1, a relative one, an escaped backslash), a direction
+    vector, columns, attributes on other layers than their INSERT, and in
+    DXF 2018 a multi-line attribute; ATTDEF and MTEXT in a block."""
+    from ezdxf.entities import MText
+    doc = ezdxf.new(version)
+    if version != "R2018":
+        doc.encoding = "cp932"
+    for number, name in enumerate(LAYERS, 1):
+        doc.layers.add(name, color=number)
+    block = doc.blocks.new("TITLE")
+    block.add_attdef("NAME", (0, 0), dxfattribs={"height": 2.5, "layer": "Wall"})
+    block.add_attdef("NOTE", (0, -5), dxfattribs={"height": 1.5, "layer": "Wall"})
+    block.add_mtext("\\H3;in block", dxfattribs={"layer": "Wall", "char_height": 1})
+    msp = doc.modelspace()
+    # ezdxf writes content in pieces of 250 characters: "\\H2.5;" straddles the first end.
+    long = "x" * 247 + "\\H2.5;" + "y" * 300 + "\\H1.5x;z\\\\H2;\\H0.75;end"
+    msp.add_mtext(long, dxfattribs={"layer": "Wall", "char_height": 2, "insert": (5, 5), "width": 40,
+                                    "text_direction": (1, 1, 0)})
+    msp.add_mtext("{\\H0.7;\\C1;red} \u6587\u5b57", dxfattribs={"layer": "\u6587\u5b57", "char_height": 0.35,
+                                                              "insert": (1, 2)})
+    msp.add_mtext("door", dxfattribs={"layer": "Text-A", "char_height": 3, "insert": (7, 8)})
+    msp.add_text("text", dxfattribs={"layer": "Wall", "height": 1}).set_placement((3, 4))
+    if version == "R2018":
+        msp.add_mtext_static_columns(["one", "two"], width=10, gutter_width=1, height=20,
+                                     dxfattribs={"layer": "Wall", "char_height": 1, "insert": (100, 100)})
+    insert = msp.add_blockref("TITLE", (50, 60), dxfattribs={"layer": "Text-A"})
+    insert.add_attrib("NAME", "\u540d\u524d", (50, 60), dxfattribs={"layer": "Wall", "height": 2.5})
+    note = insert.add_attrib("NOTE", "note", (50, 55), dxfattribs={"layer": "\u6587\u5b57", "height": 1.5})
+    if version == "R2018":
+        mtext = MText.new(dxfattribs={"char_height": 1.5, "insert": (50, 55), "width": 30})
+        mtext.text = "line one\\P\\H3;two"
+        note.set_mtext(mtext, graphic_properties=False)
+    msp.add_blockref("TITLE", (0, 0), dxfattribs={"layer": "Wall"}).add_attrib(
+        "NAME", "other", (0, 0), dxfattribs={"layer": "Text-A", "height": 2})
+    doc.saveas(path)
+
+
+def text_types_requests():
+    return [Request("wall", 12.5, -3.25, 2.0, False, ALL_TYPES),
+            Request("\u6587\u5b57", -1000.125, 0.1, 0.35, True, ALL_TYPES),
+            Request("", 1.0, 1.0, 3.0, False, ("MTEXT",)),
+            Request("wall", 0.5, 0.5, 0.5, False)]
+
+
 def written_drawings(ezdxf, folder):
     for version, encoding in VERSIONS:
         path = folder / f"ezdxf_{version}_{encoding or 'utf8'}.dxf"
@@ -455,7 +691,8 @@ def corpus_requests(source):
     """Every layer as it is, every layer moved at a fixed size, and the layer
     with the most TEXT entities, in small letters, moved and scaled."""
     lines = split_lines(source.read_bytes())
-    requests = [Request("", 0.0, 0.0, 1.0, False), Request("", -7.25, 1e3, 0.125, True)]
+    requests = [Request("", 0.0, 0.0, 1.0, False), Request("", -7.25, 1e3, 0.125, True),
+                Request("", 2.5, -0.5, 2.0, False, ALL_TYPES)]
     if b"ENTITIES" in lines:
         head_end = lines.index(b"ENTITIES") + 1
         codec = file_codec(lines[:head_end])
@@ -490,6 +727,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="dumol_judge_") as temporary:
         folder = pathlib.Path(temporary)
         work = [(path, written_requests()) for path in written_drawings(ezdxf, folder)]
+        for version in ("R2000", "R2018"):
+            path = folder / f"ezdxf_text_types_{version}.dxf"
+            make_text_types_drawing(ezdxf, version, path)
+            work.append((path, text_types_requests()))
         if corpus and corpus.is_dir():
             work += [(path, corpus_requests(path)) for path in sorted(corpus.glob("*.dxf"))]
         else:

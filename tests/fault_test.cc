@@ -118,7 +118,7 @@ TEST_F(FaultTest, BadInputFailsNamingFileAndLineAndLosesNothing) {
       {"cut off in the layer table", lines({"  0", "SECTION", "  2", "TABLES", "  0", "LAYER", "  5", "1F"}),
        msg_no_entities(""), msg_ended_after_line("", 8, kMsgLayerCutOff)},
       {"directly after ENTITIES", kHead, msg_ended_after_line("", 4, kMsgNothingAfterEntities), ""},
-      {"inside a TEXT entity", kHead + kText, msg_ended_after_line("", 16, kMsgTextCutOff), ""},
+      {"inside a TEXT entity", kHead + kText, msg_ended_after_line("", 16, msg_entity_cut_off("TEXT")), ""},
       {"between code and value in TEXT", kHead + lines({"  0", "TEXT", "  8"}), msg_ended_after_line("", 7, ""), ""},
       {"between code and value", kHead + lines({"  0", "LINE", "  8"}),
        msg_ended_after_line("", 7, kMsgCodeWithoutValue), ""},

@@ -1,16 +1,20 @@
 #include "ui/form1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTreeView>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -88,6 +92,45 @@ Button* new_button(QWidget* form, const char* name, const QString& caption, cons
   return button;
 }
 
+// Enter in the file dialog's name box, while the completer lists matching
+// names, closes the dialog but not the list: the completer hides its list
+// after a key only when the box has lost the focus, and a box in a dialog
+// that has just closed still has it. Left open, the list would cover Form1
+// and swallow the next click. No other popup can be open when a modal dialog
+// has just closed.
+void hide_popup_left_open() {
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+}
+
+// Where the size the user last gave the file dialog is kept between runs.
+constexpr char kCdgSizeKey[] = "file_dialog/size";
+
+// In the file dialog's detail view, the name takes the width the dialog
+// leaves it, and the size, type and date columns are as wide as their texts,
+// so that none of them is cut in the middle however wide the dialog is made.
+// Qt's own first widths are made for short English texts and stay put.
+void fit_detail_columns(QFileDialog& dialog) {
+  auto* details = dialog.findChild<QTreeView*>();
+  if (!details) return;
+  QHeaderView* header = details->header();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+// The size the file dialog opens with: the one the user last gave it, else
+// one that shows a usual file name of some 40 characters whole, with its
+// size, type and date beside it and the places list on the left (some 120
+// average characters across), and some 15 files (36 lines down); never
+// larger than the screen.
+QSize cdg_size(const QFileDialog& dialog, const QScreen& screen) {
+  QSize size = QSettings().value(QLatin1String(kCdgSizeKey)).toSize();
+  if (!size.isValid()) {
+    const QFontMetrics metrics(dialog.font());
+    size = QSize(120 * metrics.averageCharWidth(), 36 * metrics.height()).expandedTo(dialog.sizeHint());
+  }
+  return size.boundedTo(screen.availableGeometry().size());
+}
+
 // File names as the file system spells them.
 std::string path_of(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
@@ -141,6 +184,8 @@ void Form1::create_controls() {
 
   Cdg = new_control<QFileDialog>(this, "Cdg");
   Cdg->setOption(QFileDialog::DontUseNativeDialog);
+  fit_detail_columns(*Cdg);
+  Cdg->resize(cdg_size(*Cdg, *screen()));
 
   connect(cmd_Br, &QPushButton::clicked, this, &Form1::cmd_Br_Click);
   connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_Obr_Click);
@@ -217,7 +262,7 @@ void Form1::cmd_Trn_Click() {
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string()});
+    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), EntityTypes()});
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(QString::fromStdString(status.message()));
@@ -229,8 +274,11 @@ QString Form1::show_cdg(QFileDialog::AcceptMode mode) {
   Cdg->setAcceptMode(mode);
   Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   Cdg->selectFile(cdg_file_name_);
+  const int result = Cdg->exec();
+  hide_popup_left_open();
+  QSettings().setValue(QLatin1String(kCdgSizeKey), Cdg->size());
   // A cancelled dialog reports no name, and keeps the one it opened with.
-  if (Cdg->exec() != QDialog::Accepted) return QString();
+  if (result != QDialog::Accepted) return QString();
   cdg_file_name_ = Cdg->selectedFiles().value(0);
   return cdg_file_name_;
 }

@@ -51,7 +51,8 @@ class Form1 : public QWidget {
   QLabel* lbl_strH = nullptr;
   QLineEdit* txt_StrH = nullptr;
   // The file dialog both browse buttons share; it keeps its file name
-  // between uses.
+  // between uses, and the size the user gives it between uses and runs (in
+  // the application's QSettings).
   QFileDialog* Cdg = nullptr;
 
  private:

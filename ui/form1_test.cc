@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,8 +13,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <string>
@@ -119,23 +122,27 @@ struct DialogSeen {
   QString file_name;
   QStringList name_filters;
   QString default_suffix;
+  QSize size;
 };
 
 QLineEdit* file_name_box(QWidget* dialog) {
   return qobject_cast<QFileDialog*>(dialog) ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
 }
 
-// Notes what the file dialog shows, types `name` into its name box (keeps
-// what is there when `name` is null) and presses `key`.
-Answer answer_file_dialog(const QString& name, Qt::Key key, DialogSeen* seen) {
-  return [name, key, seen](QWidget* dialog) {
+// Notes what the file dialog shows, gives it `new_size` as a user dragging
+// its corner does (keeps its size when `new_size` is invalid), types `name`
+// into its name box (keeps what is there when `name` is null) and presses
+// `key`.
+Answer answer_file_dialog(const QString& name, Qt::Key key, DialogSeen* seen, const QSize& new_size = QSize()) {
+  return [name, key, seen, new_size](QWidget* dialog) {
     QLineEdit* box = file_name_box(dialog);
     if (!box) return false;
     if (seen) {
       auto* file_dialog = qobject_cast<QFileDialog*>(dialog);
       *seen = DialogSeen{file_dialog->acceptMode(), box->text(), file_dialog->nameFilters(),
-                         file_dialog->defaultSuffix()};
+                         file_dialog->defaultSuffix(), dialog->size()};
     }
+    if (new_size.isValid()) dialog->resize(new_size);
     if (!name.isNull()) box->setText(name);
     QTest::keyClick(box, key);
     return true;
@@ -146,7 +153,38 @@ Answer type_file_name(const QString& name, DialogSeen* seen = nullptr) {
   return answer_file_dialog(name, Qt::Key_Return, seen);
 }
 
-Answer cancel_file_dialog(DialogSeen* seen = nullptr) { return answer_file_dialog(QString(), Qt::Key_Escape, seen); }
+Answer cancel_file_dialog(DialogSeen* seen = nullptr, const QSize& new_size = QSize()) {
+  return answer_file_dialog(QString(), Qt::Key_Escape, seen, new_size);
+}
+
+// The widths the columns of the file dialog's detail view need to show the
+// texts of their rows whole, and the widths they have.
+struct ColumnsSeen {
+  QList<int> needed;
+  QList<int> given;
+};
+
+// Opens `folder`, which holds `files` files, in the file dialog, notes its
+// detail columns once the files are listed and cancels the dialog.
+Answer read_detail_columns(const QString& folder, int files, ColumnsSeen* seen) {
+  return [folder, files, seen](QWidget* dialog) {
+    auto* file_dialog = qobject_cast<QFileDialog*>(dialog);
+    auto* details = dialog->findChild<QTreeView*>();
+    if (!file_dialog || !details) return false;
+    file_dialog->setDirectory(folder);
+    // The folder is read, and the columns fitted, in the background.
+    const bool listed =
+        QTest::qWaitFor([details, files] { return details->model()->rowCount(details->rootIndex()) == files; });
+    QTest::qWait(100);
+    const QAbstractItemView* view = details;
+    for (int column = 0; listed && column < details->header()->count(); ++column) {
+      seen->needed << view->sizeHintForColumn(column);
+      seen->given << details->header()->sectionSize(column);
+    }
+    file_dialog->reject();
+    return true;
+  };
+}
 
 // What a message box showed.
 struct MessageSeen {
@@ -228,16 +266,24 @@ class Form1Test : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
+    QCoreApplication::setApplicationName(QStringLiteral("dumol"));
+  }
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // The window's and Qt's file dialog settings go to a folder of the test's
+    // own, fresh for each test, never to the user's.
+    settings_dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(settings_dir_->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir_->path());
+    start();
   }
   void cleanup() {
     form_.reset();
     dir_.reset();
+    settings_dir_.reset();
   }
 
   void controls_data();
@@ -260,13 +306,25 @@ class Form1Test : public QObject {
   void failed_scan_keeps_layer_list_data();
   void failed_scan_keeps_layer_list();
   void cancel_changes_nothing();
+  void completer_closes_with_dialog();
+  void file_dialog_shows_names_and_details_whole();
+  void file_dialog_keeps_its_size();
+  void file_dialog_fits_the_screen();
 
  private:
   QString path(const QString& name) const { return dir_->filePath(name); }
   // Chooses `file` as the input through cmd_Br and its dialog.
   void browse_input(const QString& file) { QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(file)}), QString()); }
 
+  // A new window, as when the program is started (again).
+  void start() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
   std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<QTemporaryDir> settings_dir_;
   std::unique_ptr<Form1> form_;
 };
 
@@ -593,6 +651,71 @@ void Form1Test::cancel_changes_nothing() {
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
   QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+}
+
+void Form1Test::completer_closes_with_dialog() {
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  bool popup_shown = false;
+  // Types the name as a person does: each key goes where the keyboard is,
+  // which is the completer's popup once it opened.
+  const Answer type_and_enter = [&](QWidget* dialog) {
+    QLineEdit* box = file_name_box(dialog);
+    if (!box) return false;
+    box->setFocus();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), path("layers.dxf"));
+    popup_shown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    return true;
+  };
+  QCOMPARE(click_answering(form_->cmd_Br, {type_and_enter}), QString());
+  QVERIFY(popup_shown);
+  QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
+  QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+void Form1Test::file_dialog_shows_names_and_details_whole() {
+  // Names as long as usual ones, and the widest size in bytes.
+  const QStringList names = {QStringLiteral("acadsharp_sample_AC1032_ascii.dxf"),
+                             QStringLiteral("平面図_2026年12月_改訂3.dxf")};
+  for (const QString& name : names) QVERIFY(write_file(path(name), QByteArray(1023, 'x')));
+
+  ColumnsSeen seen;
+  QCOMPARE(click_answering(form_->cmd_Br, {read_detail_columns(dir_->path(), static_cast<int>(names.size()), &seen)}),
+           QString());
+  QCOMPARE(seen.needed.size(), 4);  // name, size, type, date
+  for (int column = 0; column < seen.needed.size(); ++column) {
+    QVERIFY2(seen.needed[column] <= seen.given[column],
+             qPrintable(QStringLiteral("column %1 needs %2 pixels and has %3")
+                            .arg(column)
+                            .arg(seen.needed[column])
+                            .arg(seen.given[column])));
+  }
+}
+
+void Form1Test::file_dialog_keeps_its_size() {
+  DialogSeen first;
+  const QSize dragged = QSize(700, 450);
+  QCOMPARE(click_answering(form_->cmd_Br, {cancel_file_dialog(&first, dragged)}), QString());
+  QVERIFY(first.size != dragged);
+
+  // The next use, open or save, and the next run open with the size the
+  // user gave it.
+  DialogSeen again;
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&again)}), QString());
+  QCOMPARE(again.size, dragged);
+  start();
+  DialogSeen next_run;
+  QCOMPARE(click_answering(form_->cmd_Br, {cancel_file_dialog(&next_run)}), QString());
+  QCOMPARE(next_run.size, dragged);
+}
+
+void Form1Test::file_dialog_fits_the_screen() {
+  // A size kept from a larger screen.
+  QSettings().setValue(QStringLiteral("file_dialog/size"), QSize(5000, 4000));
+  start();
+  DialogSeen seen;
+  QCOMPARE(click_answering(form_->cmd_Br, {cancel_file_dialog(&seen)}), QString());
+  QCOMPARE(seen.size, form_->screen()->availableGeometry().size());
 }
 
 }  // namespace dumol

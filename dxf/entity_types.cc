@@ -1,0 +1,69 @@
+#include "dxf/entity_types.h"
+
+namespace dumol {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool equal_in_capitals(std::string_view text, std::string_view capitals) {
+  if (text.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view entity_type_name(EntityType type) {
+  switch (type) {
+    case EntityType::kMtext:
+      return "MTEXT";
+    case EntityType::kAttrib:
+      return "ATTRIB";
+    case EntityType::kText:
+      break;
+  }
+  return "TEXT";
+}
+
+bool parse_entity_types(std::string_view list, EntityTypes* types, std::string* bad_name) {
+  EntityTypes chosen = EntityTypes::none();
+  for (;;) {
+    std::size_t comma = list.find(',');
+    std::string_view name = trimmed(list.substr(0, comma));
+    bool known = false;
+    for (EntityType type : kEntityTypes) {
+      if (equal_in_capitals(name, entity_type_name(type))) {
+        chosen.add(type);
+        known = true;
+      }
+    }
+    if (!known) {
+      if (bad_name != nullptr) *bad_name = std::string(name);
+      return false;
+    }
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  *types = chosen;
+  return true;
+}
+
+std::string entity_types_text(EntityTypes types) {
+  std::string text;
+  for (EntityType type : kEntityTypes) {
+    if (!types.has(type)) continue;
+    if (!text.empty()) text += ',';
+    text += entity_type_name(type);
+  }
+  return text;
+}
+
+}  // namespace dumol
