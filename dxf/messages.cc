@@ -15,6 +15,8 @@ const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
 const char kMsgNothingAfterEntities[] = "ENTITIES の後に図形のデータがありません。";
 const char kMsgCodeWithoutValue[] = "グループコードの後に値の行がありません。";
 const char kMsgLayerCutOff[] = "画層の定義が終わらないうちにファイルが終わっています。";
+const char kMsgCannotCreateOutput[] = "出力ファイルを作成できません";
+const char kMsgCannotWriteOutput[] = "出力ファイルに書き込めません";
 const char kMsgEmptyFile[] = "ファイルが空です。";
 
 namespace {
@@ -64,6 +66,10 @@ std::string msg_entity_cut_off(std::string_view type) {
 
 std::string msg_entity_too_large(std::string_view file, std::size_t first_line, std::string_view type) {
   return file_line(file, first_line) + "からの " + std::string(type) + " 図形が大きすぎます（256 MB を超えています）。";
+}
+
+std::string msg_output_not_a_file(const std::string& path) {
+  return std::string(kMsgCannotCreateOutput) + ": " + path + "（通常のファイルではありません）";
 }
 
 std::string msg_number_too_large(std::string_view file, std::size_t line) {

@@ -22,6 +22,14 @@ extern const char kMsgBadNumber[];  // "入力された数値が不正です。"
 extern const char kMsgCannotOpenInput[];  // "入力ファイルを開けません"
 extern const char kMsgCannotReadInput[];  // "入力ファイルを読み込めません"
 
+// The `what` of file_error_message() for the output file.
+extern const char kMsgCannotCreateOutput[];  // "出力ファイルを作成できません"
+extern const char kMsgCannotWriteOutput[];   // "出力ファイルに書き込めません"
+
+// "出力ファイルを作成できません: <path>（通常のファイルではありません）": the
+// output's name is a folder, a pipe, a device or anything else but a file.
+std::string msg_output_not_a_file(const std::string& path);
+
 // What is missing where a file ends too early; the `what` of
 // msg_ended_after_line().
 extern const char kMsgNothingAfterEntities[];  // "ENTITIES の後に図形のデータがありません。"

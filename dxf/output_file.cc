@@ -12,27 +12,21 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
 
+#include "dxf/messages.h"
+
 namespace dumol {
 namespace {
 
-constexpr char kCreateFailed[] = "出力ファイルを作成できません";
-constexpr char kWriteFailed[] = "出力ファイルに書き込めません";
-
+// The folder that holds `path`: "." for a bare name.
 std::string folder_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string base_name(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
 }
 
 // The temporary file's name beside `target`: ".<name>.dumol-XXXXXX", with
@@ -42,7 +36,7 @@ std::string base_name(const std::string& path) {
 std::string temporary_pattern(const std::string& target) {
   constexpr char kSuffix[] = ".dumol-XXXXXX";
   const std::size_t kept = NAME_MAX - 1 - (sizeof kSuffix - 1);
-  std::string name = base_name(target);
+  std::string name = std::filesystem::path(target).filename().string();
   if (name.size() > kept) {
     std::size_t cut = kept;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
@@ -276,7 +270,7 @@ Status OutputFile::fail(std::string_view what, int error_number) {
 Status OutputFile::create(const std::string& path) {
   path_ = path;
   target_ = path;
-  if (path.empty()) return Status::error(file_error_message(kCreateFailed, path, ENOENT));
+  if (path.empty()) return Status::error(file_error_message(kMsgCannotCreateOutput, path, ENOENT));
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -287,12 +281,12 @@ Status OutputFile::create(const std::string& path) {
   }
   mode_t mode = new_file_mode();
   if (::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return fail(kCreateFailed, EISDIR);
+    if (S_ISDIR(info.st_mode)) return fail(kMsgCannotCreateOutput, EISDIR);
     // The rename would put a plain file in the place of a pipe, a device or
     // a socket (for the superuser even /dev/null): only a regular file is
     // replaced.
     if (!S_ISREG(info.st_mode)) {
-      return Status::error(std::string(kCreateFailed) + ": " + path + "（通常のファイルではありません）");
+      return Status::error(msg_output_not_a_file(path));
     }
     mode = info.st_mode & 07777;
   }
@@ -302,10 +296,10 @@ Status OutputFile::create(const std::string& path) {
           fd_ = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
           return fd_ >= 0 ? 0 : errno;
         },
-        kCreateFailed);
+        kMsgCannotCreateOutput);
     if (!named.ok()) return named;
   }
-  if (::fchmod(fd_, mode) != 0) return fail(kCreateFailed, errno);
+  if (::fchmod(fd_, mode) != 0) return fail(kMsgCannotCreateOutput, errno);
   return Status();
 }
 
@@ -340,12 +334,12 @@ Status OutputFile::give_temporary_name(const std::function<int(const char*)>& ma
 }
 
 Status OutputFile::write(const char* data, std::size_t size) {
-  if (fd_ < 0) return Status::error(file_error_message(kWriteFailed, path_, EBADF));
+  if (fd_ < 0) return Status::error(file_error_message(kMsgCannotWriteOutput, path_, EBADF));
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(kWriteFailed, errno);
+      return fail(kMsgCannotWriteOutput, errno);
     }
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -358,30 +352,30 @@ Status OutputFile::store_large_file() {
   if (size_ < WriteBack::kStep) return Status();
   if (write_back_ == nullptr) write_back_ = std::make_unique<WriteBack>(fd_);
   int error_number = write_back_->written(size_);
-  return error_number == 0 ? Status() : fail(kWriteFailed, error_number);
+  return error_number == 0 ? Status() : fail(kMsgCannotWriteOutput, error_number);
 }
 
 Status OutputFile::commit() {
-  if (fd_ < 0) return Status::error(file_error_message(kWriteFailed, path_, EBADF));
+  if (fd_ < 0) return Status::error(file_error_message(kMsgCannotWriteOutput, path_, EBADF));
   // The data must be on disk before the rename makes it the file, or a crash
   // could leave an empty file where the old one stood.
   if (write_back_ != nullptr) {
     int error_number = write_back_->finish();
     write_back_.reset();
-    if (error_number != 0) return fail(kWriteFailed, error_number);
+    if (error_number != 0) return fail(kMsgCannotWriteOutput, error_number);
   }
-  if (::fsync(fd_) != 0) return fail(kWriteFailed, errno);
+  if (::fsync(fd_) != 0) return fail(kMsgCannotWriteOutput, errno);
   if (temporary_.empty()) {
-    Status named = give_temporary_name([this](const char* name) { return link_descriptor(fd_, name); }, kCreateFailed);
+    Status named = give_temporary_name([this](const char* name) { return link_descriptor(fd_, name); }, kMsgCannotCreateOutput);
     if (!named.ok()) return named;
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kCreateFailed, errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kMsgCannotCreateOutput, errno);
   forget_temporary();
   Status stored = store_folder();
   if (!stored.ok()) return stored;
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) return fail(kWriteFailed, errno);
+  if (::close(fd) != 0) return fail(kMsgCannotWriteOutput, errno);
   return Status();
 }
 
@@ -393,12 +387,12 @@ Status OutputFile::store_folder() {
     // A folder that may be written but not read cannot be opened; storing
     // its whole file system stores it too.
     if (errno == EACCES && ::syncfs(fd_) == 0) return Status();
-    return fail(kWriteFailed, errno);
+    return fail(kMsgCannotWriteOutput, errno);
   }
   int result = ::fsync(folder);
   int error_number = errno;
   ::close(folder);
-  return result == 0 ? Status() : fail(kWriteFailed, error_number);
+  return result == 0 ? Status() : fail(kMsgCannotWriteOutput, error_number);
 }
 
 }  // namespace dumol

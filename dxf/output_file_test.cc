@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "dxf/messages.h"
 #include "dxf/test_util.h"
 
 namespace dumol {
@@ -126,7 +127,7 @@ TEST_F(OutputFileTest, FoldersAndMissingFoldersAreRefusedByName) {
   OutputFile file;
   Status status = file.create(folder_);
   EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.message().find("出力ファイルを作成できません: " + folder_), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(std::string(kMsgCannotCreateOutput) + ": " + folder_), std::string::npos) << status.message();
   EXPECT_FALSE(file.create(path("missing/out.dxf")).ok());
   EXPECT_FALSE(file.create("").ok());
 }

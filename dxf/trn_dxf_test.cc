@@ -628,7 +628,7 @@ TEST_F(TrnDxfFiles, MissingInputAndUnwritableOutputNameTheFile) {
   p.Input = path("in.dxf");
   p.Oname = path("no/such/folder/out.dxf");
   status = trn_Dxf(p, testing::fixed_clock_options());
-  EXPECT_NE(status.message().find("出力ファイルを作成できません: " + p.Oname), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(std::string(kMsgCannotCreateOutput) + ": " + p.Oname), std::string::npos) << status.message();
   p.Oname = folder_;
   EXPECT_FALSE(trn_Dxf(p, testing::fixed_clock_options()).ok());
 }

@@ -169,7 +169,7 @@ TEST_F(FaultTest, OutputThatCannotBeCreatedIsRefusedByName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    convert_expecting_failure(drawing_of_size(100), c.output, "出力ファイルを作成できません: " + c.output);
+    convert_expecting_failure(drawing_of_size(100), c.output, std::string(kMsgCannotCreateOutput) + ": " + c.output);
   }
   EXPECT_TRUE(fs::is_fifo(path("pipe.dxf")));
 }
@@ -190,7 +190,7 @@ TEST_F(FaultTest, OutputFolderNotWritable) {
     }
     locked = view;
   }
-  convert_expecting_failure(drawing_of_size(100), locked + "/out.dxf", "出力ファイルを作成できません: " + locked + "/out.dxf");
+  convert_expecting_failure(drawing_of_size(100), locked + "/out.dxf", std::string(kMsgCannotCreateOutput) + ": " + locked + "/out.dxf");
   ::chmod(locked.c_str(), 0755);
 }
 
@@ -204,7 +204,7 @@ TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
   std::string full;
   if (mount_new(&full, "tmpfs", 0, "size=64k")) {
     write_file(full + "/out.dxf", kPrecious);
-    convert_expecting_failure(input, full + "/out.dxf", "出力ファイルに書き込めません: " + full + "/out.dxf");
+    convert_expecting_failure(input, full + "/out.dxf", std::string(kMsgCannotWriteOutput) + ": " + full + "/out.dxf");
   }
 
   write_file(path("out.dxf"), kPrecious);
@@ -219,7 +219,7 @@ TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
   for (const char* named : {"", "1"}) {
     SCOPED_TRACE(*named ? "named temporary file" : "file without a name");
     ::setenv("DUMOL_NO_TMPFILE", named, 1);
-    convert_expecting_failure(input, path("out.dxf"), "出力ファイルに書き込めません: " + path("out.dxf"));
+    convert_expecting_failure(input, path("out.dxf"), std::string(kMsgCannotWriteOutput) + ": " + path("out.dxf"));
   }
   ::unsetenv("DUMOL_NO_TMPFILE");
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
@@ -238,7 +238,7 @@ TEST_F(FaultTest, FolderNotStoredAfterTheRenameFailsTheConversion) {
   fail_folder_fsync = true;
   Status status = trn_Dxf(param, testing::fixed_clock_options());
   fail_folder_fsync = false;
-  EXPECT_NE(status.message().find("出力ファイルに書き込めません: " + path("out.dxf")), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(std::string(kMsgCannotWriteOutput) + ": " + path("out.dxf")), std::string::npos) << status.message();
   EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
 }
 
