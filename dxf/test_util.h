@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "dxf/byte_io.h"
 #include "dxf/line_reader.h"
@@ -75,10 +76,13 @@ inline std::vector<std::string> names_in(const std::string& folder) {
 }
 
 // An empty folder under the test's temporary folder, named after the
-// running test; whatever an earlier run left there is removed.
+// running test and this process, so that two test runs on one machine (two
+// checkouts, or ctest -j) never share one; whatever an earlier process of
+// the same number left there is removed.
 inline std::string fresh_folder() {
   std::string folder = ::testing::TempDir() + "dumol_" + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
-                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(::getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
