@@ -354,6 +354,8 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t source) {
     text(e, style, source);
   } else if (t == "MTEXT") {
     mtext(e, style);
+  } else if (t == "HATCH") {
+    hatch(e, style);
   } else if (t == "INSERT" || t == "DIMENSION") {
     insert(e, style, t == "DIMENSION");
   }
@@ -478,6 +480,111 @@ void EntityPainter::spline(const RawEntity& e, const Style& style) {
   // A spline defined by its fit points alone passes through them.
   if (points.empty()) points = fits.empty() ? controls : fits;
   path(points, to_world_, style.rgb, false, false);
+}
+
+namespace {
+
+// Walks the numeric groups of an entity in order.
+class GroupCursor {
+ public:
+  explicit GroupCursor(const RawEntity& e) : numbers_(e.numbers) {}
+  // The value of the next group `code`, skipping others; `fallback` (and
+  // the cursor at the end) when there is none.
+  double next(int code, double fallback = 0) {
+    while (at_ < numbers_.size() && numbers_[at_].first != code) ++at_;
+    return at_ < numbers_.size() ? numbers_[at_++].second : fallback;
+  }
+  // The value of group `code` when it is the very next group.
+  bool next_is(int code, double* value) {
+    if (at_ >= numbers_.size() || numbers_[at_].first != code) return false;
+    *value = numbers_[at_++].second;
+    return true;
+  }
+  bool done() const { return at_ >= numbers_.size(); }
+
+ private:
+  const std::vector<std::pair<std::int16_t, double>>& numbers_;
+  std::size_t at_ = 0;
+};
+
+// Points of an arc of an ellipse (centre, axes u and v) from `start` to
+// `end` radians, counter-clockwise, or clockwise when `clockwise`.
+void add_edge_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, std::vector<Vec2>* points) {
+  if (clockwise) {
+    start = -start;
+    end = -end;
+  }
+  double sweep = clockwise ? start - end : end - start;
+  sweep = std::fmod(sweep, 2 * kPi);
+  if (!(sweep > 0)) sweep += 2 * kPi;
+  if (!std::isfinite(sweep)) return;
+  const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kArcStep)));
+  for (int i = 0; i <= steps; ++i) {
+    double t = start + (clockwise ? -sweep : sweep) * i / steps;
+    points->push_back(centre + std::cos(t) * u + std::sin(t) * v);
+  }
+}
+
+// One edge of a hatch boundary path, of type `type`, appended to `points`.
+void add_hatch_edge(int type, GroupCursor& g, std::vector<Vec2>* points) {
+  if (type == 1) {  // line
+    Vec2 from{g.next(10), g.next(20)};
+    Vec2 to{g.next(11), g.next(21)};
+    points->push_back(from);
+    points->push_back(to);
+  } else if (type == 2) {  // circular arc
+    Vec2 centre{g.next(10), g.next(20)};
+    double r = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
+    add_edge_arc(centre, {r, 0}, {0, r}, start, end, g.next(73, 1) == 0, points);
+  } else if (type == 3) {  // elliptic arc
+    Vec2 centre{g.next(10), g.next(20)};
+    Vec2 major{g.next(11), g.next(21)};
+    double ratio = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
+    add_edge_arc(centre, major, ratio * Vec2{-major.y, major.x}, start, end, g.next(73, 1) == 0, points);
+  } else if (type == 4) {  // spline
+    int degree = group_int(g.next(94));
+    g.next(73);
+    const std::size_t knot_count = static_cast<std::size_t>(std::clamp(group_int(g.next(95)), 0, 1 << 16));
+    const std::size_t control_count = static_cast<std::size_t>(std::clamp(group_int(g.next(96)), 0, 1 << 16));
+    std::vector<double> knots, weights;
+    std::vector<Vec2> controls;
+    double value = 0;
+    for (std::size_t k = 0; k < knot_count && g.next_is(40, &value); ++k) knots.push_back(value);
+    for (std::size_t k = 0; k < control_count && g.next_is(10, &value); ++k) {
+      controls.push_back({value, g.next(20)});
+      if (g.next_is(42, &value)) weights.push_back(value);
+    }
+    std::vector<Vec2> curve = spline_points(degree, knots, controls, weights);
+    points->insert(points->end(), curve.begin(), curve.end());
+  }
+}
+
+}  // namespace
+
+// The boundary paths of a hatch, as closed outlines; the pattern is not drawn.
+void EntityPainter::hatch(const RawEntity& e, const Style& style) {
+  const Affine map = to_world_.after(ocs(e));
+  GroupCursor g(e);
+  const int paths = std::clamp(group_int(g.next(91)), 0, 1 << 16);
+  for (int p = 0; p < paths && !g.done(); ++p) {
+    const int flags = group_int(g.next(92));
+    std::vector<Vec2> points;
+    if ((flags & 2) != 0) {  // a polyline path
+      const bool bulges = g.next(72) != 0;
+      g.next(73);
+      const int count = std::clamp(group_int(g.next(93)), 0, 1 << 22);
+      std::vector<std::pair<Vec2, double>> vertices;
+      double x = 0, bulge = 0;
+      for (int k = 0; k < count && g.next_is(10, &x); ++k) {
+        vertices.push_back({{x, g.next(20)}, bulges && g.next_is(42, &bulge) ? bulge : 0});
+      }
+      points = bulged_points(vertices, true);
+    } else {
+      const int edges = std::clamp(group_int(g.next(93)), 0, 1 << 22);
+      for (int k = 0; k < edges && !g.done(); ++k) add_hatch_edge(group_int(g.next(72)), g, &points);
+    }
+    if (!points.empty()) path(points, map, style.rgb, true, false);
+  }
 }
 
 void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t source) {

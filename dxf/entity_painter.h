@@ -174,6 +174,7 @@ class EntityPainter {
   void spline(const RawEntity& e, const Style& style);
   void text(const RawEntity& e, const Style& style, std::int32_t source);
   void mtext(const RawEntity& e, const Style& style);
+  void hatch(const RawEntity& e, const Style& style);
   void insert(const RawEntity& e, const Style& style, bool dimension);
   void insert_copy(const std::string& name, const DrawingTables::Block& block, const Affine& map,
                    const std::string& layer, std::uint32_t rgb);

@@ -16,6 +16,7 @@
 
 #include "dxf/dxf_format.h"
 #include "dxf/trn_dxf.h"
+#include "fuzz/fuzz_util.h"
 
 namespace dumol::fuzz {
 
@@ -52,6 +53,25 @@ inline TrnParam request_from(const std::uint8_t* head, const std::vector<std::st
 inline std::string encoding_from(std::uint8_t byte) {
   static const char* const kEncodings[] = {"", "UTF-8", "ANSI_1252", "ANSI_932"};
   return kEncodings[(byte >> 3) & 3];
+}
+
+// A fuzz input taken apart: the drawing behind the request, its lines, and
+// the request.
+struct RequestInput {
+  std::string_view drawing;
+  std::vector<std::string_view> lines;
+  TrnParam param;
+  std::string encoding;
+};
+
+// Takes `data` apart; false when it is too short to hold a request.
+inline bool read_input(const std::uint8_t* data, std::size_t size, RequestInput* input) {
+  if (size < kRequestSize) return false;
+  input->drawing = std::string_view(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
+  input->lines = split_lines(input->drawing);
+  input->param = request_from(data, input->lines);
+  input->encoding = encoding_from(data[0]);
+  return true;
 }
 
 }  // namespace dumol::fuzz

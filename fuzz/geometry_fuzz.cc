@@ -39,12 +39,11 @@ void check_list(const DisplayList& list, std::size_t budget) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dumol;
-  using fuzz::encoding_from, fuzz::kRequestSize, fuzz::request_from;
-  if (size < kRequestSize) return 0;
-  std::string input(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
-  const std::vector<std::string_view> lines = fuzz::split_lines(input);
-  const TrnParam param = request_from(data, lines);
-  const std::string encoding = encoding_from(data[0]);
+  fuzz::RequestInput request;
+  if (!fuzz::read_input(data, size, &request)) return 0;
+  const std::string input(request.drawing);
+  const TrnParam& param = request.param;
+  const std::string& encoding = request.encoding;
 
   GeometryOptions options;
   options.encoding = encoding;
@@ -53,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineReader in(std::make_unique<MemorySource>(input), kName, 1 + input.size() % 64);
   DrawingGeometry geometry;
   Status status = read_geometry(in, options, &geometry);
-  FUZZ_CHECK(status.ok() == (lines.empty() || lines[0] != "AutoCAD Binary DXF"));
+  FUZZ_CHECK(status.ok() == (request.lines.empty() || request.lines[0] != "AutoCAD Binary DXF"));
   if (!status.ok()) return 0;
   check_list(geometry.list, options.list_budget);
 

@@ -5,7 +5,8 @@
 
 Drawings holding every kind of geometry the preview draws are written with
 ezdxf (lines, circles and arcs, also mirrored by an extrusion of (0,0,-1),
-ellipses, polylines with bulges, splines, solids, points, block references
+ellipses, polylines with bulges, splines, solids, points, hatch boundaries
+of both kinds, a dimension, block references
 with scale, rotation, arrays and nesting, justified TEXT, MTEXT). For them and
 for every drawing in CORPUS_FOLDER, `dumol-batch --preview` draws the picture
 of a request, and the picture's numbers are judged:
@@ -32,7 +33,8 @@ from ezdxf_judge import Request, judge_all, read_drawing, run_batch
 SVG = "{http://www.w3.org/2000/svg}"
 # The entity types whose geometry the preview draws (block references are
 # decomposed into these).
-DRAWN = {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SPLINE", "SOLID", "TRACE", "3DFACE"}
+DRAWN = {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SPLINE", "SOLID", "TRACE", "3DFACE",
+         "HATCH"}
 TEXT_TYPES = {"TEXT", "MTEXT", "ATTRIB", "ATTDEF"}
 
 
@@ -63,6 +65,24 @@ def make_drawing(ezdxf, path):
     fitted = msp.add_text("FIT", dxfattribs={"height": 1, "layer": "WALL"})
     fitted.set_placement((80, 5), (90, 8), align=ezdxf.enums.TextEntityAlignment.FIT)
     msp.add_mtext("複数\\P行", dxfattribs={"char_height": 2, "insert": (100, 100)})
+    doc.saveas(path)
+    return path
+
+
+def make_outlines(ezdxf, path):
+    """Hatch boundaries (a polyline path with a bulge; lines and a clockwise
+    arc) and a dimension alone, so that they make the extents."""
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(0, -30, 0.5), (10, -30, 0), (10, -20, 0)], is_closed=True)
+    edges = hatch.paths.add_edge_path()
+    edges.add_line((20, -20), (30, -20))
+    edges.add_arc((30, -25), 5, 90, 270, ccw=False)
+    edges.add_line((30, -30), (20, -30))
+    edges.add_line((20, -30), (20, -20))
+    msp.add_linear_dim(base=(0, -45), p1=(5, -40), p2=(25, -40)).render()
+    msp.add_text("WALL", dxfattribs={"height": 1, "layer": "WALL"}).set_placement((12, -25))
     doc.saveas(path)
     return path
 
@@ -134,7 +154,8 @@ def judge(batch, ezdxf, source, folder, request):
 
 def main():
     written = [Request("wall", 12.5, -3.0, 2.0, False), Request("文字", -1.0, 4.0, 5.0, True)]
-    return judge_all(judge, lambda ezdxf, folder: [(make_drawing(ezdxf, folder / "geometry.dxf"), written)],
+    return judge_all(judge, lambda ezdxf, folder: [(make_drawing(ezdxf, folder / "geometry.dxf"), written),
+                                                   (make_outlines(ezdxf, folder / "outlines.dxf"), written)],
                      "pictures")
 
 
