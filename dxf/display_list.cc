@@ -90,6 +90,11 @@ Box DrawArc::box() const {
   return box;
 }
 
+bool drawable(const TextPlace& place) {
+  return finite(place.at) && place.height > 0 && std::isfinite(place.height) && std::isfinite(place.rotation) &&
+         std::isfinite(place.width_factor) && std::isfinite(place.fit_width);
+}
+
 Box estimated_text_box(const TextPlace& place, const std::string& text) {
   double width = 0;
   int lines = 1;

@@ -87,6 +87,10 @@ struct TextPlace {
   VAlign valign = VAlign::kBaseline;
 };
 
+// Whether a text at `place` can be drawn: every number finite, the height
+// above zero.
+bool drawable(const TextPlace& place);
+
 // A text. Lines of an MTEXT are separated by '\n'. `source` is the index of
 // the TEXT entity (see TextSources) a request may change, or -1.
 struct DrawText {

@@ -91,7 +91,7 @@ const char* baseline(VAlign align) {
 // glyphs are turned upright again (unless the text is mirrored).
 void text_element(std::string* out, const TextPlace& place, const std::string& text, const std::string& fill,
                   const char* extra) {
-  if (!(place.height > 0) || !std::isfinite(place.at.x) || !std::isfinite(place.at.y)) return;
+  if (!drawable(place)) return;
   *out += "<text transform=\"translate(" + number(place.at.x) + " " + number(place.at.y) + ") rotate(" +
           number(place.rotation * 180 / kPi) + ") scale(" + number(place.fit_width > 0 ? 1 : place.width_factor) +
           (place.mirrored ? " 1" : " -1") + ")\" font-size=\"" + number(place.height * kFontPerHeight) +
@@ -119,22 +119,23 @@ void arc_element(std::string* out, const DrawArc& arc) {
 
 // One TEXT entity the request may change: faint where it is, highlighted
 // where it goes, and a dashed line between, with the numbers for scripts.
+// A place the conversion could not write (a number beyond a double) is
+// left out.
 void changed_text(std::string* out, const DrawText& text, const TextSource& source, const TextPlan& plan) {
   const std::size_t i = static_cast<std::size_t>(text.source);
+  const Vec2 insert = plan.fields[i].insert;
+  const bool moved = plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y);
   *out += "<g class=\"text-entity\" data-insert=\"" + exact(source.fields.insert.x) + " " +
           exact(source.fields.insert.y) + "\"";
-  if (!plan.changed[i]) {
-    *out += ">\n";
-    text_element(out, text.place, text.text, color(text.rgb), "");
-    *out += "</g>\n";
-    return;
+  if (moved) *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
+  *out += ">\n";
+  text_element(out, text.place, text.text, color(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
+  const TextPlace& place = plan.moved[i];
+  if (moved && drawable(place) && drawable(text.place)) {
+    *out += "<path d=\"M" + number(text.place.at.x) + " " + number(text.place.at.y) + " L" + number(place.at.x) +
+            " " + number(place.at.y) + "\" stroke=\"" + kHighlight + "\" stroke-dasharray=\"4 3\" opacity=\"0.6\"/>\n";
+    text_element(out, place, text.text, kHighlight, " font-weight=\"bold\"");
   }
-  const TextPlace& moved = plan.moved[i];
-  *out += " data-moved=\"" + exact(plan.fields[i].insert.x) + " " + exact(plan.fields[i].insert.y) + "\">\n";
-  text_element(out, text.place, text.text, color(text.rgb), " opacity=\"0.35\"");
-  *out += "<path d=\"M" + number(text.place.at.x) + " " + number(text.place.at.y) + " L" + number(moved.at.x) +
-          " " + number(moved.at.y) + "\" stroke=\"" + kHighlight + "\" stroke-dasharray=\"4 3\" opacity=\"0.6\"/>\n";
-  text_element(out, moved, text.text, kHighlight, " font-weight=\"bold\"");
   *out += "</g>\n";
 }
 

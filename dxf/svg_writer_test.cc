@@ -36,7 +36,16 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
   EXPECT_NE(svg.find("&lt;&amp;&gt;</tspan>"), std::string::npos);
   EXPECT_NE(svg.find("fill=\"#ffd400\""), std::string::npos);
   // No number that is not one ("dominant" holds "nan").
-  EXPECT_FALSE(std::regex_search(svg, std::regex("[-\\s\"(ML](nan|inf)", std::regex::icase)));
+  const std::regex not_a_number("[-\\s\"(ML](nan|inf)", std::regex::icase);
+  EXPECT_FALSE(std::regex_search(svg, not_a_number));
+
+  // A move beyond a double's range: the conversion refuses it, the picture
+  // shows the old place only.
+  param.Layer = "";
+  param.MoveX = 1e308;
+  std::string overflow = picture("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\nA\n10\n1e308\n20\n0\n40\n1\n0\nEOF\n", param);
+  EXPECT_NE(overflow.find("data-insert=\"1e+308 0\">"), std::string::npos);
+  EXPECT_FALSE(std::regex_search(overflow, not_a_number));
 }
 
 }  // namespace

@@ -257,8 +257,8 @@ void PreviewCanvas::paint_texts(QPainter& painter, const Box& visible) const {
     const DrawText& text = list.texts()[i];
     const std::size_t source = static_cast<std::size_t>(text.source);
     const bool changed = text.source >= 0 && plan_ != nullptr && source < plan_->changed.size() && plan_->changed[source];
-    if (changed) moved.push_back({&text, &plan_->moved[source]});
-    if (!text_boxes_[i].intersects(visible)) continue;
+    if (changed && drawable(plan_->moved[source])) moved.push_back({&text, &plan_->moved[source]});
+    if (!drawable(text.place) || !text_boxes_[i].intersects(visible)) continue;
     QColor pen = colour(text.rgb);
     if (changed) pen.setAlpha(90);  // the old place, faint
     if (text.place.height * scale_ < kSmallestGlyphs) {
