@@ -84,15 +84,17 @@ int main(int argc, char* argv[]) {
   const double shown_ms = read_ms + milliseconds(first);
 
   // A change of request: plan and paint at fit-all.
-  std::vector<double> redraws;
+  std::vector<double> redraws, plans;
   for (int i = 1; i <= 20; ++i) {
     QElapsedTimer timer;
     timer.start();
     window.set_request(request(i));
+    plans.push_back(milliseconds(timer));
     paint(window.canvas());
     redraws.push_back(milliseconds(timer));
   }
   std::sort(redraws.begin(), redraws.end());
+  std::sort(plans.begin(), plans.end());
 
   const dumol::DrawingGeometry* geometry = window.geometry();
   std::printf("drawing            %s\n", argv[1]);
@@ -105,7 +107,8 @@ int main(int argc, char* argv[]) {
               geometry->list.arcs().size(), geometry->list.texts().size(),
               geometry->list.thinned() ? " (thinned out)" : "");
   std::printf("first picture      %.0f ms (reading %.0f ms)\n", shown_ms, read_ms);
-  std::printf("redraw on a change %.1f ms median, %.1f ms worst\n", redraws[redraws.size() / 2], redraws.back());
+  std::printf("redraw on a change %.1f ms median, %.1f ms worst (the plan %.1f ms median)\n",
+              redraws[redraws.size() / 2], redraws.back(), plans[plans.size() / 2]);
   std::printf("worst stall        %.1f ms while reading\n", worst_stall);
   std::printf("peak memory        %ld MB\n", peak_rss_mb());
   return 0;

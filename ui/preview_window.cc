@@ -55,24 +55,26 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
   setMouseTracking(false);
 }
 
-void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, const TextPlan* plan) {
-  geometry_ = std::move(geometry);
-  plan_ = plan;
-  path_boxes_.clear();
-  text_boxes_.clear();
-  fit_box_ = Box();
-  if (geometry_) {
-    const DisplayList& list = geometry_->list;
-    path_boxes_.reserve(list.paths().size());
-    for (const DrawPath& path : list.paths()) {
-      Box box;
-      for (std::uint32_t i = 0; i < path.count; ++i) box.add(list.points()[path.first + i]);
-      path_boxes_.push_back(box);
-    }
-    text_boxes_.reserve(list.texts().size());
-    for (const DrawText& text : list.texts()) text_boxes_.push_back(estimated_text_box(text.place, text.text));
-    fit_box_ = list.fit_extents();
+DrawingIndex index_drawing(const DrawingGeometry& geometry) {
+  const DisplayList& list = geometry.list;
+  DrawingIndex index;
+  index.path_boxes.reserve(list.paths().size());
+  for (const DrawPath& path : list.paths()) {
+    Box box;
+    for (std::uint32_t i = 0; i < path.count; ++i) box.add(list.points()[path.first + i]);
+    index.path_boxes.push_back(box);
   }
+  index.text_boxes.reserve(list.texts().size());
+  for (const DrawText& text : list.texts()) index.text_boxes.push_back(estimated_text_box(text.place, text.text));
+  index.fit = list.fit_extents();
+  return index;
+}
+
+void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index,
+                                const TextPlan* plan) {
+  geometry_ = std::move(geometry);
+  index_ = std::move(index);
+  plan_ = plan;
   fit();
 }
 
@@ -82,7 +84,7 @@ void PreviewCanvas::set_plan(const TextPlan* plan) {
 }
 
 void PreviewCanvas::fit() {
-  Box box = fit_box_;
+  Box box = index_.fit;
   if (box.empty()) box = Box{-1, -1, 1, 1};
   double width = std::max(box.max_x - box.min_x, 1e-9), height = std::max(box.max_y - box.min_y, 1e-9);
   // A margin of 5 % on each side.
@@ -129,6 +131,37 @@ void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
   update();
 }
 
+// Lines gathered by colour (0xAARRGGBB) and drawn with one call for each:
+// a pen change and a call for every line of a large drawing would take
+// longer than a frame.
+class StrokeBatch {
+ public:
+  void add(std::uint32_t argb, QPointF a, QPointF b) { lines_[argb].emplace_back(a, b); }
+  void add(std::uint32_t argb, const QLineF& line) { lines_[argb].push_back(line); }
+  void add_dot(std::uint32_t argb, QPointF p) { dots_[argb].push_back(p); }
+  void draw(QPainter& painter, qreal width = 0) const {
+    for (const auto& [argb, lines] : lines_) {
+      painter.setPen(QPen(QColor::fromRgba(argb), width));
+      painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+    for (const auto& [argb, dots] : dots_) {
+      painter.setPen(QColor::fromRgba(argb));
+      painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    }
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, std::vector<QLineF>> lines_;
+  std::unordered_map<std::uint32_t, std::vector<QPointF>> dots_;
+};
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kFaint = 0x5A000000;
+
+}  // namespace
+
 void PreviewCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kBackground);
@@ -136,64 +169,68 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
   Box visible;
   visible.add(to_world(QPointF(0, 0)));
   visible.add(to_world(QPointF(width(), height())));
-  paint_paths(painter, visible);
-  paint_arcs(painter, visible);
+  StrokeBatch strokes;
+  paint_paths(painter, visible, strokes);
+  paint_arcs(visible, strokes);
+  strokes.draw(painter);
   paint_texts(painter, visible);
 }
 
-void PreviewCanvas::paint_paths(QPainter& painter, const Box& visible) const {
+void PreviewCanvas::paint_paths(QPainter& painter, const Box& visible, StrokeBatch& strokes) const {
   const DisplayList& list = geometry_->list;
   std::vector<QPointF> points;
   for (std::size_t i = 0; i < list.paths().size(); ++i) {
-    if (!path_boxes_[i].intersects(visible)) continue;
+    if (!index_.path_boxes[i].intersects(visible)) continue;
     const DrawPath& path = list.paths()[i];
-    const Box& box = path_boxes_[i];
-    painter.setPen(colour(path.rgb));
+    const Box& box = index_.path_boxes[i];
+    const std::uint32_t argb = kOpaque | path.rgb;
     // Smaller than a pixel: a dot.
     if ((box.max_x - box.min_x) * scale_ < 1 && (box.max_y - box.min_y) * scale_ < 1) {
-      painter.drawPoint(to_screen({box.min_x, box.min_y}));
+      strokes.add_dot(argb, to_screen({box.min_x, box.min_y}));
       continue;
     }
     points.clear();
     for (std::uint32_t k = 0; k < path.count; ++k) points.push_back(to_screen(list.points()[path.first + k]));
     if (path.filled) {
+      painter.setPen(colour(path.rgb));
       painter.setBrush(colour(path.rgb));
       painter.drawPolygon(points.data(), static_cast<int>(points.size()));
       painter.setBrush(Qt::NoBrush);
-    } else {
-      if (path.closed) points.push_back(points.front());
-      painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+      continue;
     }
+    if (path.closed) points.push_back(points.front());
+    for (std::size_t k = 1; k < points.size(); ++k) strokes.add(argb, points[k - 1], points[k]);
   }
 }
 
-void PreviewCanvas::paint_arcs(QPainter& painter, const Box& visible) const {
-  std::vector<QPointF> points;
+void PreviewCanvas::paint_arcs(const Box& visible, StrokeBatch& strokes) const {
   for (const DrawArc& arc : geometry_->list.arcs()) {
     const Box box = arc.box();
     if (!box.intersects(visible)) continue;
-    painter.setPen(colour(arc.rgb));
+    const std::uint32_t argb = kOpaque | arc.rgb;
     const double pixels = std::max(box.max_x - box.min_x, box.max_y - box.min_y) * scale_;
     if (pixels < 1) {
-      painter.drawPoint(to_screen(arc.center));
+      strokes.add_dot(argb, to_screen(arc.center));
       continue;
     }
     // About one segment for every 4 pixels of the arc's size, 8 to 256 a turn.
     const double turn = (arc.end - arc.start) / (2 * kPi);
     const int segments = std::max(2, static_cast<int>(std::clamp(pixels / 4, 8.0, 256.0) * turn));
-    points.clear();
-    for (int k = 0; k <= segments; ++k) points.push_back(to_screen(arc.at(arc.start + (arc.end - arc.start) * k / segments)));
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    QPointF last = to_screen(arc.at(arc.start));
+    for (int k = 1; k <= segments; ++k) {
+      QPointF next = to_screen(arc.at(arc.start + (arc.end - arc.start) * k / segments));
+      strokes.add(argb, last, next);
+      last = next;
+    }
   }
 }
 
 namespace {
 
 // Draws `text` at `place` with glyphs, scaled to the view.
-void draw_glyphs(QPainter& painter, QPointF at, const TextPlace& place, const std::string& text, double scale,
-                 const QColor& pen, bool bold) {
+void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& place, const std::string& text,
+                 double scale, const QColor& pen, bool bold) {
   const double height = place.height * scale;
-  QFont font = drawing_font();
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(height * kFontPerHeight, 4000.0)))));
   font.setBold(bold);
   const QFontMetricsF metrics(font);
@@ -244,9 +281,9 @@ QLineF text_stroke(const Box& box, const TextPlace& place, double scale, const P
 
 void PreviewCanvas::paint_texts(QPainter& painter, const Box& visible) const {
   const DisplayList& list = geometry_->list;
-  // Strokes of small text, gathered by colour and drawn together.
-  std::unordered_map<std::uint32_t, std::vector<QLineF>> strokes;
-  std::vector<QLineF> moved_strokes, leads;
+  const QFont font = drawing_font();
+  // Small text as strokes, gathered by colour; the moved places over the rest.
+  StrokeBatch strokes, moved_strokes;
   struct Moved {
     const DrawText* text;
     const TextPlace* place;
@@ -258,41 +295,28 @@ void PreviewCanvas::paint_texts(QPainter& painter, const Box& visible) const {
     const std::size_t source = static_cast<std::size_t>(text.source);
     const bool changed = text.source >= 0 && plan_ != nullptr && source < plan_->changed.size() && plan_->changed[source];
     if (changed && drawable(plan_->moved[source])) moved.push_back({&text, &plan_->moved[source]});
-    if (!drawable(text.place) || !text_boxes_[i].intersects(visible)) continue;
-    QColor pen = colour(text.rgb);
-    if (changed) pen.setAlpha(90);  // the old place, faint
+    if (!drawable(text.place) || !index_.text_boxes[i].intersects(visible)) continue;
+    // The old place of a changed text, faint.
+    const std::uint32_t argb = (changed ? kFaint : kOpaque) | text.rgb;
     if (text.place.height * scale_ < kSmallestGlyphs) {
-      if (changed) {
-        painter.setPen(pen);
-        painter.drawLine(text_stroke(text_boxes_[i], text.place, scale_, *this));
-      } else {
-        strokes[text.rgb].push_back(text_stroke(text_boxes_[i], text.place, scale_, *this));
-      }
+      strokes.add(argb, text_stroke(index_.text_boxes[i], text.place, scale_, *this));
       continue;
     }
-    draw_glyphs(painter, to_screen(text.place.at), text.place, text.text, scale_, pen, false);
+    draw_glyphs(painter, font, to_screen(text.place.at), text.place, text.text, scale_, QColor::fromRgba(argb), false);
   }
-  for (const auto& [rgb, lines] : strokes) {
-    painter.setPen(colour(rgb));
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
-  }
-  // The new places, highlighted, over everything else.
+  strokes.draw(painter);
+  const std::uint32_t highlight = kHighlight.rgba(), lead = (highlight & 0xFFFFFF) | 0x8C000000;
   for (const Moved& m : moved) {
     const Box box = estimated_text_box(*m.place, m.text->text);
     if (!box.intersects(visible)) continue;
-    leads.emplace_back(to_screen(m.text->place.at), to_screen(m.place->at));
+    moved_strokes.add(lead, to_screen(m.text->place.at), to_screen(m.place->at));
     if (m.place->height * scale_ < kSmallestGlyphs) {
-      moved_strokes.push_back(text_stroke(box, *m.place, scale_, *this));
+      moved_strokes.add(highlight, text_stroke(box, *m.place, scale_, *this));
     } else {
-      draw_glyphs(painter, to_screen(m.place->at), *m.place, m.text->text, scale_, kHighlight, true);
+      draw_glyphs(painter, font, to_screen(m.place->at), *m.place, m.text->text, scale_, kHighlight, true);
     }
   }
-  QPen lead(kHighlight, 1, Qt::DashLine);
-  lead.setColor(QColor(255, 212, 0, 140));
-  painter.setPen(lead);
-  painter.drawLines(leads.data(), static_cast<int>(leads.size()));
-  painter.setPen(QPen(kHighlight, 2));
-  painter.drawLines(moved_strokes.data(), static_cast<int>(moved_strokes.size()));
+  moved_strokes.draw(painter, 2);
 }
 
 struct PreviewWindow::LoadJob {
@@ -300,6 +324,7 @@ struct PreviewWindow::LoadJob {
   std::atomic<std::uint64_t> bytes_read{0};
   std::uint64_t file_size = 0;
   std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
+  DrawingIndex index;
   Status status;
 };
 
@@ -348,6 +373,9 @@ void PreviewWindow::load(const std::string& path, const QString& title) {
       return !job->abandoned.load();
     };
     job->status = read_drawing_geometry(path, options, job->geometry.get());
+    // What the canvas needs of a drawing, made here rather than in the
+    // window's thread: for millions of primitives it takes seconds.
+    if (job->status.ok() && !job->abandoned) job->index = index_drawing(*job->geometry);
   });
   threads_.push_back(thread);
   connect(thread, &QThread::finished, this, [this, thread, job] {
@@ -376,7 +404,7 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
   if (job->status.ok()) {
     geometry_ = job->geometry;
     replan();
-    canvas_->set_drawing(geometry_, &plan_);
+    canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
   }
   conversion_.clear();
   show_status();

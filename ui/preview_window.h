@@ -22,6 +22,17 @@ class QThread;
 
 namespace dumol {
 
+class StrokeBatch;
+
+// What the canvas keeps of a drawing to cull and fit it: the box of each
+// path and of each text of the display list, and the box a first view fits.
+struct DrawingIndex {
+  std::vector<Box> path_boxes;
+  std::vector<Box> text_boxes;
+  Box fit;
+};
+DrawingIndex index_drawing(const DrawingGeometry& geometry);
+
 // Draws a display list with a plan's highlights: dark background, the
 // drawing's colours, wheel zoom around the cursor, pan by dragging. What
 // lies outside the widget is skipped; text too small to read is drawn as a
@@ -33,9 +44,10 @@ class PreviewCanvas : public QWidget {
  public:
   explicit PreviewCanvas(QWidget* parent = nullptr);
 
-  // Shows `geometry` (null: nothing) fitted to the widget; `plan` (may be
-  // null) must stay valid until the next call of either function.
-  void set_drawing(std::shared_ptr<const DrawingGeometry> geometry, const TextPlan* plan);
+  // Shows `geometry` (null: nothing, with an empty index), whose index is
+  // `index`, fitted to the widget; `plan` (may be null) must stay valid
+  // until the next call of either function.
+  void set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index, const TextPlan* plan);
   void set_plan(const TextPlan* plan);
   // Fits the drawing's extents (stray primitives left out) to the widget.
   void fit();
@@ -52,15 +64,13 @@ class PreviewCanvas : public QWidget {
 
  private:
   Vec2 to_world(QPointF p) const;
-  void paint_paths(QPainter& painter, const Box& visible) const;
-  void paint_arcs(QPainter& painter, const Box& visible) const;
+  void paint_paths(QPainter& painter, const Box& visible, StrokeBatch& strokes) const;
+  void paint_arcs(const Box& visible, StrokeBatch& strokes) const;
   void paint_texts(QPainter& painter, const Box& visible) const;
 
   std::shared_ptr<const DrawingGeometry> geometry_;
   const TextPlan* plan_ = nullptr;
-  std::vector<Box> path_boxes_;  // of each path, for culling
-  std::vector<Box> text_boxes_;  // of each text where it stands
-  Box fit_box_;
+  DrawingIndex index_;
   double scale_ = 1;  // pixels per drawing unit
   Vec2 centre_;       // the world point at the widget's centre
   QPointF drag_from_;
