@@ -27,7 +27,8 @@ class GeometryReader {
         options_(options),
         geometry_(geometry),
         context_{tables_, geometry->list, [this] { return code_page(); }, options.insert_work, {}},
-        painter_(context_, Affine{}) {}
+        painter_(context_, Affine{}),
+        head_(in) {}
 
   Status run();
 
@@ -35,7 +36,7 @@ class GeometryReader {
   enum class Section { kOther, kTables, kBlocks, kEntities };
 
   Status read_line(std::string_view* line);
-  void see_head_line(std::string_view line, bool is_code);
+  void see_head_line(bool is_code);
   void take(int code, std::string_view value);
   void end_entity();
   void layer_entry();
@@ -49,7 +50,7 @@ class GeometryReader {
   PaintContext context_;
   EntityPainter painter_;
 
-  EntitiesMarker marker_;
+  HeadReader head_;
   bool behind_marker_ = false;
   bool resync_ = false;  // the marker was a code line: the next line is a code line
   Section section_ = Section::kOther;
@@ -62,22 +63,21 @@ class GeometryReader {
   std::uint64_t bytes_ = 0;
 };
 
+// The head is read by the conversion's own head reader: the picture's
+// entities start at the very line the conversion's do.
 Status GeometryReader::read_line(std::string_view* line) {
-  Status status = in_.read_line(line);
-  if (status.ok() && in_.line_number() == 1) status = refuse_binary(*line, in_);
+  Status status = behind_marker_ ? in_.read_line(line) : head_.read_line(line);
   bytes_ += line->size() + 1;
   return status;
 }
 
-// The head, up to the line "ENTITIES", is watched for the code page and for
-// that line, exactly as the conversion watches it.
-void GeometryReader::see_head_line(std::string_view line, bool is_code) {
-  if (behind_marker_) return;
-  geometry_->header.see(line);
-  if (!marker_.see(line)) return;
+// After each line of the head: whether it opened the entity section.
+void GeometryReader::see_head_line(bool is_code) {
+  if (behind_marker_ || head_.end() != HeadReader::End::kEntities) return;
   behind_marker_ = true;
+  geometry_->header = head_.header();
   section_ = Section::kEntities;
-  // The conversion takes the line behind the marker as a code line; so
+  // The conversion takes the line after the marker as a code line; so
   // does the picture, even when the pairs were out of step before.
   resync_ = is_code;
 }
@@ -91,7 +91,7 @@ Status GeometryReader::run() {
     }
     Status status = read_line(&line);
     if (!status.ok()) return status;
-    see_head_line(line, true);
+    see_head_line(true);
     if (resync_) {
       resync_ = false;
       continue;
@@ -103,12 +103,14 @@ Status GeometryReader::run() {
     }
     status = read_line(&line);
     if (!status.ok()) return status;
-    see_head_line(line, false);
+    see_head_line(false);
+    // The pair 0 / EOF ends the drawing: the conversion reads nothing after it.
+    if (behind_marker_ && code == kGroupEntityStart && line == "EOF") break;
     take(code, line);
   }
   end_entity();
   painter_.finish();
-  if (!in_.read_error().ok()) return in_.read_error();
+  if (!behind_marker_) geometry_->header = head_.header();
   if (!behind_marker_) geometry_->notes.push_back(in_.name() + " に ENTITIES セクションがありません。");
   if (geometry_->texts.size() < geometry_->text_total()) {
     geometry_->notes.push_back("TEXT 図形が多すぎるため、一部は変更の強調を表示していません。");
@@ -209,7 +211,8 @@ void GeometryReader::text_source() {
 CodePage* GeometryReader::code_page() {
   if (!page_opened_) {
     page_opened_ = true;
-    if (!open_drawing_code_page(options_.encoding, geometry_->header, &page_).ok()) {
+    const HeaderCodePage& header = behind_marker_ ? geometry_->header : head_.header();
+    if (!open_drawing_code_page(options_.encoding, header, &page_).ok()) {
       open_drawing_code_page("", HeaderCodePage(), &page_);
     }
   }

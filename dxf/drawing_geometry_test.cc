@@ -43,8 +43,8 @@ Lines block(const std::string& name, const Lines& content) {
   return Lines{"  0", "BLOCK", "  2", name, " 10", "0", " 20", "0"} + content + Lines{"  0", "ENDBLK"};
 }
 Lines line(const std::string& layer, double x1, double y1, double x2, double y2) {
-  return {"  0", "LINE", "  8", layer, " 10", num_Text(x1).str(), " 20", num_Text(y1).str(),
-          " 11", num_Text(x2).str(), " 21", num_Text(y2).str()};
+  return {"  0", "LINE", "  8", layer, " 10", std::string(num_Text(x1).view()), " 20", std::string(num_Text(y1).view()),
+          " 11", std::string(num_Text(x2).view()), " 21", std::string(num_Text(y2).view())};
 }
 Lines insert(const std::string& name, const Lines& more = {}, const std::string& layer = "0") {
   return Lines{"  0", "INSERT", "  8", layer, "  2", name} + more;

@@ -13,7 +13,8 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   std::unique_ptr<CodePage> page;
   Status status = open_drawing_code_page(encoding, geometry.header, &page);
   if (!status.ok()) return status;
-  TextEdit edit(param, page.get());
+  // TEXT only: the entities a request changes by default.
+  TextEdit edit(param, EntityTypes(), page.get());
   // An entity is changed when any of its layer groups names the layer, as
   // in the conversion; asked once for each set of layer lines.
   std::vector<std::uint8_t> layers_changed(geometry.text_layers.size());
@@ -24,7 +25,7 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     bool changes = false;
     for (std::size_t start = 0; !changes && start < lines.size();) {
       std::size_t end = lines.find('\n', start);
-      changes = edit.changes(lines.substr(start, end - start));
+      changes = edit.changes(EntityType::kText, lines.substr(start, end - start));
       start = end + 1;
     }
     layers_changed[i] = changes;
@@ -37,9 +38,9 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     const TextSource& source = geometry.texts[i];
     if (!layers_changed[source.layers]) continue;
     TextFields f = source.fields;
-    f.insert = {edit.edited(kGroupX, f.insert.x), edit.edited(kGroupY, f.insert.y)};
-    f.align = {edit.edited(kGroupAlignX, f.align.x), edit.edited(kGroupAlignY, f.align.y)};
-    f.height = edit.edited(kGroupHeight, f.height);
+    f.insert = {edit.edited(GroupRole::kX, f.insert.x), edit.edited(GroupRole::kY, f.insert.y)};
+    f.align = {edit.edited(GroupRole::kAlignX, f.align.x), edit.edited(GroupRole::kAlignY, f.align.y)};
+    f.height = edit.edited(GroupRole::kHeight, f.height);
     plan->changed[i] = 1;
     plan->fields[i] = f;
     plan->moved[i] = place_text(f, source.to_world);

@@ -22,12 +22,12 @@
 #include "dxf/dxf_format.h"
 #include "dxf/numeric_text.h"
 #include "dxf/trn_dxf.h"
-#include "fuzz/fuzz_request.h"
 #include "fuzz/fuzz_util.h"
 
 namespace dumol {
 namespace {
 
+constexpr std::size_t kRequestSize = 3;
 constexpr char kName[] = "fuzz.dxf";
 
 const double kNumbers[16] = {0, 1, -1, 0.5, 2.5, -3.75, 1e-7, 1e15, -1e15, 123456.789, 1e300, -1e300, 1e-300, 0.1,
@@ -284,7 +284,6 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dumol;
-  using fuzz::encoding_from, fuzz::kRequestSize, fuzz::request_from;
   if (size < kRequestSize) return 0;
   std::string_view input(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
   std::vector<std::string_view> lines = fuzz::split_lines(input);

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSink sink;
   LineWriter out(&sink);
   TrnCounts counts;
-  Status converted = convert_lines(again, out, param, TrnOptions{[] { return std::string("now"); }, encoding}, &counts);
+  Status converted = convert_lines(again, out, param, TrnOptions{[] { return std::string("now"); }, encoding, EntityTypes()}, &counts);
   FUZZ_CHECK(planned.ok() || !converted.ok());
   if (converted.ok()) {
     FUZZ_CHECK(plan.text_total == counts.text_total);
