@@ -25,5 +25,8 @@ int main(int argc, char* argv[]) {
   }
   dumol::Form1 form;
   form.show();
+  // `dumol DRAWING.dxf` opens with that drawing chosen as the input.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) form.choose_input(arguments.at(1));
   return QApplication::exec();
 }

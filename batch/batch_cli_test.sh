@@ -51,5 +51,10 @@ expect 1 "folder: one of two fails, the other converts" -- "$batch" --output-dir
 expect 0 "list layers" -- "$batch" --list-layers "$sample"
 [ "$(cat "$dir/out")" = $'0\nWALL\n文字' ] || { echo "FAIL: layer list"; cat "$dir/out"; failures=$((failures + 1)); }
 
+expect 0 "preview" -- "$batch" --layer WALL --move-x 10 --preview "$dir/p.svg" "$sample"
+grep -q "TEXT 3 個のうち 2 個を変更します。" "$dir/out" || { echo "FAIL: preview counts"; cat "$dir/out"; failures=$((failures + 1)); }
+[ "$(grep -c 'data-moved=' "$dir/p.svg")" -eq 2 ] || { echo "FAIL: two moved texts expected"; failures=$((failures + 1)); }
+expect 2 "preview onto the input" -- "$batch" --preview "$sample" "$sample"
+
 [ "$failures" -eq 0 ] && echo "dumol-batch: all checks passed"
 exit "$failures"

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "dxf/drawing_geometry.h"
 #include "dxf/output_file.h"
 #include "dxf/request_check.h"
 #include "dxf/scan_layer.h"
+#include "dxf/svg_writer.h"
+#include "dxf/text_plan.h"
 #include "dxf/trn_dxf.h"
 #include "dxf/user_locale.h"
 
@@ -38,6 +41,42 @@ int list_layers(const BatchOptions& options) {
     return kFailed;
   }
   for (const std::string& name : names) std::cout << name << '\n';
+  return kOk;
+}
+
+Status write_picture(const std::string& path, const std::string& svg) {
+  OutputFile file;
+  Status status = file.create(path);
+  if (status.ok()) status = file.write(svg.data(), svg.size());
+  if (status.ok()) status = file.commit();
+  return status;
+}
+
+// Draws what the request would do to the input as an SVG picture; the
+// request is checked as for a conversion whose output is the picture (so
+// it never replaces the input). Prints the counts and the notes of the
+// reading.
+int preview(const BatchOptions& options, const NumberFormat& format) {
+  const std::string& input = options.files[0];
+  CheckResult checked = check_request(batch_request(options, input, options.preview), format);
+  if (!checked.ok()) {
+    std::cerr << input << ": " << checked.message << '\n';
+    return kRefused;
+  }
+  DrawingGeometry geometry;
+  GeometryOptions geometry_options;
+  geometry_options.encoding = options.encoding;
+  Status status = read_drawing_geometry(input, geometry_options, &geometry);
+  TextPlan plan;
+  if (status.ok()) status = plan_text_changes(geometry, checked.param, options.encoding, &plan);
+  std::size_t slash = input.rfind('/');
+  if (status.ok()) status = write_picture(options.preview, svg_picture(geometry, plan, input.substr(slash + 1)));
+  if (!status.ok()) {
+    std::cerr << status.message() << '\n';
+    return kFailed;
+  }
+  std::cout << input << " → " << options.preview << ": " << plan_caption(plan) << '\n';
+  for (const std::string& note : geometry.notes) std::cout << note << '\n';
   return kOk;
 }
 
@@ -81,11 +120,13 @@ int run(const std::vector<std::string>& args) {
       return kOk;
     case BatchOptions::Mode::kListLayers:
       return list_layers(options);
+    case BatchOptions::Mode::kPreview:
     case BatchOptions::Mode::kConvert:
     case BatchOptions::Mode::kConvertToFolder:
       break;
   }
   const NumberFormat format = locale_number_format();
+  if (options.mode == BatchOptions::Mode::kPreview) return preview(options, format);
   const TrnOptions trn_options{locale_stamp_clock(), options.encoding, options.entity_types};
   if (options.mode == BatchOptions::Mode::kConvert) {
     return convert_one(options, options.files[0], options.files[1], format, trn_options);

@@ -10,6 +10,7 @@ const char kBatchUsage[] =
     "  dumol-batch [オプション] INPUT OUTPUT\n"
     "  dumol-batch [オプション] --output-dir DIR INPUT...\n"
     "  dumol-batch --list-layers INPUT\n"
+    "  dumol-batch [オプション] --preview PICTURE.svg INPUT\n"
     "  dumol-batch --help | --version\n"
     "\n"
     "DXF ファイルの TEXT 図形を移動し、高さを変えて、別のファイルに書き出します。\n"
@@ -25,6 +26,7 @@ const char kBatchUsage[] =
     "                     並べる（既定 TEXT）\n"
     "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
     "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
+    "  --preview FILE     図面は書き出さず、変換で TEXT がどこへ動くかを SVG の絵にする\n"
     "\n"
     "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
 
@@ -34,6 +36,7 @@ bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* opt
       {"--move-y", &BatchOptions::move_y},     {"--height", &BatchOptions::height},
       {"--encoding", &BatchOptions::encoding}, {"--output-dir", &BatchOptions::output_dir},
       {"--entity-types", &BatchOptions::entity_type_list},
+      {"--preview", &BatchOptions::preview},
   };
   bool list_layers = false, only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -86,6 +89,9 @@ bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* opt
   if (list_layers) {
     options->mode = BatchOptions::Mode::kListLayers;
     if (options->files.size() != 1) *error = "--list-layers には入力ファイルを 1 つ指定してください。";
+  } else if (!options->preview.empty()) {
+    options->mode = BatchOptions::Mode::kPreview;
+    if (options->files.size() != 1) *error = "--preview には入力ファイルを 1 つ指定してください。";
   } else if (!options->output_dir.empty()) {
     options->mode = BatchOptions::Mode::kConvertToFolder;
     if (options->files.empty()) *error = "--output-dir には入力ファイルを 1 つ以上指定してください。";

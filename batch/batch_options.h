@@ -11,7 +11,7 @@
 namespace dumol {
 
 struct BatchOptions {
-  enum class Mode { kConvert, kConvertToFolder, kListLayers, kHelp, kVersion };
+  enum class Mode { kConvert, kConvertToFolder, kListLayers, kPreview, kHelp, kVersion };
   Mode mode = Mode::kConvert;
   // The entries as the window's controls would hold them, with the
   // window's initial values: every layer, no move, height 1, not fixed.
@@ -24,6 +24,7 @@ struct BatchOptions {
   std::string entity_type_list = "TEXT";  // as given to --entity-types
   EntityTypes entity_types;  // the same, read
   std::string output_dir;    // with kConvertToFolder
+  std::string preview;       // with kPreview: the SVG picture to write
   std::vector<std::string> files;
 };
 

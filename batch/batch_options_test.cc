@@ -39,6 +39,12 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(options.files, (std::vector<std::string>{"a.dxf", "--b.dxf"}));
   EXPECT_EQ(output_in_folder("out", "dir/a.dxf"), "out/a.dxf");
   EXPECT_EQ(output_in_folder("out/", "a.dxf"), "out/a.dxf");
+
+  BatchOptions preview;
+  ASSERT_TRUE(parse_batch_options({"--preview", "p.svg", "--move-x", "1", "a.dxf"}, &preview, &error)) << error;
+  EXPECT_EQ(preview.mode, BatchOptions::Mode::kPreview);
+  EXPECT_EQ(preview.preview, "p.svg");
+  EXPECT_EQ(preview.files, (std::vector<std::string>{"a.dxf"}));
 }
 
 TEST(BatchOptions, BadUsageIsRefused) {
@@ -46,6 +52,7 @@ TEST(BatchOptions, BadUsageIsRefused) {
       {}, {"one.dxf"}, {"a", "b", "c"}, {"--layer"}, {"--bogus", "a", "b"}, {"--list-layers"},
       {"--list-layers", "a", "b"}, {"--output-dir", "d"}, {"--fixed-size=yes", "a", "b"},
       {"--entity-types", "TEXT,ATTDEF", "a", "b"}, {"--entity-types=", "a", "b"},
+      {"--preview", "p.svg"}, {"--preview", "p.svg", "a", "b"},
   };
   for (const auto& args : cases) {
     BatchOptions options;

@@ -85,6 +85,19 @@ def drawings():
                                         " 11", "1D3", " 21", "abc"] + TAIL)
     yield "mtext_and_attribs", joined(HEAD + MTEXT + ATTRIBS + WALL_TEXT + TAIL)
     yield "cut_in_mtext", joined(HEAD + MTEXT[:15])
+    yield "blocks_and_curves", joined(
+        ["  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  2", "B", " 10", "0", " 20", "0",
+         "  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 11", "1", " 21", "1",
+         "  0", "INSERT", "  8", "0", "  2", "B", "  0", "ENDBLK", "  0", "ENDSEC"]
+        + HEAD + ["  0", "INSERT", "  8", "WALL", "  2", "B", " 70", "300", " 71", "300", " 44", "2", " 45", "2",
+                  " 50", "30", " 41", "2",
+                  "  0", "LWPOLYLINE", "  8", "0", " 70", "1", " 10", "0", " 20", "0", " 42", "1", " 10", "5",
+                  " 20", "0", " 42", "-0.5", " 10", "5", " 20", "5",
+                  "  0", "SPLINE", "  8", "0", " 71", "2", " 40", "0", " 40", "0", " 40", "0", " 40", "1", " 40",
+                  "1", " 40", "1", " 10", "0", " 20", "0", " 10", "1", " 20", "2", " 10", "2", " 20", "0",
+                  "  0", "CIRCLE", "  8", "0", " 10", "3", " 20", "3", " 40", "1", "230", "-1",
+                  "  0", "ARC", "  8", "0", " 10", "3", " 20", "3", " 40", "1", " 50", "350", " 51", "10"]
+        + WALL_TEXT + TAIL)
     yield "nul_bytes", joined(HEAD + ["  0", "TEXT", "  8", "W\0ALL", "  1", "a\0b"] + TAIL)
 
 
@@ -128,6 +141,7 @@ def main():
         write(out / "line_reader", name, data)
         for k, request in enumerate(requests):
             write(out / "convert", f"{name}_{k}", request + data)
+            write(out / "geometry", f"{name}_{k}", request + data)
 
 
 if __name__ == "__main__":

@@ -711,9 +711,13 @@ def corpus_requests(source):
     return requests
 
 
-def main():
+def judge_all(judge_one, written, what):
+    """The common run of a judge: `written(ezdxf, folder)` gives drawings
+    with their requests, the corpus folder (argv[2]) adds its drawings, and
+    `judge_one(batch, ezdxf, source, folder, request)` gives the problems
+    of each request; `what` names the things judged in the summary."""
     if len(sys.argv) < 2:
-        print(__doc__)
+        print(sys.modules["__main__"].__doc__)
         return 2
     batch = sys.argv[1]
     corpus = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -726,25 +730,37 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory(prefix="dumol_judge_") as temporary:
         folder = pathlib.Path(temporary)
-        work = [(path, written_requests()) for path in written_drawings(ezdxf, folder)]
-        for version in ("R2000", "R2018"):
-            path = folder / f"ezdxf_text_types_{version}.dxf"
-            make_text_types_drawing(ezdxf, version, path)
-            work.append((path, text_types_requests()))
+        work = written(ezdxf, folder)
         if corpus and corpus.is_dir():
             work += [(path, corpus_requests(path)) for path in sorted(corpus.glob("*.dxf"))]
         else:
             print(f"no real drawings at {corpus}; only drawings written by ezdxf are judged")
         for source, requests in work:
             for number, request in enumerate(requests, 1):
-                problems = judge(batch, ezdxf, source, folder / "out.dxf", request)
+                problems = judge_one(batch, ezdxf, source, folder, request)
                 verdict = "ok" if not problems else "WRONG"
                 print(f"{verdict:5} {source.name} request {number} {request}")
                 for problem in problems[:10]:
                     print(f"      {problem}")
                 failures += bool(problems)
-    print(f"{failures} wrong conversions" if failures else "every conversion judged right")
+    print(f"{failures} wrong {what}" if failures else f"every one of the {what} judged right")
     return 1 if failures else 0
+
+
+def main():
+    return judge_all(lambda batch, ezdxf, source, folder, request: judge(batch, ezdxf, source, folder / "out.dxf",
+                                                                         request),
+                     written_work, "conversions")
+
+
+def written_work(ezdxf, folder):
+    """The drawings this script writes, with their requests."""
+    work = [(path, written_requests()) for path in written_drawings(ezdxf, folder)]
+    for version in ("R2000", "R2018"):
+        path = folder / f"ezdxf_text_types_{version}.dxf"
+        make_text_types_drawing(ezdxf, version, path)
+        work.append((path, text_types_requests()))
+    return work
 
 
 if __name__ == "__main__":

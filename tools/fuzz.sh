@@ -5,7 +5,7 @@
 # leak or an input that takes over 10 seconds stops its target, leaves the
 # input in build/fuzz/crashes/ and makes the script fail.
 #
-#   bash tools/fuzz.sh [SECONDS] [TARGET...]     targets: line_reader numeric_text convert scan
+#   bash tools/fuzz.sh [SECONDS] [TARGET...]     targets: line_reader numeric_text convert scan geometry
 #   bash tools/fuzz.sh --minimize TARGET CRASH   the smallest input that still fails
 #
 # Inputs that reach new code are kept in build/fuzz/corpus/TARGET, so a later
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-all_targets=(line_reader numeric_text convert scan)
+all_targets=(line_reader numeric_text convert scan geometry)
 
 build_fuzzers() {
   cmake --preset fuzz >/dev/null

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QTreeView>
 #include <algorithm>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
+#include "ui/preview_window.h"
 #include "ui/twips.h"
 #include "ui/window_locale.h"
 
@@ -144,6 +147,20 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Puts `window` beside `frame` (never over it) on the side of the screen
+// with more room, narrowed to that room when it is wider, level with it as
+// far as the screen's height allows.
+void place_beside(QWidget& window, const QRect& frame, const QRect& screen) {
+  constexpr int kGap = 8;
+  const int room_right = screen.right() - frame.right() - kGap, room_left = frame.left() - kGap - screen.left();
+  const int extra = window.frameGeometry().width() - window.width();
+  const int width = std::min(window.width(), std::max(room_right, room_left) - extra);
+  if (width >= window.minimumWidth()) window.resize(width, window.height());
+  const QSize outer = window.frameGeometry().size();
+  window.move(room_right >= room_left ? frame.right() + kGap : frame.left() - kGap - outer.width(),
+              std::max(screen.top(), std::min(frame.top(), screen.bottom() - outer.height())));
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
@@ -191,6 +208,12 @@ void Form1::create_controls() {
   connect(cmd_Obr, &QPushButton::clicked, this, &Form1::cmd_Obr_Click);
   connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_Layer_Click);
   connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_Trn_Click);
+
+  // Every edit of the request redraws the preview.
+  for (QLineEdit* box : {txt_X, txt_Y, txt_StrH}) connect(box, &QLineEdit::textChanged, this, &Form1::update_preview);
+  connect(cmb_Layer, &QComboBox::editTextChanged, this, &Form1::update_preview);
+  connect(Check1, &QCheckBox::toggled, this, &Form1::update_preview);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, &Form1::show_preview);
 }
 
 void Form1::set_focus_order() {
@@ -228,7 +251,10 @@ void Form1::set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B) {
 
 void Form1::cmd_Br_Click() {
   const QString name = show_cdg(QFileDialog::AcceptOpen);
-  if (name.isEmpty()) return;
+  if (!name.isEmpty()) choose_input(name);
+}
+
+void Form1::choose_input(const QString& name) {
   txt_Input->setText(name);
   cmd_Layer_Click();
 }
@@ -250,6 +276,7 @@ void Form1::cmd_Layer_Click() {
     return;
   }
   fill_layer_list(names);
+  open_preview();
 }
 
 void Form1::cmd_Trn_Click() {
@@ -259,13 +286,37 @@ void Form1::cmd_Trn_Click() {
     return;
   }
   Status status;
+  TrnCounts counts;
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), EntityTypes()});
+    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), EntityTypes()}, &counts);
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(QString::fromStdString(status.message()));
+  if (status.ok() && preview_ != nullptr) preview_->show_conversion(counts, txt_Oname->text());
+}
+
+void Form1::open_preview() {
+  const bool first = preview_ == nullptr;
+  if (first) {
+    preview_ = new PreviewWindow(this);
+    place_beside(*preview_, frameGeometry(), screen()->availableGeometry());
+  }
+  preview_->load(path_of(txt_Input->text()), QFileInfo(txt_Input->text()).fileName());
+  update_preview();
+  if (!first || !PreviewWindow::closed_by_user()) show_preview();
+}
+
+void Form1::show_preview() {
+  if (preview_ == nullptr) return;
+  PreviewWindow::remember_closed(false);
+  preview_->show();
+  preview_->raise();
+}
+
+void Form1::update_preview() {
+  if (preview_ != nullptr) preview_->set_request(entered_request());
 }
 
 QString Form1::show_cdg(QFileDialog::AcceptMode mode) {

@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace dumol {
 
+class PreviewWindow;
+
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -55,6 +57,14 @@ class Form1 : public QWidget {
   // the application's QSettings).
   QFileDialog* Cdg = nullptr;
 
+  // Takes `name` as the input drawing, as when it is chosen with cmd_Br:
+  // lists its layers and shows its preview.
+  void choose_input(const QString& name);
+
+  // The preview beside the window, made when an input is first chosen; null
+  // before. Ctrl+P shows it again after it was closed.
+  PreviewWindow* preview() const { return preview_; }
+
  private:
   void create_controls();
   void set_focus_order();
@@ -73,8 +83,15 @@ class Form1 : public QWidget {
   TrnRequest entered_request() const;
   void show_message(const QString& text);
 
+  // Reads the chosen input into the preview and shows it, unless the user
+  // closed it in an earlier run and this is the first input of this one.
+  void open_preview();
+  void show_preview();
+  void update_preview();
+
   // The name Cdg held when it last closed; it opens with it.
   QString cdg_file_name_;
+  PreviewWindow* preview_ = nullptr;
 };
 
 }  // namespace dumol

@@ -1,0 +1,81 @@
+// Reads the picture of a drawing for the preview: its model space as a
+// display list, and the TEXT entities a conversion request may change, with
+// the values the request edits kept as read so that another request needs
+// no second reading of the file.
+//
+// The reading streams through the file once and takes bounded memory
+// whatever the file's size: the display list has a budget (it is thinned out
+// beyond it), blocks have one, and block references stop after a number of
+// inserted entities. A broken or cut-off drawing is read as far as it goes;
+// what could not be shown is said in notes, not as a failure.
+#ifndef DUMOL_DXF_DRAWING_GEOMETRY_H_
+#define DUMOL_DXF_DRAWING_GEOMETRY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dxf/code_page.h"
+#include "dxf/display_list.h"
+#include "dxf/entity_painter.h"
+#include "dxf/line_reader.h"
+#include "dxf/status.h"
+
+namespace dumol {
+
+// A TEXT entity behind the line "ENTITIES" (the ones a conversion looks
+// at), as read.
+struct TextSource {
+  TextFields fields;
+  Affine to_world;          // its object coordinate system in plan view
+  std::uint32_t layers = 0; // index into DrawingGeometry::text_layers
+  bool drawn = false;       // in the model space, on a layer that is shown
+};
+
+struct DrawingGeometry {
+  DisplayList list;
+  // The TEXT entities behind "ENTITIES" in file order, at most
+  // kMaxTextSources of them (notes say when there are more).
+  std::vector<TextSource> texts;
+  // The value lines of the layer groups of TEXT entities, each entry the
+  // lines of one entity, each followed by '\n' (nearly always one), with how
+  // many entities had it: the counts of a request come from these, so they
+  // are exact even beyond kMaxTextSources.
+  std::vector<std::string> text_layers;
+  std::vector<std::size_t> texts_per_layers;
+  // The header as seen up to "ENTITIES", for the drawing's code page.
+  HeaderCodePage header;
+  // What could not be read or shown (Japanese sentences), each once.
+  std::vector<std::string> notes;
+
+  std::size_t text_total() const;
+};
+
+constexpr std::size_t kMaxTextSources = std::size_t{1} << 20;
+
+struct GeometryOptions {
+  // The code page of the drawing's text; empty means the one its header
+  // declares.
+  std::string encoding;
+  std::size_t list_budget = DisplayList::kDefaultBudget;
+  // Entities that block references may draw at most (see PaintContext).
+  std::size_t insert_work = kInsertWork;
+  // Called now and then with the number of bytes read so far; returning
+  // false abandons the reading, which then fails with kMsgAbandoned.
+  std::function<bool(std::uint64_t)> progress;
+};
+
+extern const char kMsgAbandoned[];  // "読み込みを中止しました。"
+
+// Reads the drawing `path` into `*geometry`. Fails only when the file cannot
+// be opened or read, is a binary drawing, or the reading is abandoned.
+Status read_drawing_geometry(const std::string& path, const GeometryOptions& options, DrawingGeometry* geometry);
+
+// The same on a stream.
+Status read_geometry(LineReader& in, const GeometryOptions& options, DrawingGeometry* geometry);
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_DRAWING_GEOMETRY_H_

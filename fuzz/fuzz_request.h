@@ -1,0 +1,79 @@
+// The conversion request that the fuzz targets of the conversion and of the
+// preview read from the first three bytes of their input:
+//   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
+//           value line behind the first group code 8 of the file); bits 3-4
+//           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932");
+//   byte 1: move X (low four bits) and move Y (high four bits), and
+//   byte 2: the height value (low four bits), each from kNumbers.
+#ifndef DUMOL_FUZZ_FUZZ_REQUEST_H_
+#define DUMOL_FUZZ_FUZZ_REQUEST_H_
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf/dxf_format.h"
+#include "dxf/trn_dxf.h"
+#include "fuzz/fuzz_util.h"
+
+namespace dumol::fuzz {
+
+// The bytes of the request at the input's start.
+constexpr std::size_t kRequestSize = 3;
+inline const double kNumbers[16] = {0, 1, -1, 0.5, 2.5, -3.75, 1e-7, 1e15, -1e15, 123456.789, 1e300, -1e300, 1e-300, 0.1,
+                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+
+// The value line behind the first group code 8 of `lines`.
+inline std::string layer_value(const std::vector<std::string_view>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (group_code(lines[i]) == 8) return std::string(lines[i + 1]);
+  }
+  return "";
+}
+
+// The request of the input's first kRequestSize bytes `head`.
+inline TrnParam request_from(const std::uint8_t* head, const std::vector<std::string_view>& lines) {
+  TrnParam param;
+  param.FixSize = (head[0] & 1) != 0;
+  switch ((head[0] >> 1) & 3) {
+    case 0: param.Layer = ""; break;
+    case 1: param.Layer = "wall"; break;
+    case 2: param.Layer = "文字"; break;
+    default: param.Layer = layer_value(lines);
+  }
+  param.MoveX = kNumbers[head[1] & 15];
+  param.MoveY = kNumbers[head[1] >> 4];
+  param.StrH = kNumbers[head[2] & 15];
+  return param;
+}
+
+// The code page chosen by bits 3-4 of the request's first byte.
+inline std::string encoding_from(std::uint8_t byte) {
+  static const char* const kEncodings[] = {"", "UTF-8", "ANSI_1252", "ANSI_932"};
+  return kEncodings[(byte >> 3) & 3];
+}
+
+// A fuzz input taken apart: the drawing behind the request, its lines, and
+// the request.
+struct RequestInput {
+  std::string_view drawing;
+  std::vector<std::string_view> lines;
+  TrnParam param;
+  std::string encoding;
+};
+
+// Takes `data` apart; false when it is too short to hold a request.
+inline bool read_input(const std::uint8_t* data, std::size_t size, RequestInput* input) {
+  if (size < kRequestSize) return false;
+  input->drawing = std::string_view(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
+  input->lines = split_lines(input->drawing);
+  input->param = request_from(data, input->lines);
+  input->encoding = encoding_from(data[0]);
+  return true;
+}
+
+}  // namespace dumol::fuzz
+
+#endif  // DUMOL_FUZZ_FUZZ_REQUEST_H_

@@ -1,0 +1,76 @@
+// The preview's reading of arbitrary input under an arbitrary request (the
+// first three bytes, see fuzz_request.h), judged by the conversion itself:
+// whenever the conversion of the same input succeeds, the preview counts
+// the same TEXT entities and the same changed ones. The reading itself never
+// fails but on a binary drawing; its display list stays within its budget
+// and holds only well-formed primitives, and its SVG picture holds no number
+// that is not one.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "dxf/drawing_geometry.h"
+#include "dxf/svg_writer.h"
+#include "dxf/text_plan.h"
+#include "fuzz/fuzz_request.h"
+#include "fuzz/fuzz_util.h"
+
+namespace dumol {
+namespace {
+
+constexpr char kName[] = "fuzz.dxf";
+constexpr double kTwoPi = 2 * 3.14159265358979323846;
+
+void check_list(const DisplayList& list, std::size_t budget) {
+  FUZZ_CHECK(list.bytes() <= budget);
+  for (const DrawPath& path : list.paths()) {
+    FUZZ_CHECK(path.count > 0 && std::size_t{path.first} + path.count <= list.points().size());
+  }
+  for (const DrawArc& arc : list.arcs()) FUZZ_CHECK(arc.end > arc.start && arc.end - arc.start <= kTwoPi + 1e-9);
+  for (const Box& box : {list.extents(), list.geometry_extents(), list.fit_extents()}) {
+    FUZZ_CHECK(box.empty() || (std::isfinite(box.min_x) && std::isfinite(box.max_y)));
+  }
+}
+
+}  // namespace
+}  // namespace dumol
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace dumol;
+  fuzz::RequestInput request;
+  if (!fuzz::read_input(data, size, &request)) return 0;
+  const std::string input(request.drawing);
+  const TrnParam& param = request.param;
+  const std::string& encoding = request.encoding;
+
+  GeometryOptions options;
+  options.encoding = encoding;
+  options.list_budget = 2048 + input.size() % 4096;  // small, so that thinning happens
+  options.insert_work = 20000;
+  LineReader in(std::make_unique<MemorySource>(input), kName, 1 + input.size() % 64);
+  DrawingGeometry geometry;
+  Status status = read_geometry(in, options, &geometry);
+  FUZZ_CHECK(status.ok() == (request.lines.empty() || request.lines[0] != "AutoCAD Binary DXF"));
+  if (!status.ok()) return 0;
+  check_list(geometry.list, options.list_budget);
+
+  TextPlan plan;
+  Status planned = plan_text_changes(geometry, param, encoding, &plan);
+  LineReader again(std::make_unique<MemorySource>(input), kName);
+  StringSink sink;
+  LineWriter out(&sink);
+  TrnCounts counts;
+  Status converted = convert_lines(again, out, param, TrnOptions{[] { return std::string("now"); }, encoding, EntityTypes()}, &counts);
+  FUZZ_CHECK(planned.ok() || !converted.ok());
+  if (converted.ok()) {
+    FUZZ_CHECK(plan.text_total == counts.text_total);
+    FUZZ_CHECK(plan.text_changed == counts.text_changed);
+  }
+  if (planned.ok()) {
+    static const std::regex kNotANumber("[-\\s\"(ML](nan|inf)", std::regex::icase);
+    FUZZ_CHECK(!std::regex_search(svg_picture(geometry, plan, kName), kNotANumber));
+  }
+  return 0;
+}

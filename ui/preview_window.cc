@@ -1,0 +1,477 @@
+#include "ui/preview_window.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+
+#include "dxf/svg_writer.h"
+#include "ui/window_locale.h"
+
+namespace dumol {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const QColor kBackground(30, 30, 30);
+const QColor kHighlight(255, 212, 0);
+// Text lower than this many pixels is drawn as a stroke, not as glyphs.
+constexpr double kSmallestGlyphs = 4;
+// The em of a font is about 1.4 times its capitals' height, which is what a
+// drawing's text height measures.
+constexpr double kFontPerHeight = 1.4;
+constexpr double kLineSpacing = 5.0 / 3.0;
+constexpr int kProgressSteps = 1000;
+// A placeholder output name for the checks while the user has chosen none.
+constexpr char kNoOutputYet[] = "\x01";
+constexpr char kClosedKey[] = "preview/closed";
+
+QColor colour(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
+
+QFont drawing_font() {
+  // Japanese faces first, as in Form1; sans-serif covers the rest.
+  return QFont(QStringList{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                           QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
+}
+
+}  // namespace
+
+PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
+  setMinimumSize(200, 150);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+}
+
+DrawingIndex index_drawing(const DrawingGeometry& geometry) {
+  const DisplayList& list = geometry.list;
+  DrawingIndex index;
+  index.path_boxes.reserve(list.paths().size());
+  for (const DrawPath& path : list.paths()) {
+    Box box;
+    for (std::uint32_t i = 0; i < path.count; ++i) box.add(list.points()[path.first + i]);
+    index.path_boxes.push_back(box);
+  }
+  index.text_boxes.reserve(list.texts().size());
+  for (const DrawText& text : list.texts()) index.text_boxes.push_back(estimated_text_box(text.place, text.text));
+  index.fit = list.fit_extents();
+  return index;
+}
+
+void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index,
+                                const TextPlan* plan) {
+  geometry_ = std::move(geometry);
+  index_ = std::move(index);
+  plan_ = plan;
+  fit();
+}
+
+void PreviewCanvas::set_plan(const TextPlan* plan) {
+  plan_ = plan;
+  update();
+}
+
+void PreviewCanvas::fit() {
+  Box box = index_.fit;
+  if (box.empty()) box = Box{-1, -1, 1, 1};
+  double width = std::max(box.max_x - box.min_x, 1e-9), height = std::max(box.max_y - box.min_y, 1e-9);
+  // A margin of 5 % on each side.
+  scale_ = 0.9 * std::min(this->width() / width, this->height() / height);
+  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
+  centre_ = {(box.min_x + box.max_x) / 2, (box.min_y + box.max_y) / 2};
+  fitted_ = true;
+  update();
+}
+
+QPointF PreviewCanvas::to_screen(Vec2 p) const {
+  return QPointF(width() / 2.0 + (p.x - centre_.x) * scale_, height() / 2.0 - (p.y - centre_.y) * scale_);
+}
+
+Vec2 PreviewCanvas::to_world(QPointF p) const {
+  return {centre_.x + (p.x() - width() / 2.0) / scale_, centre_.y - (p.y() - height() / 2.0) / scale_};
+}
+
+void PreviewCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fitted_) fit();
+}
+
+void PreviewCanvas::wheelEvent(QWheelEvent* event) {
+  // Zoom around the cursor: the world point under it stays under it.
+  const QPointF at = event->position();
+  const Vec2 before = to_world(at);
+  const double factor = std::pow(1.2, event->angleDelta().y() / 120.0);
+  scale_ = std::clamp(scale_ * factor, 1e-300, 1e300);
+  const Vec2 after = to_world(at);
+  centre_ = centre_ + (before - after);
+  fitted_ = false;
+  update();
+}
+
+void PreviewCanvas::mousePressEvent(QMouseEvent* event) { drag_from_ = event->position(); }
+
+void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) return;
+  const QPointF moved = event->position() - drag_from_;
+  drag_from_ = event->position();
+  centre_ = centre_ - Vec2{moved.x() / scale_, -moved.y() / scale_};
+  fitted_ = false;
+  update();
+}
+
+// Lines gathered by colour (0xAARRGGBB) and drawn with one call for each:
+// a pen change and a call for every line of a large drawing would take
+// longer than a frame.
+class StrokeBatch {
+ public:
+  void add(std::uint32_t argb, QPointF a, QPointF b) { lines_[argb].emplace_back(a, b); }
+  void add(std::uint32_t argb, const QLineF& line) { lines_[argb].push_back(line); }
+  void add_dot(std::uint32_t argb, QPointF p) { dots_[argb].push_back(p); }
+  void draw(QPainter& painter, qreal width = 0) const {
+    for (const auto& [argb, lines] : lines_) {
+      painter.setPen(QPen(QColor::fromRgba(argb), width));
+      painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+    for (const auto& [argb, dots] : dots_) {
+      painter.setPen(QColor::fromRgba(argb));
+      painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    }
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, std::vector<QLineF>> lines_;
+  std::unordered_map<std::uint32_t, std::vector<QPointF>> dots_;
+};
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kFaint = 0x5A000000;
+
+}  // namespace
+
+void PreviewCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kBackground);
+  if (!geometry_) return;
+  Box visible;
+  visible.add(to_world(QPointF(0, 0)));
+  visible.add(to_world(QPointF(width(), height())));
+  StrokeBatch strokes;
+  paint_paths(painter, visible, strokes);
+  paint_arcs(visible, strokes);
+  strokes.draw(painter);
+  paint_texts(painter, visible);
+}
+
+void PreviewCanvas::paint_paths(QPainter& painter, const Box& visible, StrokeBatch& strokes) const {
+  const DisplayList& list = geometry_->list;
+  std::vector<QPointF> points;
+  for (std::size_t i = 0; i < list.paths().size(); ++i) {
+    if (!index_.path_boxes[i].intersects(visible)) continue;
+    const DrawPath& path = list.paths()[i];
+    const Box& box = index_.path_boxes[i];
+    const std::uint32_t argb = kOpaque | path.rgb;
+    // Smaller than a pixel: a dot.
+    if ((box.max_x - box.min_x) * scale_ < 1 && (box.max_y - box.min_y) * scale_ < 1) {
+      strokes.add_dot(argb, to_screen({box.min_x, box.min_y}));
+      continue;
+    }
+    points.clear();
+    for (std::uint32_t k = 0; k < path.count; ++k) points.push_back(to_screen(list.points()[path.first + k]));
+    if (path.filled) {
+      painter.setPen(colour(path.rgb));
+      painter.setBrush(colour(path.rgb));
+      painter.drawPolygon(points.data(), static_cast<int>(points.size()));
+      painter.setBrush(Qt::NoBrush);
+      continue;
+    }
+    if (path.closed) points.push_back(points.front());
+    for (std::size_t k = 1; k < points.size(); ++k) strokes.add(argb, points[k - 1], points[k]);
+  }
+}
+
+void PreviewCanvas::paint_arcs(const Box& visible, StrokeBatch& strokes) const {
+  for (const DrawArc& arc : geometry_->list.arcs()) {
+    const Box box = arc.box();
+    if (!box.intersects(visible)) continue;
+    const std::uint32_t argb = kOpaque | arc.rgb;
+    const double pixels = std::max(box.max_x - box.min_x, box.max_y - box.min_y) * scale_;
+    if (pixels < 1) {
+      strokes.add_dot(argb, to_screen(arc.center));
+      continue;
+    }
+    // About one segment for every 4 pixels of the arc's size, 8 to 256 a turn.
+    const double turn = (arc.end - arc.start) / (2 * kPi);
+    const int segments = std::max(2, static_cast<int>(std::clamp(pixels / 4, 8.0, 256.0) * turn));
+    QPointF last = to_screen(arc.at(arc.start));
+    for (int k = 1; k <= segments; ++k) {
+      QPointF next = to_screen(arc.at(arc.start + (arc.end - arc.start) * k / segments));
+      strokes.add(argb, last, next);
+      last = next;
+    }
+  }
+}
+
+namespace {
+
+// Draws `text` at `place` with glyphs, scaled to the view.
+void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& place, const std::string& text,
+                 double scale, const QColor& pen, bool bold) {
+  const double height = place.height * scale;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(height * kFontPerHeight, 4000.0)))));
+  font.setBold(bold);
+  const QFontMetricsF metrics(font);
+  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+  const double step = height * kLineSpacing, block = static_cast<double>(lines.size() - 1) * step;
+  double first = 0;  // the first line's baseline below the anchor
+  switch (place.valign) {
+    case VAlign::kTop: first = metrics.capHeight(); break;
+    case VAlign::kMiddle: first = metrics.capHeight() / 2 - block / 2; break;
+    case VAlign::kBottom: first = -metrics.descent() - block; break;
+    case VAlign::kBaseline: first = -block; break;
+  }
+  painter.save();
+  painter.translate(at);
+  painter.rotate(-place.rotation * 180 / kPi);
+  painter.scale(place.fit_width > 0 ? 1 : place.width_factor, place.mirrored ? -1 : 1);
+  painter.setFont(font);
+  painter.setPen(pen);
+  for (int i = 0; i < lines.size(); ++i) {
+    const double width = metrics.horizontalAdvance(lines[i]);
+    double left = 0;
+    if (place.fit_width > 0 && width > 0) {
+      painter.save();
+      painter.scale(place.fit_width * scale / width, 1);
+      painter.drawText(QPointF(0, first + i * step), lines[i]);
+      painter.restore();
+      continue;
+    }
+    if (place.halign == HAlign::kCenter) left = -width / 2;
+    if (place.halign == HAlign::kRight) left = -width;
+    painter.drawText(QPointF(left, first + i * step), lines[i]);
+  }
+  painter.restore();
+}
+
+// A text too small to read: a stroke along its estimated box's middle.
+QLineF text_stroke(const Box& box, const TextPlace& place, double scale, const PreviewCanvas& canvas) {
+  const double c = std::cos(place.rotation), s = std::sin(place.rotation);
+  // The box's extent along the text's direction, around its centre.
+  const Vec2 centre{(box.min_x + box.max_x) / 2, (box.min_y + box.max_y) / 2};
+  const double half = (std::fabs(c) * (box.max_x - box.min_x) + std::fabs(s) * (box.max_y - box.min_y)) / 2 -
+                      place.height * (std::fabs(s) * std::fabs(c));
+  const Vec2 along{c * std::max(half, 0.5 / scale), s * std::max(half, 0.5 / scale)};
+  return QLineF(canvas.to_screen(centre - along), canvas.to_screen(centre + along));
+}
+
+}  // namespace
+
+void PreviewCanvas::paint_texts(QPainter& painter, const Box& visible) const {
+  const DisplayList& list = geometry_->list;
+  const QFont font = drawing_font();
+  // Small text as strokes, gathered by colour; the moved places over the rest.
+  StrokeBatch strokes, moved_strokes;
+  struct Moved {
+    const DrawText* text;
+    const TextPlace* place;
+  };
+  std::vector<Moved> moved;
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (std::size_t i = 0; i < list.texts().size(); ++i) {
+    const DrawText& text = list.texts()[i];
+    const std::size_t source = static_cast<std::size_t>(text.source);
+    const bool changed = text.source >= 0 && plan_ != nullptr && source < plan_->changed.size() && plan_->changed[source];
+    if (changed && drawable(plan_->moved[source])) moved.push_back({&text, &plan_->moved[source]});
+    if (!drawable(text.place) || !index_.text_boxes[i].intersects(visible)) continue;
+    // The old place of a changed text, faint.
+    const std::uint32_t argb = (changed ? kFaint : kOpaque) | text.rgb;
+    if (text.place.height * scale_ < kSmallestGlyphs) {
+      strokes.add(argb, text_stroke(index_.text_boxes[i], text.place, scale_, *this));
+      continue;
+    }
+    draw_glyphs(painter, font, to_screen(text.place.at), text.place, text.text, scale_, QColor::fromRgba(argb), false);
+  }
+  strokes.draw(painter);
+  const std::uint32_t highlight = kHighlight.rgba(), lead = (highlight & 0xFFFFFF) | 0x8C000000;
+  for (const Moved& m : moved) {
+    const Box box = estimated_text_box(*m.place, m.text->text);
+    if (!box.intersects(visible)) continue;
+    moved_strokes.add(lead, to_screen(m.text->place.at), to_screen(m.place->at));
+    if (m.place->height * scale_ < kSmallestGlyphs) {
+      moved_strokes.add(highlight, text_stroke(box, *m.place, scale_, *this));
+    } else {
+      draw_glyphs(painter, font, to_screen(m.place->at), *m.place, m.text->text, scale_, kHighlight, true);
+    }
+  }
+  moved_strokes.draw(painter, 2);
+}
+
+struct PreviewWindow::LoadJob {
+  std::atomic<bool> abandoned{false};
+  std::atomic<std::uint64_t> bytes_read{0};
+  std::uint64_t file_size = 0;
+  std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
+  DrawingIndex index;
+  Status status;
+};
+
+PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("preview"));
+  setWindowTitle(QStringLiteral("プレビュー"));
+  canvas_ = new PreviewCanvas(this);
+  fit_button_ = new QPushButton(QStringLiteral("全体表示"), this);
+  fit_button_->setToolTip(QStringLiteral("図面全体を表示します（F キー）"));
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, kProgressSteps);
+  progress_->setVisible(false);
+  status_ = new QLabel(this);
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(fit_button_);
+  bar->addWidget(progress_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(canvas_, 1);
+  layout->addWidget(status_);
+  connect(fit_button_, &QPushButton::clicked, canvas_, &PreviewCanvas::fit);
+  connect(&progress_timer_, &QTimer::timeout, this, &PreviewWindow::show_progress);
+  resize(720, 540);
+}
+
+PreviewWindow::~PreviewWindow() {
+  if (job_) job_->abandoned = true;
+  for (QThread* thread : threads_) {
+    thread->wait();
+    delete thread;
+  }
+}
+
+void PreviewWindow::load(const std::string& path, const QString& title) {
+  if (job_) job_->abandoned = true;
+  auto job = std::make_shared<LoadJob>();
+  job->file_size = static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(QString::fromStdString(path)).size(), 1));
+  job_ = job;
+  setWindowTitle(title);
+  QThread* thread = QThread::create([job, path] {
+    GeometryOptions options;
+    options.progress = [&job](std::uint64_t bytes) {
+      job->bytes_read = bytes;
+      return !job->abandoned.load();
+    };
+    job->status = read_drawing_geometry(path, options, job->geometry.get());
+    // What the canvas needs of a drawing, made here rather than in the
+    // window's thread: for millions of primitives it takes seconds.
+    if (job->status.ok() && !job->abandoned) job->index = index_drawing(*job->geometry);
+  });
+  threads_.push_back(thread);
+  connect(thread, &QThread::finished, this, [this, thread, job] {
+    threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
+    thread->deleteLater();
+    if (job == job_) finish_load(job);
+  });
+  progress_->setValue(0);
+  progress_->setVisible(true);
+  progress_timer_.start(100);
+  show_status();
+  thread->start(QThread::LowPriority);
+}
+
+void PreviewWindow::show_progress() {
+  if (!job_) return;
+  progress_->setValue(static_cast<int>(std::min<std::uint64_t>(job_->bytes_read * kProgressSteps / job_->file_size,
+                                                                kProgressSteps)));
+}
+
+void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
+  job_.reset();
+  progress_timer_.stop();
+  progress_->setVisible(false);
+  load_error_ = job->status.ok() ? std::string() : job->status.message();
+  if (job->status.ok()) {
+    geometry_ = job->geometry;
+    replan();
+    canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
+  }
+  conversion_.clear();
+  show_status();
+  emit loaded();
+}
+
+void PreviewWindow::set_request(const TrnRequest& request) {
+  TrnRequest checked_request = request;
+  if (checked_request.Oname.empty()) checked_request.Oname = kNoOutputYet;
+  const CheckResult checked = check_request(checked_request, window_number_format());
+  request_error_ = checked.message;
+  if (checked.ok()) {
+    param_ = checked.param;
+    has_param_ = true;
+    replan();
+    canvas_->set_plan(&plan_);
+  }
+  show_status();
+}
+
+void PreviewWindow::replan() {
+  if (!geometry_ || !has_param_) return;
+  TextPlan plan;
+  if (plan_text_changes(*geometry_, param_, "", &plan).ok()) plan_ = std::move(plan);
+}
+
+void PreviewWindow::show_conversion(const TrnCounts& counts, const QString& output) {
+  conversion_ = QStringLiteral("変換しました。TEXT %1 個のうち %2 個を変換しました。出力: %3")
+                    .arg(counts.text_total)
+                    .arg(counts.text_changed)
+                    .arg(output);
+  show_status();
+}
+
+void PreviewWindow::show_status() {
+  QStringList parts;
+  if (job_) parts << QStringLiteral("図面を読み込んでいます…");
+  if (!load_error_.empty()) parts << QString::fromStdString(load_error_);
+  if (geometry_ && has_param_) parts << QString::fromStdString(plan_caption(plan_));
+  if (!request_error_.empty()) {
+    parts << QString::fromStdString(request_error_) + QStringLiteral("（前の表示のままです）");
+  }
+  if (!conversion_.isEmpty()) parts << conversion_;
+  if (geometry_) {
+    for (const std::string& note : geometry_->notes) parts << QString::fromStdString(note);
+  }
+  status_->setText(parts.join(QLatin1Char('\n')));
+}
+
+QString PreviewWindow::status_text() const { return status_->text(); }
+
+// Kept beside Form1's settings (the application's name and organisation).
+bool PreviewWindow::closed_by_user() { return QSettings().value(QLatin1String(kClosedKey), false).toBool(); }
+
+void PreviewWindow::remember_closed(bool closed) { QSettings().setValue(QLatin1String(kClosedKey), closed); }
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+  remember_closed(true);
+  QWidget::closeEvent(event);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F || event->key() == Qt::Key_Home) {
+    canvas_->fit();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace dumol

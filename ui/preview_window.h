@@ -1,0 +1,144 @@
+// The preview beside Form1: the drawing's model space, and where the TEXT
+// entities that the entered request changes will go, redrawn at every edit.
+#ifndef DUMOL_UI_PREVIEW_WINDOW_H_
+#define DUMOL_UI_PREVIEW_WINDOW_H_
+
+#include <QPointF>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dxf/drawing_geometry.h"
+#include "dxf/request_check.h"
+#include "dxf/text_plan.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+namespace dumol {
+
+class StrokeBatch;
+
+// What the canvas keeps of a drawing to cull and fit it: the box of each
+// path and of each text of the display list, and the box a first view fits.
+struct DrawingIndex {
+  std::vector<Box> path_boxes;
+  std::vector<Box> text_boxes;
+  Box fit;
+};
+DrawingIndex index_drawing(const DrawingGeometry& geometry);
+
+// Draws a display list with a plan's highlights: dark background, the
+// drawing's colours, wheel zoom around the cursor, pan by dragging. What
+// lies outside the widget is skipped; text too small to read is drawn as a
+// stroke of its length, so that a picture of 100,000 texts redraws within a
+// frame.
+class PreviewCanvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PreviewCanvas(QWidget* parent = nullptr);
+
+  // Shows `geometry` (null: nothing, with an empty index), whose index is
+  // `index`, fitted to the widget; `plan` (may be null) must stay valid
+  // until the next call of either function.
+  void set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index, const TextPlan* plan);
+  void set_plan(const TextPlan* plan);
+  // Fits the drawing's extents (stray primitives left out) to the widget.
+  void fit();
+
+  // Where the world point `p` is drawn, in widget pixels.
+  QPointF to_screen(Vec2 p) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Vec2 to_world(QPointF p) const;
+  void paint_paths(QPainter& painter, const Box& visible, StrokeBatch& strokes) const;
+  void paint_arcs(const Box& visible, StrokeBatch& strokes) const;
+  void paint_texts(QPainter& painter, const Box& visible) const;
+
+  std::shared_ptr<const DrawingGeometry> geometry_;
+  const TextPlan* plan_ = nullptr;
+  DrawingIndex index_;
+  double scale_ = 1;  // pixels per drawing unit
+  Vec2 centre_;       // the world point at the widget's centre
+  QPointF drag_from_;
+  bool fitted_ = false;
+};
+
+// The preview window. It reads a drawing in the background (a new file
+// abandons the reading of the last), then answers each request at once from
+// what it read.
+class PreviewWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PreviewWindow(QWidget* parent = nullptr);
+  ~PreviewWindow() override;
+
+  // Starts reading `path` (UTF-8 file name as the file system spells it,
+  // `title` the name shown); the picture of the last file stays until the
+  // new one is read.
+  void load(const std::string& path, const QString& title);
+  // Checks `request` as Form1 would (an empty output name does not count
+  // against it: the preview writes nothing) and, when it passes, shows what
+  // it does; else keeps the last picture and says why.
+  void set_request(const TrnRequest& request);
+  // Says how a conversion went: its counts and where the output went.
+  void show_conversion(const TrnCounts& counts, const QString& output);
+
+  bool loading() const { return job_ != nullptr; }
+  QString status_text() const;
+  const TextPlan& plan() const { return plan_; }
+  const DrawingGeometry* geometry() const { return geometry_.get(); }
+  PreviewCanvas* canvas() const { return canvas_; }
+
+  // Whether the user closed the preview, remembered between runs.
+  static bool closed_by_user();
+  static void remember_closed(bool closed);
+
+ signals:
+  void loaded();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct LoadJob;
+  void finish_load(const std::shared_ptr<LoadJob>& job);
+  void show_progress();
+  void replan();
+  void show_status();
+
+  PreviewCanvas* canvas_ = nullptr;
+  QPushButton* fit_button_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer progress_timer_;
+
+  std::shared_ptr<LoadJob> job_;  // the reading under way, if any
+  std::vector<QThread*> threads_; // readings not yet ended, abandoned ones too
+  std::shared_ptr<DrawingGeometry> geometry_;
+  std::string load_error_;
+  TrnParam param_;            // the last request that passed the checks
+  bool has_param_ = false;
+  std::string request_error_; // why the entered request is not shown
+  TextPlan plan_;
+  QString conversion_;        // what the last conversion did
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_UI_PREVIEW_WINDOW_H_
