@@ -1,0 +1,21 @@
+# What the Windows cross build needs that Debian does not package for mingw.
+
+# GoogleTest from Debian's source (libgtest-dev puts it in /usr/src): the
+# same version as the Linux build's, as the GTest::gtest and GTest::gtest_main
+# targets the tests link to.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# Qt's base module for Windows, built statically by tools/windows/build-qt.sh
+# into a folder outside the checkout named after the host Qt's version (the
+# build runs that Qt's moc, rcc and uic). DUMOL_WINDOWS_QT, as a variable or
+# in the environment, points elsewhere. Without it nothing with a window is
+# built.
+set(dumol_windows_qt /var/cache/dumol-windows/qt-6.4.2)
+if(DEFINED ENV{DUMOL_WINDOWS_QT})
+  set(dumol_windows_qt $ENV{DUMOL_WINDOWS_QT})
+endif()
+set(DUMOL_WINDOWS_QT ${dumol_windows_qt} CACHE PATH "Qt for Windows, as tools/windows/build-qt.sh installs it")
+list(APPEND CMAKE_FIND_ROOT_PATH ${DUMOL_WINDOWS_QT})
+list(APPEND CMAKE_PREFIX_PATH ${DUMOL_WINDOWS_QT})
