@@ -33,6 +33,8 @@ if [ -f "$complete_mark" ]; then
   exit 0
 fi
 mkdir -p "$work"
+exec 9> "$work/lock"
+flock -n 9 || { echo "build-qt.sh is already building into $prefix" >&2; exit 1; }
 step() { echo "$(date -u +%H:%M:%S) $*" | tee -a "$log"; }
 step "building Qt $version for Windows into $prefix (output in $log)"
 
@@ -50,6 +52,11 @@ if [ ! -f "$source_dir/CMakeLists.txt" ]; then
   (cd "$work" && apt-get source -qq "qt6-base=$debian_version") >> "$log" 2>&1
 fi
 
+# The build tree refers to its toolchain file, so it gets a copy of its own
+# that outlives the checkout this script was started from.
+toolchain=$work/mingw-w64-x86_64.cmake
+cmp -s "$here/../../cmake/mingw-w64-x86_64.cmake" "$toolchain" ||
+  cp "$here/../../cmake/mingw-w64-x86_64.cmake" "$toolchain"
 build_dir=$work/build
 if [ ! -f "$build_dir/build.ninja" ]; then
   step "configuring"
@@ -57,7 +64,7 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   # Debian's source lacks the wintab headers, hence no tablet events.
   # pkg-config is off so that no Linux library is picked up by mistake.
   nice -n 19 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=OFF \
