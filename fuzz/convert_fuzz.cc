@@ -5,70 +5,23 @@
 // added after a height, and never after the pair 0 / EOF that ends the
 // drawing.
 //
-// The first three bytes of the input are the request; the rest is the file:
-//   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
-//           value line after the first group code 8 of the file); bits 3-4
-//           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932");
-//   byte 1: move X (low four bits) and move Y (high four bits), and
-//   byte 2: the height value (low four bits), each from kNumbers; bits 4-6
-//           the entity types (TEXT, MTEXT, ATTRIB), none of them meaning
-//           TEXT alone, the default.
+// The first three bytes of the input are the request (see fuzz_request.h);
+// the rest is the file.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include "dxf/dxf_format.h"
 #include "dxf/numeric_text.h"
 #include "dxf/trn_dxf.h"
+#include "fuzz/fuzz_request.h"
 #include "fuzz/fuzz_util.h"
 
 namespace dumol {
 namespace {
 
-constexpr std::size_t kRequestSize = 3;
 constexpr char kName[] = "fuzz.dxf";
-
-const double kNumbers[16] = {0, 1, -1, 0.5, 2.5, -3.75, 1e-7, 1e15, -1e15, 123456.789, 1e300, -1e300, 1e-300, 0.1,
-                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-
-std::string layer_value(const std::vector<std::string_view>& lines) {
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (group_code(lines[i]) == 8) return std::string(lines[i + 1]);
-  }
-  return "";
-}
-
-TrnParam request_from(const std::uint8_t* head, const std::vector<std::string_view>& lines) {
-  TrnParam param;
-  param.FixSize = (head[0] & 1) != 0;
-  switch ((head[0] >> 1) & 3) {
-    case 0: param.Layer = ""; break;
-    case 1: param.Layer = "wall"; break;
-    case 2: param.Layer = "文字"; break;
-    default: param.Layer = layer_value(lines);
-  }
-  param.MoveX = kNumbers[head[1] & 15];
-  param.MoveY = kNumbers[head[1] >> 4];
-  param.StrH = kNumbers[head[2] & 15];
-  return param;
-}
-
-EntityTypes types_from(std::uint8_t byte) {
-  unsigned bits = (byte >> 4) & 7;
-  if (bits == 0) return EntityTypes();
-  EntityTypes types = EntityTypes::none();
-  for (EntityType type : kEntityTypes) {
-    if ((bits >> static_cast<unsigned>(type) & 1) != 0) types.add(type);
-  }
-  return types;
-}
-
-std::string encoding_from(std::uint8_t byte) {
-  static const char* const kEncodings[] = {"", "UTF-8", "ANSI_1252", "ANSI_932"};
-  return kEncodings[(byte >> 3) & 3];
-}
 
 struct Run {
   Status status;
@@ -284,16 +237,15 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dumol;
-  if (size < kRequestSize) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
-  std::vector<std::string_view> lines = fuzz::split_lines(input);
-  TrnParam param = request_from(data, lines);
+  fuzz::RequestInput input;
+  if (!fuzz::read_input(data, size, &input)) return 0;
+  const TrnParam& param = input.param;
   TrnOptions request;
-  request.encoding = encoding_from(data[0]);
-  request.entity_types = types_from(data[2]);
+  request.encoding = input.encoding;
+  request.entity_types = input.entity_types;
 
-  Run a = convert(input, param, request, "1");
-  Run b = convert(input, param, request, "22");
+  Run a = convert(input.drawing, param, request, "1");
+  Run b = convert(input.drawing, param, request, "22");
   FUZZ_CHECK(a.status.ok() == b.status.ok());
   if (!a.status.ok()) {
     FUZZ_CHECK(a.status.message() == b.status.message());
@@ -303,6 +255,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (EntityType type : kEntityTypes) {
     FUZZ_CHECK(a.counts.total(type) == b.counts.total(type) && a.counts.changed(type) == b.counts.changed(type));
   }
-  check_output(lines, crlf_lines(a.output), crlf_lines(b.output), a, param, request.entity_types);
+  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, request.entity_types);
   return 0;
 }

@@ -1,10 +1,12 @@
 // The conversion request that the fuzz targets of the conversion and of the
 // preview read from the first three bytes of their input:
 //   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
-//           value line behind the first group code 8 of the file); bits 3-4
+//           value line after the first group code 8 of the file); bits 3-4
 //           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932");
 //   byte 1: move X (low four bits) and move Y (high four bits), and
-//   byte 2: the height value (low four bits), each from kNumbers.
+//   byte 2: the height value (low four bits), each from kNumbers; bits 4-6
+//           the entity types (TEXT, MTEXT, ATTRIB), none of them meaning
+//           TEXT alone, the default.
 #ifndef DUMOL_FUZZ_FUZZ_REQUEST_H_
 #define DUMOL_FUZZ_FUZZ_REQUEST_H_
 
@@ -25,7 +27,7 @@ constexpr std::size_t kRequestSize = 3;
 inline const double kNumbers[16] = {0, 1, -1, 0.5, 2.5, -3.75, 1e-7, 1e15, -1e15, 123456.789, 1e300, -1e300, 1e-300, 0.1,
                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
 
-// The value line behind the first group code 8 of `lines`.
+// The value line after the first group code 8 of `lines`.
 inline std::string layer_value(const std::vector<std::string_view>& lines) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (group_code(lines[i]) == 8) return std::string(lines[i + 1]);
@@ -55,13 +57,25 @@ inline std::string encoding_from(std::uint8_t byte) {
   return kEncodings[(byte >> 3) & 3];
 }
 
-// A fuzz input taken apart: the drawing behind the request, its lines, and
+// The entity types chosen by bits 4-6 of the request's third byte.
+inline EntityTypes types_from(std::uint8_t byte) {
+  unsigned bits = (byte >> 4) & 7;
+  if (bits == 0) return EntityTypes();
+  EntityTypes types = EntityTypes::none();
+  for (EntityType type : kEntityTypes) {
+    if ((bits >> static_cast<unsigned>(type) & 1) != 0) types.add(type);
+  }
+  return types;
+}
+
+// A fuzz input taken apart: the drawing after the request, its lines, and
 // the request.
 struct RequestInput {
   std::string_view drawing;
   std::vector<std::string_view> lines;
   TrnParam param;
   std::string encoding;
+  EntityTypes entity_types;
 };
 
 // Takes `data` apart; false when it is too short to hold a request.
@@ -71,6 +85,7 @@ inline bool read_input(const std::uint8_t* data, std::size_t size, RequestInput*
   input->lines = split_lines(input->drawing);
   input->param = request_from(data, input->lines);
   input->encoding = encoding_from(data[0]);
+  input->entity_types = types_from(data[2]);
   return true;
 }
 
