@@ -74,6 +74,9 @@ Status GeometryReader::read_line(std::string_view* line) {
 // After each line of the head: whether it opened the entity section.
 void GeometryReader::see_head_line(bool is_code) {
   if (behind_marker_ || head_.end() != HeadReader::End::kEntities) return;
+  // An entity the head left open (out of step pairs can hold a TEXT there)
+  // ends with the head: the conversion counts none of it.
+  end_entity();
   behind_marker_ = true;
   geometry_->header = head_.header();
   section_ = Section::kEntities;

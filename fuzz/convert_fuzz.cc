@@ -121,12 +121,13 @@ std::optional<double> mtext_factor(const std::vector<std::string_view>& input, s
   return std::nullopt;
 }
 
-// `text` without its digits and full stops: content in which only absolute
-// inline heights changed reads the same.
+// `text` without the characters a number is written with (digits, full
+// stop, sign, exponent): content in which only absolute inline heights
+// changed reads the same, whatever the new heights' size and sign.
 std::string without_numbers(std::string_view text) {
   std::string rest;
   for (char c : text) {
-    if (c != '.' && (c < '0' || c > '9')) rest += c;
+    if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e') rest += c;
   }
   return rest;
 }
