@@ -125,8 +125,11 @@ void changed_text(std::string* out, const DrawText& text, const TextSource& sour
   const std::size_t i = static_cast<std::size_t>(text.source);
   const Vec2 insert = plan.fields[i].insert;
   const bool moved = plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y);
-  *out += "<g class=\"text-entity\" data-insert=\"" + exact(source.fields.insert.x) + " " +
-          exact(source.fields.insert.y) + "\"";
+  const Vec2 before = source.fields.insert;
+  *out += "<g class=\"text-entity\"";
+  if (std::isfinite(before.x) && std::isfinite(before.y)) {
+    *out += " data-insert=\"" + exact(before.x) + " " + exact(before.y) + "\"";
+  }
   if (moved) *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
   *out += ">\n";
   text_element(out, text.place, text.text, color(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
