@@ -157,6 +157,10 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
     if (plan.changed[i] && geometry.texts[i].drawn) view.add(plan.moved[i].at);
   }
   if (view.empty()) view = Box{-1, -1, 1, 1};
+  // Sizes of a view near the ends of a double would overflow to infinity.
+  constexpr double kLimit = 1e300;
+  view = Box{std::clamp(view.min_x, -kLimit, kLimit), std::clamp(view.min_y, -kLimit, kLimit),
+             std::clamp(view.max_x, -kLimit, kLimit), std::clamp(view.max_y, -kLimit, kLimit)};
   double margin = 0.05 * std::max({view.max_x - view.min_x, view.max_y - view.min_y, 1e-9});
   double width = view.max_x - view.min_x + 2 * margin, height = view.max_y - view.min_y + 2 * margin;
   double pixels_high = std::clamp(kPictureWidth * height / width, 200.0, 2400.0);
