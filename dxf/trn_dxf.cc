@@ -48,23 +48,36 @@ int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) 
   return three_wide_code(block.data() + offset);
 }
 
-// The pair 0 / EOF ends the drawing; DOS-era programs put a line holding
-// the byte 0x1A after it, some files blank or stray lines.
-constexpr std::string_view kEndOfDrawing = "EOF";
-
-// The next line "EOF" in block[*from, to) with a line of group code 0 before
-// it (see find_line()); gives the offset of that code line, or kNone.
-// Whether the code line is one, and not a value line, is for the caller to
-// decide.
-std::size_t find_drawing_end(std::string_view block, std::size_t* from, std::size_t to) {
-  std::size_t value;
-  // 'O' is the rarest letter of "EOF" in a drawing ('F' is in every other handle).
-  while ((value = find_line(block, from, to, kEndOfDrawing, 'O')) != kNone) {
-    LineSpan code = line_before(block, value);
+// The next line of `names` in block[*from, to) with a line of group code 0
+// before it (see find_any_line(), which sets `*which`); gives the offset of
+// that code line, or kNone. Whether the code line is one, and not a value
+// line, is for the caller to decide.
+std::size_t find_head(std::string_view block, std::size_t* from, std::size_t to, const LineTexts& names,
+                      std::size_t* which) {
+  std::size_t name;
+  while ((name = find_any_line(block, from, to, names, which)) != kNone) {
+    LineSpan code = line_before(block, name);
     if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) return code.start;
   }
   return kNone;
 }
+
+// The pair 0 / EOF ends the drawing; DOS-era programs put a line holding
+// the byte 0x1A after it, some files blank or stray lines. Its head is
+// found like those of the entities (see find_head()).
+class DrawingEndSearch {
+ public:
+  // 'O' is the rarest letter of "EOF" in a drawing ('F' is in every other handle).
+  DrawingEndSearch() : names_('O') { names_.add("EOF"); }
+
+  std::size_t find(std::string_view block, std::size_t* from, std::size_t to) const {
+    std::size_t which = 0;
+    return find_head(block, from, to, names_, &which);
+  }
+
+ private:
+  LineTexts names_;
+};
 
 // Finds the heads of the entities of the chosen types: their type's name
 // on a line after one of group code 0.
@@ -80,20 +93,13 @@ class HeadSearch {
     }
   }
 
-  // The next head in block[*from, to) (see find_any_line()): gives the
-  // offset of its code line, and its type in `*type`, or kNone. Whether
-  // the code line is one, and not a value line, is for the caller to
-  // decide.
+  // The next head in block[*from, to) (see find_head()): gives the offset
+  // of its code line, and its type in `*type`, or kNone.
   std::size_t find(std::string_view block, std::size_t* from, std::size_t to, EntityType* type) const {
-    std::size_t name, which = 0;
-    while ((name = find_any_line(block, from, to, names_, &which)) != kNone) {
-      LineSpan code = line_before(block, name);
-      if (code_of(block.substr(code.start, code.size)) == kGroupEntityStart) {
-        *type = types_[which];
-        return code.start;
-      }
-    }
-    return kNone;
+    std::size_t which = 0;
+    std::size_t head = find_head(block, from, to, names_, &which);
+    if (head != kNone) *type = types_[which];
+    return head;
   }
 
  private:
@@ -187,6 +193,7 @@ class EntityPass {
   CodePage* page_;
   TextEdit edit_;
   const HeadSearch heads_;
+  const DrawingEndSearch drawing_end_;
 
   // Of the entity in hand; the memory is kept.
   EntityType type_ = EntityType::kText;
@@ -229,7 +236,7 @@ Status EntityPass::copy_to_entity(Stop* stop) {
     for (;;) {
       // The end of the drawing is looked for only before the next entity,
       // so that no byte is searched twice.
-      if (end == kNone) end = find_drawing_end(block, &end_search, entity == kNone ? whole : entity);
+      if (end == kNone) end = drawing_end_.find(block, &end_search, entity == kNone ? whole : entity);
       if (entity == kNone && end == kNone) break;
       bool at_end = end != kNone;
       std::size_t head = at_end ? end : entity;
