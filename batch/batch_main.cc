@@ -6,6 +6,7 @@
 
 #include "batch/batch_options.h"
 #include "dxf/drawing_geometry.h"
+#include "dxf/messages.h"
 #include "dxf/output_file.h"
 #include "dxf/request_check.h"
 #include "dxf/scan_layer.h"
@@ -20,18 +21,6 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
-
-// "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個": the counts of the chosen types.
-std::string counts_text(const TrnCounts& counts, EntityTypes types) {
-  std::string text;
-  for (EntityType type : kEntityTypes) {
-    if (!types.has(type)) continue;
-    if (!text.empty()) text += "、";
-    text += std::string(entity_type_name(type)) + " " + std::to_string(counts.total(type)) + " 個のうち " +
-            std::to_string(counts.changed(type)) + " 個";
-  }
-  return text;
-}
 
 int list_layers(const BatchOptions& options) {
   std::vector<std::string> names;
@@ -68,7 +57,7 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
   geometry_options.encoding = options.encoding;
   Status status = read_drawing_geometry(input, geometry_options, &geometry);
   TextPlan plan;
-  if (status.ok()) status = plan_text_changes(geometry, checked.param, options.encoding, &plan);
+  if (status.ok()) status = plan_text_changes(geometry, checked.param, options.entity_types, options.encoding, &plan);
   std::size_t slash = input.rfind('/');
   if (status.ok()) status = write_picture(options.preview, svg_picture(geometry, plan, input.substr(slash + 1)));
   if (!status.ok()) {
@@ -95,12 +84,7 @@ int convert_one(const BatchOptions& options, const std::string& input, const std
     std::cerr << status.message() << '\n';
     return kFailed;
   }
-  std::cout << input << " → " << output << ": ";
-  if (counts.entities_found) {
-    std::cout << counts_text(counts, options.entity_types) << "を変換しました。\n";
-  } else {
-    std::cout << "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。\n";
-  }
+  std::cout << input << " → " << output << ": " << msg_converted(counts, options.entity_types) << '\n';
   return kOk;
 }
 

@@ -102,7 +102,8 @@ int main(int argc, char* argv[]) {
     std::printf("not read: %s\n", window.status_text().toStdString().c_str());
     return 1;
   }
-  std::printf("TEXT               %zu (%zu changed)\n", geometry->text_total(), window.plan().text_changed);
+  const dumol::TrnCounts& counts = window.plan().counts;
+  std::printf("TEXT               %zu (%zu changed)\n", counts.text_total, counts.text_changed);
   std::printf("primitives         %zu paths, %zu arcs, %zu texts%s\n", geometry->list.paths().size(),
               geometry->list.arcs().size(), geometry->list.texts().size(),
               geometry->list.thinned() ? " (thinned out)" : "");

@@ -40,7 +40,7 @@ class GeometryReader {
   void take(int code, std::string_view value);
   void end_entity();
   void layer_entry();
-  void text_source();
+  void text_source(EntityType type);
   CodePage* code_page();
 
   LineReader& in_;
@@ -115,8 +115,8 @@ Status GeometryReader::run() {
   painter_.finish();
   if (!behind_marker_) geometry_->header = head_.header();
   if (!behind_marker_) geometry_->notes.push_back(in_.name() + " に ENTITIES セクションがありません。");
-  if (geometry_->texts.size() < geometry_->text_total()) {
-    geometry_->notes.push_back("TEXT 図形が多すぎるため、一部は変更の強調を表示していません。");
+  if (geometry_->texts.size() < geometry_->text_entities()) {
+    geometry_->notes.push_back("文字の図形が多すぎるため、一部は変更の強調を表示していません。");
   }
   if (geometry_->list.thinned()) geometry_->notes.push_back("図形が多すぎるため、間引いて表示しています。");
   for (const std::string& note : tables_.notes()) geometry_->notes.push_back(note);
@@ -154,8 +154,8 @@ void GeometryReader::end_entity() {
   } else if (type == "ENDSEC") {
     if (section_ == Section::kEntities) painter_.finish();
     section_ = Section::kOther;
-  } else if (type == "TEXT" && behind_marker_) {
-    text_source();
+  } else if (EntityType text_type; behind_marker_ && entity_type_of(type, &text_type)) {
+    text_source(text_type);
   } else if (section_ == Section::kTables && type == "LAYER") {
     layer_entry();
   } else if (section_ == Section::kBlocks && type == "BLOCK") {
@@ -183,18 +183,16 @@ void GeometryReader::layer_entry() {
   tables_.add_layer(entity_.name, layer);
 }
 
-// Keeps a TEXT entity the request may change, and draws it when it is in
-// the model space.
-void GeometryReader::text_source() {
-  auto [known, added] =
-      layer_index_.emplace(layer_lines_, static_cast<std::uint32_t>(geometry_->text_layers.size()));
-  if (added) {
-    geometry_->text_layers.push_back(layer_lines_);
-    geometry_->texts_per_layers.push_back(0);
-  }
-  ++geometry_->texts_per_layers[known->second];
+// Keeps a text entity of `type` that a request may change, and draws it
+// when it is in the model space.
+void GeometryReader::text_source(EntityType type) {
+  // The index is keyed by the type (one byte) and the layer lines.
+  std::string key = static_cast<char>(type) + layer_lines_;
+  auto [known, added] = layer_index_.emplace(std::move(key), static_cast<std::uint32_t>(geometry_->text_layers.size()));
+  if (added) geometry_->text_layers.push_back(TextLayers{type, layer_lines_, 0});
+  ++geometry_->text_layers[known->second].entities;
   // A drawing with its blocks behind the entities is odd, but the
-  // conversion changes TEXT there too.
+  // conversion changes text there too.
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
   const bool in_model = section_ == Section::kEntities && entity_.number(67) != 1;
   if (geometry_->texts.size() >= kMaxTextSources) {
@@ -202,11 +200,12 @@ void GeometryReader::text_source() {
     return;
   }
   TextSource source;
+  source.type = type;
   source.fields = TextFields::of(entity_);
-  source.to_world = ocs_to_plan(entity_.number(210, 0), entity_.number(220, 0), entity_.number(230, 1),
-                                entity_.number(30));
+  source.to_world = text_to_plan(entity_);
   source.layers = known->second;
-  source.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(60) != 1;
+  const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(70)) & 1) != 0;
+  source.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(60) != 1 && !invisible_attribute;
   geometry_->texts.push_back(source);
   if (in_model) painter_.paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));
 }
@@ -224,8 +223,9 @@ CodePage* GeometryReader::code_page() {
 
 }  // namespace
 
-std::size_t DrawingGeometry::text_total() const {
-  return std::accumulate(texts_per_layers.begin(), texts_per_layers.end(), std::size_t{0});
+std::size_t DrawingGeometry::text_entities() const {
+  return std::accumulate(text_layers.begin(), text_layers.end(), std::size_t{0},
+                         [](std::size_t sum, const TextLayers& layers) { return sum + layers.entities; });
 }
 
 Status read_geometry(LineReader& in, const GeometryOptions& options, DrawingGeometry* geometry) {

@@ -1,5 +1,6 @@
 // Reads the picture of a drawing for the preview: its model space as a
-// display list, and the TEXT entities a conversion request may change, with
+// display list, and the text entities (TEXT, MTEXT, ATTRIB) a conversion
+// request may change, with
 // the values the request edits kept as read so that another request needs
 // no second reading of the file.
 //
@@ -20,37 +21,47 @@
 #include "dxf/code_page.h"
 #include "dxf/display_list.h"
 #include "dxf/entity_painter.h"
+#include "dxf/entity_types.h"
 #include "dxf/line_reader.h"
 #include "dxf/status.h"
 
 namespace dumol {
 
-// A TEXT entity behind the line "ENTITIES" (the ones a conversion looks
-// at), as read.
+// A text entity of one of the kinds a conversion may change, behind the
+// line "ENTITIES" (the ones a conversion looks at), as read.
 struct TextSource {
+  EntityType type = EntityType::kText;
   TextFields fields;
-  Affine to_world;          // its object coordinate system in plan view
+  Affine to_world;          // its own coordinates in plan view (see text_to_plan())
   std::uint32_t layers = 0; // index into DrawingGeometry::text_layers
-  bool drawn = false;       // in the model space, on a layer that is shown
+  bool drawn = false;       // in the model space, on a layer that is shown, not invisible
+};
+
+// The value lines of the layer groups of one text entity, each followed by
+// '\n' (nearly always one), with its type and how many entities of that type
+// had just these lines.
+struct TextLayers {
+  EntityType type = EntityType::kText;
+  std::string lines;
+  std::size_t entities = 0;
 };
 
 struct DrawingGeometry {
   DisplayList list;
-  // The TEXT entities behind "ENTITIES" in file order, at most
-  // kMaxTextSources of them (notes say when there are more).
+  // The text entities of every kind a conversion may change, behind
+  // "ENTITIES" in file order, at most kMaxTextSources of them (notes say
+  // when there are more).
   std::vector<TextSource> texts;
-  // The value lines of the layer groups of TEXT entities, each entry the
-  // lines of one entity, each followed by '\n' (nearly always one), with how
-  // many entities had it: the counts of a request come from these, so they
-  // are exact even beyond kMaxTextSources.
-  std::vector<std::string> text_layers;
-  std::vector<std::size_t> texts_per_layers;
+  // The layer lines of those entities: the counts of a request come from
+  // these, so they are exact even beyond kMaxTextSources.
+  std::vector<TextLayers> text_layers;
   // The header as seen up to "ENTITIES", for the drawing's code page.
   HeaderCodePage header;
   // What could not be read or shown (Japanese sentences), each once.
   std::vector<std::string> notes;
 
-  std::size_t text_total() const;
+  // The text entities of every kind, counted in text_layers.
+  std::size_t text_entities() const;
 };
 
 constexpr std::size_t kMaxTextSources = std::size_t{1} << 20;

@@ -263,11 +263,11 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
     param.StrH = r.height;
     param.FixSize = r.fixed;
     TextPlan plan;
-    ASSERT_TRUE(plan_text_changes(g, param, "", &plan).ok());
+    ASSERT_TRUE(plan_text_changes(g, param, EntityTypes(), "", &plan).ok());
     auto converted = testing::convert(drawing, param);
     ASSERT_TRUE(converted.status.ok());
-    EXPECT_EQ(plan.text_total, converted.counts.text_total);
-    EXPECT_EQ(plan.text_changed, converted.counts.text_changed);
+    EXPECT_EQ(plan.counts.text_total, converted.counts.text_total);
+    EXPECT_EQ(plan.counts.text_changed, converted.counts.text_changed);
     auto written = converted_texts(converted.output);
     ASSERT_EQ(written.size(), g.texts.size());
     for (std::size_t i = 0; i < g.texts.size(); ++i) {
@@ -280,7 +280,7 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
   wall.Layer = "WALL";
   wall.MoveX = 1;
   TextPlan plan;
-  ASSERT_TRUE(plan_text_changes(g, wall, "", &plan).ok());
+  ASSERT_TRUE(plan_text_changes(g, wall, EntityTypes(), "", &plan).ok());
   EXPECT_TRUE(plan.changed[1]);
   expect_point(plan.moved[1].at, 13, 20);
   EXPECT_EQ(plan.moved[1].halign, HAlign::kCenter);

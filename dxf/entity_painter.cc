@@ -201,6 +201,13 @@ TextFields TextFields::of(const RawEntity& e) {
   // An attribute keeps its vertical justification in 74 (its 73 is a
   // field length).
   f.valign = group_int(e.number(e.type == "TEXT" ? 73 : 74));
+  if (e.type == "MTEXT") {
+    // 11/21 is the direction of the text, not a point.
+    f.has_align = false;
+    f.width_factor = 1;
+    if (e.has(kGroupAlignX)) f.rotation = std::atan2(f.align.y, f.align.x) / kDegree;
+    f.attachment = std::clamp(group_int(e.number(71, 1)), 1, 9);
+  }
   return f;
 }
 
@@ -216,6 +223,13 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
   place.rotation = std::atan2(dir.y, dir.x);
   place.width_factor = length(up) > 0 ? f.width_factor * length(dir) / length(up) : f.width_factor;
   place.mirrored = dir.x * up.y - dir.y * up.x < 0;
+  if (f.attachment != 0) {
+    // Attachment 1 to 9: top, middle, bottom rows of left, centre, right.
+    const int attachment = f.attachment - 1;
+    place.halign = static_cast<HAlign>(attachment % 3);
+    place.valign = attachment / 3 == 0 ? VAlign::kTop : attachment / 3 == 1 ? VAlign::kMiddle : VAlign::kBottom;
+    return place;
+  }
   if (fitted) {
     Vec2 along = to_world.apply(f.align) - place.at;
     place.fit_width = length(along);
@@ -303,9 +317,11 @@ EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
   return style;
 }
 
-Affine EntityPainter::ocs(const RawEntity& e) const {
+Affine EntityPainter::ocs(const RawEntity& e) {
   return ocs_to_plan(e.number(210, 0), e.number(220, 0), e.number(230, 1), e.number(38, e.number(30)));
 }
+
+Affine text_to_plan(const RawEntity& e) { return e.type == "MTEXT" ? Affine{} : EntityPainter::ocs(e); }
 
 void EntityPainter::path(const std::vector<Vec2>& points, const Affine& map, std::uint32_t rgb, bool closed,
                          bool filled) {
@@ -350,10 +366,8 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t source) {
     polyline_style_ = style;
   } else if (t == "SPLINE") {
     spline(e, style);
-  } else if (t == "TEXT" || (t == "ATTRIB" && (group_int(e.number(70)) & 1) == 0)) {
+  } else if (t == "TEXT" || t == "MTEXT" || (t == "ATTRIB" && (group_int(e.number(70)) & 1) == 0)) {
     text(e, style, source);
-  } else if (t == "MTEXT") {
-    mtext(e, style);
   } else if (t == "HATCH") {
     hatch(e, style);
   } else if (t == "INSERT" || t == "DIMENSION") {
@@ -589,32 +603,12 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
 
 void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t source) {
   DrawText text;
-  text.place = place_text(TextFields::of(e), to_world_.after(ocs(e)));
+  text.place = place_text(TextFields::of(e), to_world_.after(text_to_plan(e)));
   CodePage* page = context_.code_page();
-  text.text = plain_text(page != nullptr ? page->decode(e.text) : e.text);
+  const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
+  text.text = e.type == "MTEXT" ? plain_mtext(decoded) : plain_text(decoded);
   text.rgb = style.rgb;
   text.source = source;
-  context_.list.add_text(std::move(text));
-}
-
-void EntityPainter::mtext(const RawEntity& e, const Style& style) {
-  DrawText text;
-  TextPlace& place = text.place;
-  place.at = to_world_.apply({e.number(10), e.number(20)});
-  // The direction of the text: group 11/21 when given, else the angle of 50.
-  double angle = e.has(11) ? std::atan2(e.number(21), e.number(11)) : e.number(50) * kDegree;
-  Vec2 dir = to_world_.linear({std::cos(angle), std::sin(angle)});
-  Vec2 up = to_world_.linear({-std::sin(angle), std::cos(angle)});
-  place.rotation = std::atan2(dir.y, dir.x);
-  place.height = e.number(40) * length(up);
-  place.mirrored = dir.x * up.y - dir.y * up.x < 0;
-  // Attachment 1 to 9: top, middle, bottom rows of left, centre, right.
-  int attachment = std::clamp(group_int(e.number(71, 1)), 1, 9) - 1;
-  place.halign = static_cast<HAlign>(attachment % 3);
-  place.valign = attachment / 3 == 0 ? VAlign::kTop : attachment / 3 == 1 ? VAlign::kMiddle : VAlign::kBottom;
-  CodePage* page = context_.code_page();
-  text.text = plain_mtext(page != nullptr ? page->decode(e.text) : e.text);
-  text.rgb = style.rgb;
   context_.list.add_text(std::move(text));
 }
 

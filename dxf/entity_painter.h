@@ -60,24 +60,31 @@ struct RawEntity {
 // huge values cannot overflow; NaN gives 0.
 int group_int(double value);
 
-// The fields of a TEXT entity that place it.
+// The fields of a text entity (TEXT, ATTRIB or MTEXT) that place it.
 struct TextFields {
   Vec2 insert;        // 10, 20
-  Vec2 align;         // 11, 21
+  Vec2 align;         // 11, 21 (TEXT and ATTRIB)
   bool has_align = false;
   double height = 0;  // 40
-  double rotation = 0;     // 50, degrees
-  double width_factor = 1; // 41
+  double rotation = 0;     // 50, degrees; an MTEXT's from its direction 11/21 when it has one
+  double width_factor = 1; // 41 (TEXT and ATTRIB)
   int halign = 0;     // 72
-  int valign = 0;     // 73
+  int valign = 0;     // 73, an attribute's 74
+  int attachment = 0; // an MTEXT's 71, 1 to 9; 0 for TEXT and ATTRIB
   static TextFields of(const RawEntity& entity);
 };
 
-// Where a TEXT with `fields` stands once `to_world` maps its object
-// coordinates: the insertion point for left/baseline text, the alignment
-// point for other justifications, and for aligned and fit text both
-// (the text stretched between them).
+// Where a text with `fields` stands once `to_world` maps its own
+// coordinates: TEXT and ATTRIB at the insertion point for left/baseline
+// text, the alignment point for other justifications, and for aligned and
+// fit text both (the text stretched between them); MTEXT at its insertion
+// point, aligned by its attachment.
 TextPlace place_text(const TextFields& fields, const Affine& to_world);
+
+// The map from the coordinates of a text entity to the plan: the object
+// coordinate system of TEXT and ATTRIB; none for MTEXT, whose points are
+// world coordinates.
+Affine text_to_plan(const RawEntity& entity);
 
 // The layers and blocks of a drawing, and what a picture of it met that it
 // could not show.
@@ -148,7 +155,7 @@ class EntityPainter {
                 std::uint32_t inherited_rgb = 0xFFFFFF, int depth = 0);
 
   // Draws `entity`, the next of the stream; `source` is the index of a
-  // TEXT entity a request may change (see DrawText), else -1. A POLYLINE
+  // text entity a request may change (see DrawText), else -1. A POLYLINE
   // is drawn when its SEQEND, or any other entity, follows its vertices.
   void paint(const RawEntity& entity, std::int32_t source = -1);
   // Ends the stream.
@@ -157,13 +164,15 @@ class EntityPainter {
   // Blocks nested deeper than this are not drawn.
   static constexpr int kMaxDepth = 16;
 
+  // The plan view of the object coordinate system of `entity`.
+  static Affine ocs(const RawEntity& entity);
+
  private:
   struct Style {
     bool visible = true;
     std::uint32_t rgb = 0xFFFFFF;
   };
   Style style_of(const RawEntity& entity) const;
-  Affine ocs(const RawEntity& entity) const;
   void path(const std::vector<Vec2>& points, const Affine& map, std::uint32_t rgb, bool closed, bool filled);
   void line(const RawEntity& e, const Style& style);
   void point(const RawEntity& e, const Style& style);
@@ -173,7 +182,6 @@ class EntityPainter {
   void lwpolyline(const RawEntity& e, const Style& style);
   void spline(const RawEntity& e, const Style& style);
   void text(const RawEntity& e, const Style& style, std::int32_t source);
-  void mtext(const RawEntity& e, const Style& style);
   void hatch(const RawEntity& e, const Style& style);
   void insert(const RawEntity& e, const Style& style, bool dimension);
   void insert_copy(const std::string& name, const DrawingTables::Block& block, const Affine& map,

@@ -33,6 +33,16 @@ std::string_view entity_type_name(EntityType type) {
   return "TEXT";
 }
 
+bool entity_type_of(std::string_view line, EntityType* type) {
+  for (EntityType candidate : kEntityTypes) {
+    if (line == entity_type_name(candidate)) {
+      *type = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool parse_entity_types(std::string_view list, EntityTypes* types, std::string* bad_name) {
   EntityTypes chosen = EntityTypes::none();
   for (;;) {

@@ -17,6 +17,10 @@ constexpr EntityType kEntityTypes[] = {EntityType::kText, EntityType::kMtext, En
 // "TEXT", "MTEXT" or "ATTRIB".
 std::string_view entity_type_name(EntityType type);
 
+// Whether `line` is the name of one of the types exactly as a drawing writes
+// it (see entity_type_name()), and then which in `*type`.
+bool entity_type_of(std::string_view line, EntityType* type);
+
 // A set of entity types; a small value, cheap to copy.
 class EntityTypes {
  public:

@@ -80,4 +80,24 @@ std::string msg_unknown_code_page(std::string_view name) {
   return "文字コード「" + std::string(name) + "」には対応していません。";
 }
 
+std::string msg_counts(const TrnCounts& counts, EntityTypes types) {
+  std::string text;
+  for (EntityType type : kEntityTypes) {
+    if (!types.has(type)) continue;
+    if (!text.empty()) text += "、";
+    text += std::string(entity_type_name(type)) + " " + std::to_string(counts.total(type)) + " 個のうち " +
+            std::to_string(counts.changed(type)) + " 個";
+  }
+  return text;
+}
+
+std::string msg_converted(const TrnCounts& counts, EntityTypes types) {
+  if (!counts.entities_found) return "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。";
+  return msg_counts(counts, types) + "を変換しました。";
+}
+
+std::string msg_would_change(const TrnCounts& counts, EntityTypes types) {
+  return msg_counts(counts, types) + "を変更します。";
+}
+
 }  // namespace dumol

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/request.h"
+
 namespace dumol {
 
 // The request checks, in their order. The doubled ん of the second is the
@@ -66,6 +68,18 @@ std::string msg_number_too_large(std::string_view file, std::size_t line);
 
 // "文字コード「<name>」には対応していません。"
 std::string msg_unknown_code_page(std::string_view name);
+
+// The counts of the types in `types`, in the order of kEntityTypes:
+// "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個".
+std::string msg_counts(const TrnCounts& counts, EntityTypes types);
+
+// What a conversion of the entities of `types` did, as its report says:
+// "<msg_counts()>を変換しました。", or for a drawing without an entity section
+// "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。"
+std::string msg_converted(const TrnCounts& counts, EntityTypes types);
+
+// What a conversion would do, as the preview says: "<msg_counts()>を変更します。"
+std::string msg_would_change(const TrnCounts& counts, EntityTypes types);
 
 }  // namespace dumol
 

@@ -51,10 +51,10 @@ struct TrnCounts {
 
   std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
   std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }
-  // Counts one more entity of `type`.
-  void add(EntityType type, bool was_changed) {
-    ++pick(type, text_total, mtext_total, attrib_total);
-    if (was_changed) ++pick(type, text_changed, mtext_changed, attrib_changed);
+  // Counts `entities` more entities of `type`.
+  void add(EntityType type, bool were_changed, std::size_t entities = 1) {
+    pick(type, text_total, mtext_total, attrib_total) += entities;
+    if (were_changed) pick(type, text_changed, mtext_changed, attrib_changed) += entities;
   }
 
  private:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dxf/messages.h"
+
 namespace dumol {
 namespace {
 
@@ -117,7 +119,7 @@ void arc_element(std::string* out, const DrawArc& arc) {
   path_element(out, points, 0, points.size(), false, false, arc.rgb);
 }
 
-// One TEXT entity the request may change: faint where it is, highlighted
+// One text entity the request may change: faint where it is, highlighted
 // where it goes, and a dashed line between, with the numbers for scripts.
 // A place the conversion could not write (a number beyond a double) is
 // left out.
@@ -126,7 +128,7 @@ void changed_text(std::string* out, const DrawText& text, const TextSource& sour
   const Vec2 insert = plan.fields[i].insert;
   const bool moved = plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y);
   const Vec2 before = source.fields.insert;
-  *out += "<g class=\"text-entity\"";
+  *out += "<g class=\"text-entity\" data-type=\"" + std::string(entity_type_name(source.type)) + "\"";
   if (std::isfinite(before.x) && std::isfinite(before.y)) {
     *out += " data-insert=\"" + exact(before.x) + " " + exact(before.y) + "\"";
   }
@@ -144,10 +146,7 @@ void changed_text(std::string* out, const DrawText& text, const TextSource& sour
 
 }  // namespace
 
-std::string plan_caption(const TextPlan& plan) {
-  return "TEXT " + std::to_string(plan.text_total) + " 個のうち " + std::to_string(plan.text_changed) +
-         " 個を変更します。";
-}
+std::string plan_caption(const TextPlan& plan) { return msg_would_change(plan.counts, plan.types); }
 
 std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title) {
   const DisplayList& list = geometry.list;

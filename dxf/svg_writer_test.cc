@@ -14,7 +14,7 @@ std::string picture(const std::string& drawing, const TrnParam& param) {
   DrawingGeometry g;
   EXPECT_TRUE(read_geometry(*in, {}, &g).ok());
   TextPlan plan;
-  EXPECT_TRUE(plan_text_changes(g, param, "", &plan).ok());
+  EXPECT_TRUE(plan_text_changes(g, param, EntityTypes(), "", &plan).ok());
   return svg_picture(g, plan, "a<b>&c.dxf");
 }
 

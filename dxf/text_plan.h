@@ -1,7 +1,8 @@
-// What a conversion request would do to the TEXT entities of a drawing read
-// for the preview: which are changed and where they go. Decided by TextEdit,
-// the conversion's own rule, on the values kept from the one reading of
-// the file, so a new request is answered without reading it again.
+// What a conversion request would do to the text entities (TEXT, MTEXT,
+// ATTRIB) of a drawing read for the preview: which are changed and where
+// they go. Decided by TextEdit, the conversion's own rule, on the values
+// kept from the one reading of the file, so a new request or a new choice
+// of entity types is answered without reading it again.
 #ifndef DUMOL_DXF_TEXT_PLAN_H_
 #define DUMOL_DXF_TEXT_PLAN_H_
 
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "dxf/drawing_geometry.h"
+#include "dxf/entity_types.h"
+#include "dxf/request.h"
 #include "dxf/status.h"
-#include "dxf/trn_dxf.h"
 
 namespace dumol {
 
@@ -22,15 +24,16 @@ struct TextPlan {
   std::vector<std::uint8_t> changed;
   std::vector<TextFields> fields;
   std::vector<TextPlace> moved;
-  // The counts the conversion would report.
-  std::size_t text_total = 0;
-  std::size_t text_changed = 0;
+  // The types the plan was made for, and the counts the conversion would
+  // report (of those types only).
+  EntityTypes types;
+  TrnCounts counts;
 };
 
-// Plans `param` on `geometry`; `encoding` as in TrnOptions. Fails only on an
-// unknown `encoding`.
-Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, const std::string& encoding,
-                         TextPlan* plan);
+// Plans `param` on the entities of `types` in `geometry`; `encoding` as in
+// TrnOptions. Fails only on an unknown `encoding`.
+Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
+                         const std::string& encoding, TextPlan* plan);
 
 }  // namespace dumol
 

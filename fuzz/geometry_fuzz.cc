@@ -57,16 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_list(geometry.list, options.list_budget);
 
   TextPlan plan;
-  Status planned = plan_text_changes(geometry, param, encoding, &plan);
+  Status planned = plan_text_changes(geometry, param, request.entity_types, encoding, &plan);
   LineReader again(std::make_unique<MemorySource>(input), kName);
   StringSink sink;
   LineWriter out(&sink);
   TrnCounts counts;
-  Status converted = convert_lines(again, out, param, TrnOptions{[] { return std::string("now"); }, encoding, EntityTypes()}, &counts);
+  Status converted = convert_lines(again, out, param, TrnOptions{[] { return std::string("now"); }, encoding, request.entity_types}, &counts);
   FUZZ_CHECK(planned.ok() || !converted.ok());
   if (converted.ok()) {
-    FUZZ_CHECK(plan.text_total == counts.text_total);
-    FUZZ_CHECK(plan.text_changed == counts.text_changed);
+    for (EntityType type : kEntityTypes) {
+      FUZZ_CHECK(plan.counts.total(type) == counts.total(type));
+      FUZZ_CHECK(plan.counts.changed(type) == counts.changed(type));
+    }
   }
   if (planned.ok()) {
     static const std::regex kNotANumber("[-\\s\"(ML](nan|inf)", std::regex::icase);

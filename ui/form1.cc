@@ -287,14 +287,16 @@ void Form1::cmd_Trn_Click() {
   }
   Status status;
   TrnCounts counts;
+  // The kinds of text entity to change are chosen in the preview.
+  const EntityTypes types = PreviewWindow::chosen_entity_types();
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), EntityTypes()}, &counts);
+    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), types}, &counts);
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(QString::fromStdString(status.message()));
-  if (status.ok() && preview_ != nullptr) preview_->show_conversion(counts, txt_Oname->text());
+  if (status.ok() && preview_ != nullptr) preview_->show_conversion(counts, types, txt_Oname->text());
 }
 
 void Form1::open_preview() {

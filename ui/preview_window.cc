@@ -1,5 +1,6 @@
 #include "ui/preview_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "dxf/messages.h"
 #include "dxf/svg_writer.h"
 #include "ui/window_locale.h"
 
@@ -38,6 +40,7 @@ constexpr int kProgressSteps = 1000;
 // A placeholder output name for the checks while the user has chosen none.
 constexpr char kNoOutputYet[] = "\x01";
 constexpr char kClosedKey[] = "preview/closed";
+constexpr char kEntityTypesKey[] = "preview/entity_types";
 
 QColor colour(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 
@@ -342,6 +345,16 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
+  bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
+  types_ = chosen_entity_types();
+  for (EntityType type : kEntityTypes) {
+    auto* box = new QCheckBox(QString::fromLatin1(entity_type_name(type).data(), entity_type_name(type).size()), this);
+    box->setChecked(types_.has(type));
+    type_boxes_[static_cast<std::size_t>(type)] = box;
+    bar->addWidget(box);
+    connect(box, &QCheckBox::toggled, this, &PreviewWindow::choose_types);
+  }
+  keep_one_type();
   bar->addWidget(progress_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
@@ -428,14 +441,40 @@ void PreviewWindow::set_request(const TrnRequest& request) {
 void PreviewWindow::replan() {
   if (!geometry_ || !has_param_) return;
   TextPlan plan;
-  if (plan_text_changes(*geometry_, param_, "", &plan).ok()) plan_ = std::move(plan);
+  if (plan_text_changes(*geometry_, param_, types_, "", &plan).ok()) plan_ = std::move(plan);
 }
 
-void PreviewWindow::show_conversion(const TrnCounts& counts, const QString& output) {
-  conversion_ = QStringLiteral("変換しました。TEXT %1 個のうち %2 個を変換しました。出力: %3")
-                    .arg(counts.text_total)
-                    .arg(counts.text_changed)
-                    .arg(output);
+void PreviewWindow::choose_types() {
+  EntityTypes chosen = EntityTypes::none();
+  for (EntityType type : kEntityTypes) {
+    if (type_box(type)->isChecked()) chosen.add(type);
+  }
+  keep_one_type();
+  if (chosen.empty()) return;
+  types_ = chosen;
+  QSettings().setValue(QLatin1String(kEntityTypesKey), QString::fromStdString(entity_types_text(types_)));
+  replan();
+  canvas_->set_plan(&plan_);
+  show_status();
+}
+
+// The last box left ticked cannot be cleared: a conversion changes some kind.
+void PreviewWindow::keep_one_type() {
+  int ticked = 0;
+  for (const QCheckBox* box : type_boxes_) ticked += box->isChecked() ? 1 : 0;
+  for (QCheckBox* box : type_boxes_) box->setEnabled(ticked != 1 || !box->isChecked());
+}
+
+EntityTypes PreviewWindow::chosen_entity_types() {
+  EntityTypes types;
+  const QString stored = QSettings().value(QLatin1String(kEntityTypesKey)).toString();
+  if (!parse_entity_types(stored.toStdString(), &types)) return EntityTypes();
+  return types;
+}
+
+void PreviewWindow::show_conversion(const TrnCounts& counts, EntityTypes types, const QString& output) {
+  conversion_ = QStringLiteral("変換しました。") + QString::fromStdString(msg_converted(counts, types)) +
+                QStringLiteral("出力: ") + output;
   show_status();
 }
 

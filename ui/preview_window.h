@@ -1,5 +1,7 @@
-// The preview beside Form1: the drawing's model space, and where the TEXT
+// The preview beside Form1: the drawing's model space, and where the text
 // entities that the entered request changes will go, redrawn at every edit.
+// It holds the choice of the kinds of text entity (TEXT, MTEXT, ATTRIB)
+// that Form1's conversion changes.
 #ifndef DUMOL_UI_PREVIEW_WINDOW_H_
 #define DUMOL_UI_PREVIEW_WINDOW_H_
 
@@ -7,14 +9,17 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dxf/drawing_geometry.h"
+#include "dxf/entity_types.h"
 #include "dxf/request_check.h"
 #include "dxf/text_plan.h"
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -95,8 +100,15 @@ class PreviewWindow : public QWidget {
   // against it: the preview writes nothing) and, when it passes, shows what
   // it does; else keeps the last picture and says why.
   void set_request(const TrnRequest& request);
-  // Says how a conversion went: its counts and where the output went.
-  void show_conversion(const TrnCounts& counts, const QString& output);
+  // Says how a conversion of the entities of `types` went: its counts and
+  // where the output went.
+  void show_conversion(const TrnCounts& counts, EntityTypes types, const QString& output);
+
+  // The kinds of text entity a conversion changes: the boxes' choice, at
+  // least one, remembered between runs; TEXT alone until one is made.
+  static EntityTypes chosen_entity_types();
+  // The box that chooses `type`.
+  QCheckBox* type_box(EntityType type) const { return type_boxes_[static_cast<std::size_t>(type)]; }
 
   bool loading() const { return job_ != nullptr; }
   QString status_text() const;
@@ -121,11 +133,15 @@ class PreviewWindow : public QWidget {
   void show_progress();
   void replan();
   void show_status();
+  // Takes the boxes' choice of entity types: remembers it and plans anew.
+  void choose_types();
+  void keep_one_type();
 
   PreviewCanvas* canvas_ = nullptr;
   QPushButton* fit_button_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
+  std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
   QTimer progress_timer_;
 
   std::shared_ptr<LoadJob> job_;  // the reading under way, if any
@@ -134,6 +150,7 @@ class PreviewWindow : public QWidget {
   std::string load_error_;
   TrnParam param_;            // the last request that passed the checks
   bool has_param_ = false;
+  EntityTypes types_;         // the chosen kinds of text entity
   std::string request_error_; // why the entered request is not shown
   TextPlan plan_;
   QString conversion_;        // what the last conversion did

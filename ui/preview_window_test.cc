@@ -146,7 +146,7 @@ void PreviewWindowTest::typing_updates_the_highlight() {
   QTest::keyClicks(form_->txt_Y, move_y);
 
   const TextPlan& plan = preview->plan();
-  QCOMPARE(plan.text_changed, std::size_t{1});
+  QCOMPARE(plan.counts.text_changed, std::size_t{1});
   QVERIFY(plan.changed[changed]);
   QVERIFY(!plan.changed[1 - changed]);
   QCOMPARE(plan.fields[changed].insert.x, x);
