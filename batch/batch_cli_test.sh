@@ -55,6 +55,12 @@ expect 0 "preview" -- "$batch" --layer WALL --move-x 10 --preview "$dir/p.svg" "
 grep -q "TEXT 3 個のうち 2 個を変更します。" "$dir/out" || { echo "FAIL: preview counts"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c 'data-moved=' "$dir/p.svg")" -eq 2 ] || { echo "FAIL: two moved texts expected"; failures=$((failures + 1)); }
 expect 2 "preview onto the input" -- "$batch" --preview "$sample" "$sample"
+# The preview's caption counts the chosen types as the report line does.
+expect 0 "preview with entity types" -- "$batch" --layer WALL --entity-types MTEXT,ATTRIB,TEXT --preview "$dir/t.svg" "$dir/types.dxf"
+grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変更します。" "$dir/out" ||
+  { echo "FAIL: preview counts with types"; cat "$dir/out"; failures=$((failures + 1)); }
+[ "$(grep -c 'TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変更します。' "$dir/t.svg")" -eq 1 ] ||
+  { echo "FAIL: picture caption with types"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "dumol-batch: all checks passed"
 exit "$failures"

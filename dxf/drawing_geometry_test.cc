@@ -1,5 +1,6 @@
 #include "dxf/drawing_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -201,10 +202,17 @@ TEST(DrawingGeometryTest, ReadingCanBeAbandoned) {
   EXPECT_GT(seen, 0u);
 }
 
-// The TEXT entities of a drawing as the conversion writes them: insertion
-// point and alignment point of each, in file order.
-std::vector<std::pair<Vec2, Vec2>> converted_texts(const std::string& output) {
-  std::vector<std::pair<Vec2, Vec2>> texts;
+// A text entity as the conversion writes it: the first insertion point,
+// alignment point (an MTEXT's direction) and height.
+struct Written {
+  Vec2 insert;
+  Vec2 align;
+  double height = 0;
+};
+
+// The text entities (TEXT, MTEXT, ATTRIB) of a converted drawing, in file order.
+std::vector<Written> converted_texts(const std::string& output) {
+  std::vector<Written> texts;
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < output.size()) {
@@ -213,22 +221,26 @@ std::vector<std::pair<Vec2, Vec2>> converted_texts(const std::string& output) {
     start = end + 2;
   }
   bool in_text = false;
+  std::vector<int> seen;  // the codes of the entity in hand met so far
   std::size_t marker = 0;
   while (marker < lines.size() && lines[marker] != "ENTITIES") ++marker;
   for (std::size_t i = marker + 1; i + 1 < lines.size(); i += 2) {
     int code = group_code(lines[i]);
+    EntityType type;
     if (code == 0) {
-      in_text = lines[i + 1] == "TEXT";
+      in_text = entity_type_of(lines[i + 1], &type);
       if (in_text) texts.emplace_back();
-    } else if (in_text && code == kGroupX) {
-      texts.back().first.x = val_Of(lines[i + 1]);
-    } else if (in_text && code == kGroupY) {
-      texts.back().first.y = val_Of(lines[i + 1]);
-    } else if (in_text && code == kGroupAlignX) {
-      texts.back().second.x = val_Of(lines[i + 1]);
-    } else if (in_text && code == kGroupAlignY) {
-      texts.back().second.y = val_Of(lines[i + 1]);
+      seen.clear();
+      continue;
     }
+    if (!in_text || std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
+    seen.push_back(code);
+    const double value = val_Of(lines[i + 1]);
+    if (code == kGroupX) texts.back().insert.x = value;
+    if (code == kGroupY) texts.back().insert.y = value;
+    if (code == kGroupAlignX) texts.back().align.x = value;
+    if (code == kGroupAlignY) texts.back().align.y = value;
+    if (code == kGroupHeight) texts.back().height = value;
   }
   return texts;
 }
@@ -272,7 +284,7 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
     ASSERT_EQ(written.size(), g.texts.size());
     for (std::size_t i = 0; i < g.texts.size(); ++i) {
       Vec2 insert = plan.changed[i] ? plan.fields[i].insert : g.texts[i].fields.insert;
-      expect_point(insert, written[i].first.x, written[i].first.y);
+      expect_point(insert, written[i].insert.x, written[i].insert.y);
     }
   }
   // The centred text is placed by its alignment point, moved with it.
@@ -285,6 +297,85 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
   expect_point(plan.moved[1].at, 13, 20);
   EXPECT_EQ(plan.moved[1].halign, HAlign::kCenter);
   EXPECT_FALSE(plan.changed[0]);
+}
+
+// MTEXT and attributes, chosen or not: the plan counts, places and sizes
+// them as the conversion writes them. The MTEXT's direction (11/21) does
+// not move; the attribute on WALL changes although its INSERT is on "0".
+TEST(TextPlanTest, MtextAndAttributesAgreeWithTheConversion) {
+  const Lines texts = {
+      "  0", "INSERT", "  8", "0", " 66", "1", "  2", "B", " 10", "0", " 20", "0",
+      "  0", "ATTRIB", "  8", "WALL", " 10", "5", " 20", "6", " 40", "2", "  1", "v", "  2", "T1", " 70", "0",
+      " 72", "1", " 11", "6", " 21", "6",
+      "  0", "ATTRIB", "  8", "DOOR", " 10", "7", " 20", "8", " 40", "2", "  1", "w", "  2", "T2", " 70", "0",
+      "  0", "SEQEND", "  8", "0",
+      "  0", "MTEXT", "  8", "WALL", " 10", "1", " 20", "2", " 40", "3", " 41", "30", " 11", "0", " 21", "1",
+      " 71", "7", "  1", "{\\H2.5;ab}",
+      "  0", "TEXT", "  8", "WALL", " 10", "3", " 20", "4", " 40", "1", "  1", "t"};
+  const std::string drawing = lf(kEntities + texts + kEnd);
+  DrawingGeometry g = read(drawing);
+  ASSERT_EQ(g.texts.size(), 4u);
+  EXPECT_EQ(g.texts[0].type, EntityType::kAttrib);
+  EXPECT_EQ(g.texts[2].type, EntityType::kMtext);
+  EXPECT_EQ(g.list.texts().size(), 4u);
+
+  EntityTypes mtext_only = EntityTypes::none(), all = EntityTypes::none();
+  mtext_only.add(EntityType::kMtext);
+  for (EntityType type : kEntityTypes) all.add(type);
+  struct Request {
+    const char* layer;
+    EntityTypes types;
+    double height;
+    bool fixed;
+  } requests[] = {{"wall", EntityTypes(), 2, false}, {"wall", mtext_only, 4, true}, {"", all, 0.5, false},
+                  {"door", all, 3, true}};
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.layer + (" " + entity_types_text(r.types)));
+    TrnParam param;
+    param.Layer = r.layer;
+    param.MoveX = 10;
+    param.MoveY = -1;
+    param.StrH = r.height;
+    param.FixSize = r.fixed;
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, param, r.types, "", &plan).ok());
+    TrnOptions options = testing::fixed_clock_options();
+    options.entity_types = r.types;
+    auto converted = testing::convert(drawing, param, options);
+    ASSERT_TRUE(converted.status.ok());
+    for (EntityType type : kEntityTypes) {
+      EXPECT_EQ(plan.counts.total(type), converted.counts.total(type));
+      EXPECT_EQ(plan.counts.changed(type), converted.counts.changed(type));
+    }
+    auto written = converted_texts(converted.output);
+    ASSERT_EQ(written.size(), g.texts.size());
+    for (std::size_t i = 0; i < g.texts.size(); ++i) {
+      SCOPED_TRACE(i);
+      const TextFields& f = plan.changed[i] ? plan.fields[i] : g.texts[i].fields;
+      expect_point(f.insert, written[i].insert.x, written[i].insert.y);
+      if (g.texts[i].type == EntityType::kMtext || f.has_align) {
+        expect_point(f.align, written[i].align.x, written[i].align.y);
+      }
+      EXPECT_DOUBLE_EQ(f.height, written[i].height);
+      if (!plan.changed[i]) continue;
+      // Drawn where and as high as it is written: the centred attribute at
+      // its alignment point.
+      const TextPlace& place = plan.moved[i];
+      const Vec2 at = f.has_align ? f.align : f.insert;
+      expect_point(place.at, at.x, at.y);
+      EXPECT_DOUBLE_EQ(place.height, f.height);
+    }
+  }
+  // The MTEXT keeps its direction and attachment (bottom left) when moved.
+  TrnParam param;
+  param.MoveX = 1;
+  TextPlan plan;
+  ASSERT_TRUE(plan_text_changes(g, param, all, "", &plan).ok());
+  ASSERT_TRUE(plan.changed[2]);
+  EXPECT_NEAR(plan.moved[2].rotation, std::acos(-1.0) / 2, 1e-12);
+  EXPECT_EQ(plan.moved[2].halign, HAlign::kLeft);
+  EXPECT_EQ(plan.moved[2].valign, VAlign::kBottom);
+  expect_point(plan.moved[2].at, 2, 2);
 }
 
 }  // namespace

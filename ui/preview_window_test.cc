@@ -30,6 +30,15 @@ const QByteArray kDrawing =
     "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n50\r\n 20\r\n30\r\n 40\r\n5\r\n  1\r\nWALL\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
+// Layer WALL, the same frame, a TEXT and an MTEXT (attached bottom left) on it.
+const QByteArray kTypesDrawing =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 90\r\n4\r\n 70\r\n1\r\n"
+    " 10\r\n0\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n60\r\n 10\r\n0\r\n 20\r\n60\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n10\r\n 20\r\n50\r\n 40\r\n5\r\n  1\r\nTX\r\n"
+    "  0\r\nMTEXT\r\n  8\r\nWALL\r\n 10\r\n50\r\n 20\r\n30\r\n 40\r\n5\r\n 71\r\n7\r\n  1\r\nMT\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
 bool write_file(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -62,6 +71,7 @@ class PreviewWindowTest : public QObject {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir_.path());
     QVERIFY(dir_.isValid());
     QVERIFY(write_file(path("drawing.dxf"), kDrawing));
+    QVERIFY(write_file(path("types.dxf"), kTypesDrawing));
   }
   // Each test starts as a first run: no settings, a new window.
   void init() {
@@ -78,6 +88,7 @@ class PreviewWindowTest : public QObject {
   void conversion_count_appears();
   void closing_is_remembered();
   void another_file_abandons_the_reading();
+  void choosing_mtext_changes_highlight_and_conversion();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -237,6 +248,52 @@ void PreviewWindowTest::another_file_abandons_the_reading() {
   QVERIFY(preview != nullptr);
   QCOMPARE(preview->windowTitle(), QStringLiteral("drawing.dxf"));
   QCOMPARE(preview->geometry()->texts.size(), std::size_t{2});
+}
+
+void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
+  PreviewWindow* preview = choose_input(path("types.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  // TEXT alone at first, and that one box cannot be cleared.
+  QVERIFY(preview->type_box(EntityType::kText)->isChecked());
+  QVERIFY(!preview->type_box(EntityType::kText)->isEnabled());
+  QVERIFY(!preview->type_box(EntityType::kMtext)->isChecked());
+  form_->txt_Y->setText(QStringLiteral("-20"));
+  auto highlight_at_moved_mtext = [preview] {
+    const QImage picture = preview->canvas()->grab().toImage();
+    return highlighted_near(picture, preview->canvas()->to_screen(Vec2{55, 12}) * picture.devicePixelRatio(), 12);
+  };
+  QCOMPARE(highlight_at_moved_mtext(), 0);
+
+  QTest::mouseClick(preview->type_box(EntityType::kMtext), Qt::LeftButton);
+  QVERIFY(preview->plan().changed[1]);
+  QCOMPARE(preview->plan().fields[1].insert.y, 10.0);
+  QVERIFY(highlight_at_moved_mtext() > 0);
+  QVERIFY(preview->type_box(EntityType::kText)->isEnabled());
+  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個を変更します。")),
+           qPrintable(preview->status_text()));
+
+  // Form1's conversion changes the MTEXT too: both are stamped.
+  QFile::remove(path("types_out.dxf"));
+  form_->txt_Oname->setText(path("types_out.dxf"));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QFile output(path("types_out.dxf"));
+  QVERIFY(output.open(QIODevice::ReadOnly));
+  QCOMPARE(output.readAll().count("\r\n999\r\n"), 2);
+  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個を変換しました。")),
+           qPrintable(preview->status_text()));
+
+  // The next run keeps the choice; with TEXT cleared, MTEXT is the one left.
+  start_form1();
+  preview = choose_input(path("types.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(preview->type_box(EntityType::kMtext)->isChecked());
+  preview->type_box(EntityType::kText)->click();
+  QVERIFY(!preview->type_box(EntityType::kMtext)->isEnabled());
+  EntityTypes mtext_only = EntityTypes::none();
+  mtext_only.add(EntityType::kMtext);
+  QVERIFY(PreviewWindow::chosen_entity_types() == mtext_only);
+  QCOMPARE(preview->plan().counts.text_total, std::size_t{0});
 }
 
 }  // namespace dumol
