@@ -519,15 +519,23 @@ def judge_with_reader(ezdxf, source, output, texts, request, declared_page, prob
 
 # ---- conversions ------------------------------------------------------------
 
-def run_batch(batch, source, output, request):
-    command = [batch, "--layer", request.layer, "--move-x", repr(request.move_x), "--move-y", repr(request.move_y),
+def request_options(request):
+    """The options of dumol-batch that make `request`."""
+    options = ["--layer", request.layer, "--move-x", repr(request.move_x), "--move-y", repr(request.move_y),
                "--height", repr(request.height)]
     if request.fixed:
-        command.append("--fixed-size")
+        options.append("--fixed-size")
     if request.types != ("TEXT",):
-        command += ["--entity-types", ",".join(request.types)]
+        options += ["--entity-types", ",".join(request.types)]
+    return options
+
+
+def run_batch(batch, source, output, request, preview=False):
+    """Converts `source` into `output` under `request`, or with `preview`
+    draws its picture into `output` instead."""
+    files = ["--preview", str(output), str(source)] if preview else [str(source), str(output)]
     environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-    return subprocess.run(command + [str(source), str(output)], capture_output=True, env=environment)
+    return subprocess.run([batch] + request_options(request) + files, capture_output=True, env=environment)
 
 
 def judge(batch, ezdxf, source, output, request):

@@ -7,7 +7,8 @@ Drawings holding every kind of geometry the preview draws are written with
 ezdxf (lines, circles and arcs, also mirrored by an extrusion of (0,0,-1),
 ellipses, polylines with bulges, splines, solids, points, hatch boundaries
 of both kinds, a dimension, block references
-with scale, rotation, arrays and nesting, justified TEXT, MTEXT). For them and
+with scale, rotation, arrays and nesting, justified TEXT, MTEXT, attributes
+on another layer than their INSERT). For them and
 for every drawing in CORPUS_FOLDER, `dumol-batch --preview` draws the picture
 of a request, and the picture's numbers are judged:
 
@@ -15,20 +16,19 @@ of a request, and the picture's numbers are judged:
   box of the model space's entities of the kinds the preview draws, block
   references decomposed, within 0.1 % of the drawing's size (curves are
   flattened differently);
-- every TEXT entity of the model space stands where ezdxf reads it in the
-  input, and, when the request changes it, where ezdxf reads it in the
-  output of the same request converted by dumol-batch; the others stay.
+- every text entity of the model space (TEXT, MTEXT and shown attributes)
+  stands where ezdxf reads it in the input, and, when the request changes
+  it (its type among the request's), where ezdxf reads it in the output of
+  the same request converted by dumol-batch; the others stay.
 
 Exit status 0 when every picture was right, 1 when one was not, 77 when
 ezdxf is not installed (a failure when DUMOL_REQUIRE_EZDXF is set).
 """
 import math
-import os
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-from ezdxf_judge import Request, judge_all, read_drawing, run_batch
+from ezdxf_judge import ALL_TYPES, Request, judge_all, read_drawing, run_batch
 
 SVG = "{http://www.w3.org/2000/svg}"
 # The entity types whose geometry the preview draws (block references are
@@ -65,6 +65,13 @@ def make_drawing(ezdxf, path):
     fitted = msp.add_text("FIT", dxfattribs={"height": 1, "layer": "WALL"})
     fitted.set_placement((80, 5), (90, 8), align=ezdxf.enums.TextEntityAlignment.FIT)
     msp.add_mtext("複数\\P行", dxfattribs={"char_height": 2, "insert": (100, 100)})
+    msp.add_mtext("{\\H3.5;壁}の注記", dxfattribs={"char_height": 2.5, "insert": (30, -15), "layer": "WALL",
+                                                "text_direction": (0, 1, 0), "attachment_point": 5})
+    titled = msp.add_blockref("UNIT", (140, -20))
+    titled.add_attrib("TITLE", "図名", (141, -25), dxfattribs={"layer": "WALL", "height": 2})
+    titled.add_attrib("SCALE", "1:50", (141, -30), dxfattribs={"layer": "文字", "height": 1.5, "halign": 2,
+                                                                "align_point": (150, -30)})
+    titled.add_attrib("HIDDEN", "x", (141, -35), dxfattribs={"layer": "WALL", "flags": 1})
     doc.saveas(path)
     return path
 
@@ -112,16 +119,22 @@ def ezdxf_geometry_box(ezdxf, doc):
 
 
 def model_texts(doc):
-    return [e for e in doc.modelspace() if e.dxftype() == "TEXT" and visible(doc, e)]
+    """The text entities of the model space that the picture shows, in file
+    order: TEXT, MTEXT, and the attributes of block references that are not
+    invisible."""
+    texts = []
+    for e in doc.modelspace():
+        if e.dxftype() in ("TEXT", "MTEXT") and visible(doc, e):
+            texts.append(e)
+        elif e.dxftype() == "INSERT":
+            texts += [a for a in e.attribs if visible(doc, a) and not a.is_invisible]
+    return texts
 
 
 def judge(batch, ezdxf, source, folder, request):
     problems = []
     picture, output = folder / "preview.svg", folder / "out.dxf"
-    command = [batch, "--layer", request.layer, "--move-x", repr(request.move_x), "--move-y", repr(request.move_y),
-               "--height", repr(request.height)] + (["--fixed-size"] if request.fixed else [])
-    environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-    drawn = subprocess.run(command + ["--preview", str(picture), str(source)], capture_output=True, env=environment)
+    drawn = run_batch(batch, source, picture, request, preview=True)
     if drawn.returncode != 0:
         return [f"--preview failed: {drawn.stderr.decode(errors='replace').strip()}"]
     root = ET.parse(picture).getroot()
@@ -140,20 +153,27 @@ def judge(batch, ezdxf, source, folder, request):
     after, _ = read_drawing(ezdxf, output, reader)
     texts_before, texts_after = model_texts(before), model_texts(after)
     if not (len(groups) == len(texts_before) == len(texts_after)):
-        return problems + [f"{len(groups)} TEXT in the picture, ezdxf reads {len(texts_before)} and "
+        return problems + [f"{len(groups)} texts in the picture, ezdxf reads {len(texts_before)} and "
                            f"{len(texts_after)} in the model space of input and output"]
     for number, (g, b, a) in enumerate(zip(groups, texts_before, texts_after), 1):
+        kind = g.get("data-type")
         placed = numbers(g.get("data-insert"))
         moved = numbers(g.get("data-moved")) or placed
+        if kind != b.dxftype():
+            problems.append(f"text {number}: a {kind} in the picture, ezdxf reads a {b.dxftype()}")
+        if g.get("data-moved") and kind not in request.types:
+            problems.append(f"text {number}: a {kind} moved, but the request changes {request.types} only")
         if not close(placed, (b.dxf.insert.x, b.dxf.insert.y), 1e-12):
-            problems.append(f"TEXT {number}: at {placed} in the picture, ezdxf reads {tuple(b.dxf.insert)[:2]}")
+            problems.append(f"{kind} {number}: at {placed} in the picture, ezdxf reads {tuple(b.dxf.insert)[:2]}")
         if not close(moved, (a.dxf.insert.x, a.dxf.insert.y), 1e-9):
-            problems.append(f"TEXT {number}: goes to {moved} in the picture, the output has {tuple(a.dxf.insert)[:2]}")
+            problems.append(f"{kind} {number}: goes to {moved} in the picture, the output has "
+                            f"{tuple(a.dxf.insert)[:2]}")
     return problems
 
 
 def main():
-    written = [Request("wall", 12.5, -3.0, 2.0, False), Request("文字", -1.0, 4.0, 5.0, True)]
+    written = [Request("wall", 12.5, -3.0, 2.0, False), Request("文字", -1.0, 4.0, 5.0, True),
+               Request("wall", -2.0, 7.5, 3.0, True, ("MTEXT", "ATTRIB")), Request("", 1.0, 1.0, 0.5, False, ALL_TYPES)]
     return judge_all(judge, lambda ezdxf, folder: [(make_drawing(ezdxf, folder / "geometry.dxf"), written),
                                                    (make_outlines(ezdxf, folder / "outlines.dxf"), written)],
                      "pictures")
