@@ -11,8 +11,9 @@ packages=(
   libicu-dev libgtest-dev
   # the micro-benchmarks (bench/)
   libbenchmark-dev
-  # the window, its Japanese font and Qt's own Japanese translation
-  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+  # the window, its Japanese font, a font for the Hangul and simplified
+  # Chinese that drawings also hold, and Qt's own Japanese translation
+  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic fonts-wqy-microhei
   # fuzzing (tools/fuzz.sh: clang's libFuzzer and sanitizers, llvm-symbolizer
   # for readable reports) and the independent DXF reader that judges dumol-batch
   clang-14 libclang-rt-14-dev llvm-14 python3-ezdxf

@@ -45,9 +45,12 @@ constexpr char kEntityTypesKey[] = "preview/entity_types";
 QColor colour(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 
 QFont drawing_font() {
-  // Japanese faces first, as in Form1; sans-serif covers the rest.
+  // Japanese faces first, as in Form1; then one with the Hangul and the
+  // simplified Chinese characters that the IPA faces lack; sans-serif
+  // covers the rest.
   return QFont(QStringList{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
-                           QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
+                           QStringLiteral("IPAPGothic"), QStringLiteral("WenQuanYi Micro Hei"),
+                           QStringLiteral("sans-serif")});
 }
 
 }  // namespace
@@ -356,6 +359,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
   keep_one_type();
   bar->addWidget(progress_, 1);
+  // Keeps the boxes together at the left while the progress bar is hidden.
+  bar->addStretch(0);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(canvas_, 1);
