@@ -95,19 +95,80 @@ bool drawable(const TextPlace& place) {
          std::isfinite(place.width_factor) && std::isfinite(place.fit_width);
 }
 
+namespace {
+
+// How far a block `size` wide (or high) starts before the aligned point:
+// none at the start, half of it at the centre, all of it at the end.
+double aligned_start(double size, bool at_start, bool at_centre) { return at_start ? 0 : at_centre ? -size / 2 : -size; }
+
+// The columns of a vertical text and the most characters of one.
+void count_stacked(const std::string& text, int* columns, int* longest) {
+  *columns = 1;
+  *longest = 0;
+  int length = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      ++*columns;
+      length = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      *longest = std::max(*longest, ++length);
+    }
+  }
+}
+
+// The left and bottom edges of a vertical text's block of columns, in
+// text heights.
+Vec2 stacked_corner(const TextPlace& place, int columns, int longest) {
+  const double width = columns * kStackedColumn, height = longest * kStackedPitch;
+  return {aligned_start(width, place.halign == HAlign::kLeft, place.halign == HAlign::kCenter),
+          aligned_start(height, place.valign == VAlign::kBottom || place.valign == VAlign::kBaseline,
+                        place.valign == VAlign::kMiddle)};
+}
+
+}  // namespace
+
+std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text) {
+  int columns = 0, longest = 0;
+  count_stacked(text, &columns, &longest);
+  const Vec2 corner = stacked_corner(place, columns, longest);
+  const double top = corner.y + longest * kStackedPitch;
+  std::vector<StackedCharacter> characters;
+  int column = 0, row = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++column;
+      row = 0;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const Vec2 centre{corner.x + (columns - column - 0.5) * kStackedColumn, top - (row + 0.5) * kStackedPitch};
+    characters.push_back({text.substr(i, end - i), centre});
+    ++row;
+    i = end - 1;
+  }
+  return characters;
+}
+
 Box estimated_text_box(const TextPlace& place, const std::string& text) {
-  double width = 0;
-  int lines = 1;
-  measure(text, &width, &lines);
   const double h = place.height;
-  width = place.fit_width > 0 ? place.fit_width : width * h * place.width_factor;
-  double total = h * (1 + (lines - 1) * kLineSpacing);
-  double left = place.fit_width > 0 || place.halign == HAlign::kLeft ? 0
-                : place.halign == HAlign::kCenter                   ? -width / 2
-                                                                    : -width;
-  double bottom = place.valign == VAlign::kTop      ? -total
-                  : place.valign == VAlign::kMiddle ? -total / 2
-                                                    : 0;
+  double width = 0, total = 0, left = 0, bottom = 0;
+  if (place.vertical) {
+    int columns = 0, longest = 0;
+    count_stacked(text, &columns, &longest);
+    const Vec2 corner = stacked_corner(place, columns, longest);
+    width = columns * kStackedColumn * h;
+    total = longest * kStackedPitch * h;
+    left = corner.x * h;
+    bottom = corner.y * h;
+  } else {
+    int lines = 1;
+    measure(text, &width, &lines);
+    width = place.fit_width > 0 ? place.fit_width : width * h * place.width_factor;
+    total = h * (1 + (lines - 1) * kLineSpacing);
+    left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCenter);
+    bottom = place.valign == VAlign::kTop ? -total : place.valign == VAlign::kMiddle ? -total / 2 : 0;
+  }
   double c = std::cos(place.rotation), s = std::sin(place.rotation);
   double mirror = place.mirrored ? -1 : 1;
   Box box;

@@ -82,7 +82,10 @@ struct TextPlace {
   double rotation = 0;     // radians, counter-clockwise from +X
   double width_factor = 1;
   double fit_width = 0;    // > 0: the text is stretched to this width (aligned and fit text)
-  bool mirrored = false;   // drawn mirrored in X (an extrusion of (0,0,-1))
+  bool mirrored = false;   // the glyphs' up is against the direction's left (mirrored text)
+  // Characters stacked top to bottom, lines as columns from right to left
+  // (an MTEXT drawn top to bottom); see stacked_characters().
+  bool vertical = false;
   HAlign halign = HAlign::kLeft;
   VAlign valign = VAlign::kBaseline;
 };
@@ -99,6 +102,26 @@ struct DrawText {
   std::uint32_t rgb = 0xFFFFFF;
   std::int32_t source = -1;
 };
+
+// One character of a vertical text: its UTF-8, and the centre of its cell
+// in the text's own frame, in text heights (x along the text's direction,
+// y up, the place's point at the origin).
+struct StackedCharacter {
+  std::string text;
+  Vec2 centre;
+};
+
+// Each cell of a vertical text is this many text heights high (the font's
+// size, about that of a full-width character), and a column is
+// kStackedColumn wide.
+constexpr double kStackedPitch = 1.4;
+constexpr double kStackedColumn = 5.0 / 3.0;
+
+// The characters of `text` (UTF-8, lines separated by '\n') as a text
+// drawn top to bottom stacks them: the first line is the right column, and
+// the block of columns is aligned by place.halign and place.valign (left,
+// centre, right; top, middle, bottom).
+std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text);
 
 // A rough extent of a text, used for the drawing's extents only: the
 // width is estimated from the number of characters, wide ones (CJK)

@@ -64,6 +64,8 @@ std::vector<Vec2> path_points(const DisplayList& list, std::size_t i) {
   return std::vector<Vec2>(list.points().begin() + path.first, list.points().begin() + path.first + path.count);
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
 void expect_point(Vec2 p, double x, double y) {
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
@@ -127,6 +129,48 @@ TEST(DrawingGeometryTest, CurvesAndPolylines) {
 
   EXPECT_NEAR(list.geometry_extents().min_x, -12, 1e-9);
   EXPECT_NEAR(list.geometry_extents().max_y, 21, 1e-9);
+}
+
+// Backward (71 & 2) and upside-down (71 & 4) text as CAD programs draw it:
+// mirrored in X, in Y, and both, which is a half turn; an MTEXT drawn top
+// to bottom (72 = 3) is stacked.
+TEST(DrawingGeometryTest, BackwardUpsideDownAndVerticalText) {
+  struct Case {
+    const char* flags;
+    double rotation;
+    bool mirrored;
+    Box box;  // of "AB" at (10, 20), 2 high: 2.4 wide
+  } cases[] = {{"0", 0, false, {10, 20, 12.4, 22}},
+               {"2", kPi, true, {7.6, 20, 10, 22}},
+               {"4", 0, true, {10, 18, 12.4, 20}},
+               {"6", kPi, false, {7.6, 18, 10, 20}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const Lines text = {"  0", "TEXT", "  8", "0", " 10", "10", " 20", "20", " 40", "2", " 71", c.flags, "  1", "AB"};
+    DrawingGeometry g = read(lf(kEntities + text + kEnd));
+    ASSERT_EQ(g.list.texts().size(), 1u);
+    const TextPlace& place = g.list.texts()[0].place;
+    EXPECT_NEAR(std::remainder(place.rotation - c.rotation, 2 * kPi), 0, 1e-12);
+    EXPECT_EQ(place.mirrored, c.mirrored);
+    const Box box = estimated_text_box(place, "AB");
+    expect_point({box.min_x, box.min_y}, c.box.min_x, c.box.min_y);
+    expect_point({box.max_x, box.max_y}, c.box.max_x, c.box.max_y);
+  }
+  // Backward fit text runs from its alignment point back to its insertion point.
+  const Lines fitted = {"  0", "TEXT", "  8", "0", " 10", "0", " 20", "0", " 11", "10", " 21", "0", " 40", "2",
+                        " 72", "5", " 71", "2", "  1", "AB"};
+  const TextPlace fit = read(lf(kEntities + fitted + kEnd)).list.texts()[0].place;
+  expect_point(fit.at, 10, 0);
+  EXPECT_NEAR(std::fabs(fit.rotation), kPi, 1e-12);
+  EXPECT_DOUBLE_EQ(fit.fit_width, 10);
+  EXPECT_TRUE(fit.mirrored);
+
+  const Lines mtexts = {"  0", "MTEXT", "  8", "0", " 10", "1", " 20", "2", " 40", "3", " 72", "3", "  1", "ab",
+                        "  0", "MTEXT", "  8", "0", " 10", "1", " 20", "2", " 40", "3", " 72", "1", "  1", "ab"};
+  DrawingGeometry g = read(lf(kEntities + mtexts + kEnd));
+  ASSERT_EQ(g.list.texts().size(), 2u);
+  EXPECT_TRUE(g.list.texts()[0].place.vertical);
+  EXPECT_FALSE(g.list.texts()[1].place.vertical);
 }
 
 TEST(DrawingGeometryTest, BlockReferencesScaleRotateRepeatAndInherit) {

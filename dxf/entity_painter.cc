@@ -207,6 +207,11 @@ TextFields TextFields::of(const RawEntity& e) {
     f.width_factor = 1;
     if (e.has(kGroupAlignX)) f.rotation = std::atan2(f.align.y, f.align.x) / kDegree;
     f.attachment = std::clamp(group_int(e.number(71, 1)), 1, 9);
+    f.vertical = group_int(e.number(72, 1)) == 3;
+  } else {
+    const int flags = group_int(e.number(71));
+    f.backward = (flags & 2) != 0;
+    f.upside_down = (flags & 4) != 0;
   }
   return f;
 }
@@ -216,14 +221,15 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
   const bool fitted = (f.halign == 3 || f.halign == 5) && f.has_align;
   const bool by_insert = (f.halign == 0 && f.valign == 0) || !f.has_align;
   double radians = f.rotation * kDegree;
-  Vec2 dir = to_world.linear({std::cos(radians), std::sin(radians)});
-  Vec2 up = to_world.linear({-std::sin(radians), std::cos(radians)});
+  Vec2 dir = to_world.linear((f.backward ? -1 : 1) * Vec2{std::cos(radians), std::sin(radians)});
+  Vec2 up = to_world.linear((f.upside_down ? -1 : 1) * Vec2{-std::sin(radians), std::cos(radians)});
   place.at = to_world.apply(by_insert || fitted ? f.insert : f.align);
   place.height = f.height * length(up);
   place.rotation = std::atan2(dir.y, dir.x);
   place.width_factor = length(up) > 0 ? f.width_factor * length(dir) / length(up) : f.width_factor;
   place.mirrored = dir.x * up.y - dir.y * up.x < 0;
   if (f.attachment != 0) {
+    place.vertical = f.vertical;
     // Attachment 1 to 9: top, middle, bottom rows of left, centre, right.
     const int attachment = f.attachment - 1;
     place.halign = static_cast<HAlign>(attachment % 3);
@@ -231,7 +237,8 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
     return place;
   }
   if (fitted) {
-    Vec2 along = to_world.apply(f.align) - place.at;
+    if (f.backward) place.at = to_world.apply(f.align);
+    Vec2 along = to_world.apply(f.backward ? f.insert : f.align) - place.at;
     place.fit_width = length(along);
     if (place.fit_width > 0) place.rotation = std::atan2(along.y, along.x);
     return place;

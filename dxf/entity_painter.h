@@ -71,6 +71,9 @@ struct TextFields {
   int halign = 0;     // 72
   int valign = 0;     // 73, an attribute's 74
   int attachment = 0; // an MTEXT's 71, 1 to 9; 0 for TEXT and ATTRIB
+  bool backward = false;     // 71 & 2 (TEXT and ATTRIB): mirrored in X
+  bool upside_down = false;  // 71 & 4 (TEXT and ATTRIB): mirrored in Y
+  bool vertical = false;     // an MTEXT's 72 = 3: drawn top to bottom
   static TextFields of(const RawEntity& entity);
 };
 
@@ -78,7 +81,10 @@ struct TextFields {
 // coordinates: TEXT and ATTRIB at the insertion point for left/baseline
 // text, the alignment point for other justifications, and for aligned and
 // fit text both (the text stretched between them); MTEXT at its insertion
-// point, aligned by its attachment.
+// point, aligned by its attachment. Backward text runs against its
+// direction with mirrored glyphs (fit text from the alignment point back to
+// the insertion point), upside-down text hangs below its baseline, as CAD
+// programs draw them.
 TextPlace place_text(const TextFields& fields, const Affine& to_world);
 
 // The map from the coordinates of a text entity to the plan: the object

@@ -94,11 +94,25 @@ const char* baseline(VAlign align) {
 void text_element(std::string* out, const TextPlace& place, const std::string& text, const std::string& fill,
                   const char* extra) {
   if (!drawable(place)) return;
-  *out += "<text transform=\"translate(" + number(place.at.x) + " " + number(place.at.y) + ") rotate(" +
-          number(place.rotation * 180 / kPi) + ") scale(" + number(place.fit_width > 0 ? 1 : place.width_factor) +
-          (place.mirrored ? " 1" : " -1") + ")\" font-size=\"" + number(place.height * kFontPerHeight) +
-          "\" fill=\"" + fill + "\" text-anchor=\"" + (place.fit_width > 0 ? "start" : anchor(place.halign)) +
-          "\" dominant-baseline=\"" + baseline(place.valign) + "\"" + extra;
+  const std::string transform = "translate(" + number(place.at.x) + " " + number(place.at.y) + ") rotate(" +
+                                number(place.rotation * 180 / kPi) + ") scale(" +
+                                number(place.fit_width > 0 ? 1 : place.width_factor) +
+                                (place.mirrored ? " 1" : " -1") + ")";
+  const std::string look = "font-size=\"" + number(place.height * kFontPerHeight) + "\" fill=\"" + fill + "\"";
+  if (place.vertical) {
+    // Each character centred in its cell (the frame's Y points down).
+    *out += "<g transform=\"" + transform + "\" " + look + " text-anchor=\"middle\" dominant-baseline=\"central\"" +
+            extra + ">";
+    for (const StackedCharacter& c : stacked_characters(place, text)) {
+      *out += "<text x=\"" + number(c.centre.x * place.height) + "\" y=\"" + number(-c.centre.y * place.height) +
+              "\">" + escaped(c.text) + "</text>";
+    }
+    *out += "</g>\n";
+    return;
+  }
+  *out += "<text transform=\"" + transform + "\" " + look + " text-anchor=\"" +
+          (place.fit_width > 0 ? "start" : anchor(place.halign)) + "\" dominant-baseline=\"" + baseline(place.valign) +
+          "\"" + extra;
   if (place.fit_width > 0) *out += " textLength=\"" + number(place.fit_width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
   *out += ">";
   std::size_t start = 0, line = 0;

@@ -255,6 +255,18 @@ void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& pla
   painter.scale(place.fit_width > 0 ? 1 : place.width_factor, place.mirrored ? -1 : 1);
   painter.setFont(font);
   painter.setPen(pen);
+  if (place.vertical) {
+    // Each character centred in its cell; the frame's Y points down.
+    for (const StackedCharacter& c : stacked_characters(place, text)) {
+      const QString character = QString::fromStdString(c.text);
+      const QPointF centre(c.centre.x * height, -c.centre.y * height);
+      painter.drawText(centre + QPointF(-metrics.horizontalAdvance(character) / 2,
+                                        (metrics.ascent() - metrics.descent()) / 2),
+                       character);
+    }
+    painter.restore();
+    return;
+  }
   for (int i = 0; i < lines.size(); ++i) {
     const double width = metrics.horizontalAdvance(lines[i]);
     double left = 0;
