@@ -363,7 +363,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
   types_ = chosen_entity_types();
   for (EntityType type : kEntityTypes) {
-    auto* box = new QCheckBox(QString::fromLatin1(entity_type_name(type).data(), entity_type_name(type).size()), this);
+    const std::string_view name = entity_type_name(type);
+    auto* box = new QCheckBox(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), this);
     box->setChecked(types_.has(type));
     type_boxes_[static_cast<std::size_t>(type)] = box;
     bar->addWidget(box);
