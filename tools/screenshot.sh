@@ -12,5 +12,10 @@ cmake --build --preset release --target dumol
 picture=$(realpath -m "${1:-build/release/dumol.png}")
 drawing=()
 [ $# -ge 2 ] && drawing=("$(realpath "$2")")
+# Settings of its own, as at a first start: the user's (a preview closed
+# in the last run, the entity types chosen) would change the picture.
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+export XDG_CONFIG_HOME=$settings
 # The preview reads its drawing in the background.
 bash tools/window-picture.sh "$picture" '"dumol"' $(( ${#drawing[@]} > 0 ? 3 : 1 )) build/release/app/dumol "${drawing[@]}"
