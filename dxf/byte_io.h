@@ -4,6 +4,7 @@
 #define DUMOL_DXF_BYTE_IO_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,12 @@ class ByteSink {
   virtual Status write(const char* data, std::size_t size) = 0;
 };
 
-// A file opened read-only. The file is never opened for writing.
+// A file opened read-only. The file is never opened for writing. Paths are
+// UTF-8 on every system (on Windows they are opened by their wide-character
+// names, so any name works).
 class FileSource : public ByteSource {
  public:
-  FileSource() = default;
+  FileSource();
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   ~FileSource() override;
@@ -41,8 +44,12 @@ class FileSource : public ByteSource {
   Status read(char* buffer, std::size_t capacity, std::size_t* got) override;
 
  private:
+  // The open file as the system knows it: byte_io_posix.cc or
+  // byte_io_windows.cc.
+  struct SystemFile;
+
   std::string path_;
-  int fd_ = -1;
+  std::unique_ptr<SystemFile> file_;
 };
 
 // Bytes held in memory; the source keeps a copy.

@@ -3,6 +3,12 @@
 // Lines stay bytes everywhere; decoding is needed only to compare layer
 // names and to hand names to the window, and encoding only for the stamp
 // written into the file.
+//
+// The tables are ICU's on Linux (code_page_icu.cc) and Windows' own on
+// Windows (code_page_windows.cc: MultiByteToWideChar, WideCharToMultiByte,
+// LCMapStringEx), the ones the CAD programs that wrote the drawings use
+// there. The two differ in a few bytes and capitals (the README's table);
+// code_page.cc holds what they share.
 #ifndef DUMOL_DXF_CODE_PAGE_H_
 #define DUMOL_DXF_CODE_PAGE_H_
 
@@ -12,17 +18,17 @@
 
 #include "dxf/status.h"
 
-struct UConverter;
-
 namespace dumol {
 
 class CodePage {
  public:
   // Opens the converter for `name`: a drawing's own code page name as its
   // header gives it ("ANSI_932", "ANSI_1252", "DOS850", "UTF-8", ...), or any
-  // name ICU knows ("Shift_JIS", "windows-1252"). Fails on an unknown name,
-  // and on a code page that does not keep ASCII as it is (UTF-16, EBCDIC),
-  // which no drawing can be written in.
+  // name ICU knows ("Shift_JIS", "windows-1252"); on Windows, of the names
+  // besides a drawing's own, those that name a Windows code page number
+  // ("windows-1252", "cp850", "ibm-850", "Shift_JIS"). Fails on an unknown
+  // name, and on a code page that does not keep ASCII as it is (UTF-16,
+  // EBCDIC), which no drawing can be written in.
   static Status open(std::string_view name, std::unique_ptr<CodePage>* page);
   ~CodePage();
   CodePage(const CodePage&) = delete;
@@ -41,8 +47,10 @@ class CodePage {
   std::string encode(std::string_view text);
 
  private:
-  explicit CodePage(UConverter* converter) : converter_(converter) {}
-  UConverter* converter_;
+  // The system's converter: in code_page_icu.cc or code_page_windows.cc.
+  struct Converter;
+  explicit CodePage(std::unique_ptr<Converter> converter);
+  std::unique_ptr<Converter> converter_;
 };
 
 // Watches the header as its lines go by and tells the code page the drawing
@@ -64,7 +72,7 @@ class HeaderCodePage {
 
 // Opens the code page for a drawing's names: `chosen` when it is not empty
 // (the user's choice overrides the file; an unknown name fails), else the one
-// `header` found, falling back to "ANSI_932" when ICU does not know it.
+// `header` found, falling back to "ANSI_932" when it is unknown.
 Status open_drawing_code_page(std::string_view chosen, const HeaderCodePage& header,
                               std::unique_ptr<CodePage>* page);
 
@@ -74,7 +82,9 @@ Status open_drawing_code_page(std::string_view chosen, const HeaderCodePage& hea
 std::string chosen_name_decoded(std::string_view name);
 
 // `text` (UTF-8) in capitals by Unicode's rules, with no language's
-// special cases: "wall" and "Wall" give "WALL", "ヂ" stays "ヂ".
+// special cases: "wall" and "Wall" give "WALL", "ヂ" stays "ヂ". ICU's
+// rules on Linux ("ß" gives "SS"), Windows' invariant locale on Windows (a
+// character keeps its length: "ß" stays).
 std::string upper_case(std::string_view text);
 
 }  // namespace dumol

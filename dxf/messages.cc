@@ -33,11 +33,15 @@ std::string file_line(std::string_view file, std::size_t line) {
 }  // namespace
 
 std::string file_error_message(std::string_view what, const std::string& path, int error_number) {
+  return file_error_message(what, path, std::string_view(std::strerror(error_number)));
+}
+
+std::string file_error_message(std::string_view what, const std::string& path, std::string_view reason) {
   std::string message(what);
   message += ": ";
   message += path;
   message += "（";
-  message += std::strerror(error_number);
+  message += reason;
   message += "）";
   return message;
 }

@@ -42,6 +42,9 @@ extern const char kMsgEmptyFile[];             // "ファイルが空です。"
 // An operating-system failure on a file: "<what>: <path>（<reason>）", the
 // reason being strerror(error_number).
 std::string file_error_message(std::string_view what, const std::string& path, int error_number);
+// The same with the reason as text: on Windows, the system's own sentence
+// for its error code, in the user's language.
+std::string file_error_message(std::string_view what, const std::string& path, std::string_view reason);
 
 // "<file> の <line> 行目の後でファイルが終わっています。<what>"
 std::string msg_ended_after_line(std::string_view file, std::size_t line, std::string_view what);

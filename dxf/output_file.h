@@ -22,12 +22,19 @@
 //
 // A large file is stored to disk in steps while it is written, by a thread
 // of its own, so that commit() waits only for the last step.
+//
+// On Windows (output_file_windows.cc, the above being output_file_posix.cc)
+// every file has a name: the temporary file ".<name>.dumol-XXXXXX" is made
+// in the destination's folder from the start, stored with FlushFileBuffers()
+// and moved over the destination in one step (MoveFileExW, replacing it and
+// writing through). An OutputFile destroyed without commit() removes it, and
+// so does end_on_interrupt()'s handler; one left by a process killed
+// outright stays. Paths are UTF-8 on every system and opened by their
+// wide-character names on Windows. The new file has the usual attributes of
+// a new file.
 #ifndef DUMOL_DXF_OUTPUT_FILE_H_
 #define DUMOL_DXF_OUTPUT_FILE_H_
 
-#include <sys/types.h>
-
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,8 +42,6 @@
 #include "dxf/status.h"
 
 namespace dumol {
-
-class WriteBack;
 
 class OutputFile : public ByteSink {
  public:
@@ -58,43 +63,29 @@ class OutputFile : public ByteSink {
   Status commit();
 
   // The temporary file's name while the file has one, else empty (for
-  // tests). A file without a name gets one only in commit().
-  const std::string& temporary_path() const { return temporary_; }
+  // tests). A file without a name gets one only in commit(). The reference
+  // stays valid until the next call of create() or commit().
+  const std::string& temporary_path() const;
 
  private:
-  // Opens a file without a name in the destination's folder; false when
-  // the file system refuses, or a named temporary file is asked for.
-  bool open_unnamed();
-  // Makes a file under a new temporary name beside the destination with
-  // `make(name)`, which returns 0 or the errno (EEXIST: the name is taken,
-  // try another), and notes the name for the interrupt handler. Fails,
-  // naming the destination and `what` it was doing.
-  Status give_temporary_name(const std::function<int(const char*)>& make, std::string_view what);
-  Status store_folder();
-  void remove_temporary();
-  void forget_temporary();
-  Status fail(std::string_view what, int error_number);
-  // Has the bytes written so far stored meanwhile once the file is large.
-  Status store_large_file();
-
-  std::string path_;       // the name the user gave, for messages
-  std::string target_;     // the file that commit() replaces
-  std::string temporary_;  // the temporary name, while the file has one
-  int name_slot_ = -1;     // where end_on_interrupt()'s handler finds it
-  int fd_ = -1;
-  off_t size_ = 0;  // bytes written so far
-  std::unique_ptr<WriteBack> write_back_;  // started when the file grows large
+  // The file being written and what the system needs for it: in
+  // output_file_posix.cc or output_file_windows.cc.
+  class SystemFile;
+  std::unique_ptr<SystemFile> file_;
 };
 
-// True when both names exist and are one file (the same device and inode),
-// such as "a.dxf" and "./a.dxf", or two hard links of one file.
+// True when both names exist and are one file, such as "a.dxf" and
+// "./a.dxf", or two hard links of one file: the same device and inode on
+// POSIX, the same volume serial number and file index on Windows.
 bool same_file(const std::string& a, const std::string& b);
 
-// Installs a handler for SIGINT, SIGTERM and SIGHUP that removes every
-// temporary file an OutputFile of this process has named and not yet renamed
-// (nothing else), writes `message`, the signal's name in brackets and a line
-// end to standard error, and ends the process with status 1. `message` must
-// stay valid for the life of the process (a string literal).
+// Installs a handler for SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C,
+// Ctrl+Break and the console's closing, by SetConsoleCtrlHandler) that
+// removes every temporary file an OutputFile of this process has named and
+// not yet renamed (nothing else), writes `message`, the signal's name in
+// brackets and a line end to standard error, and ends the process with
+// status 1. `message` must stay valid for the life of the process (a string
+// literal).
 void end_on_interrupt(const char* message);
 
 }  // namespace dumol

@@ -1,3 +1,4 @@
+// The user's number and date conventions from ICU, on Linux.
 #include "dxf/user_locale.h"
 
 #include <unicode/datefmt.h>
