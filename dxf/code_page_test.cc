@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dxf/layer_match.h"
+#include "dxf/test_util.h"
 
 namespace dumol {
 namespace {
@@ -135,8 +136,75 @@ TEST(UpperCase, UnicodeCapitalsWithoutLanguageRules) {
   EXPECT_EQ(upper_case("wall-a1"), "WALL-A1");
   EXPECT_EQ(upper_case("ヂ"), "ヂ");
   EXPECT_EQ(upper_case("ａｂｃ"), "ＡＢＣ");
-  EXPECT_EQ(upper_case("straße"), "STRASSE");
   EXPECT_EQ(upper_case("i"), "I");
+  EXPECT_EQ(upper_case("ä"), "Ä");
+}
+
+// Where ICU's tables and Windows' own differ (measured for every byte and
+// capital: the README's table), each build checks its own column. On
+// Windows, the Windows answer is what a Windows user gets: the one the CAD
+// program that wrote the drawing gave. Some are wine's answers (its tables
+// follow Microsoft's published mapping files), not yet checked on a real
+// Windows: the refused FF of the East Asian pages above all.
+TEST(CodePage, WindowsAndIcuTablesDifferWhereMeasured) {
+  const struct {
+    const char* page;
+    std::string bytes;
+    std::string windows;
+    std::string icu;
+  } decoded[] = {
+      // Shift-JIS control bytes: ICU swaps three of them, as IBM's tables do.
+      {"ANSI_932", "A\x1a", "A\x1a", "A\x1c"},
+      {"ANSI_932", "A\x1c", "A\x1c", "A\x7f"},
+      {"ANSI_932", "A\x7f", "A\x7f", "A\x1a"},
+      {"ANSI_932", "A\x80", "A\u0080", "A\\x80"},
+      // The user-defined area (F040..F9FC): private-use characters in both.
+      {"ANSI_932", "\xf0\x40\xf9\xfc", "\ue000\ue757", "\ue000\ue757"},
+      // FF in the Korean and Chinese pages: refused by Windows, a private-use
+      // character in ICU.
+      {"ANSI_949", "A\xff", "A\\xFF", "A\uf8f7"},
+      {"ANSI_936", "A\xff", "A\\xFF", "A\uf8f5"},
+      {"ANSI_950", "A\xff", "A\\xFF", "A\uf8f8"},
+      {"ANSI_1253", "A\xaa", "A\\xAA", "A\u00aa"},
+  };
+  for (const auto& c : decoded) {
+    std::unique_ptr<CodePage> page;
+    ASSERT_TRUE(CodePage::open(c.page, &page).ok()) << c.page;
+    EXPECT_EQ(page->decode(c.bytes), testing::kOnWindows ? c.windows : c.icu) << c.page << " " << ::testing::PrintToString(c.bytes);
+  }
+  // Windows' capitals keep a character's length and leave µ (MICRO SIGN)
+  // alone: a layer "straße" is not the layer "STRASSE" there.
+  const struct {
+    const char* text;
+    const char* windows;
+    const char* icu;
+  } capitals[] = {
+      {"straße", "STRAßE", "STRASSE"},
+      {"µm", "µM", "ΜM"},
+      {"ı", "ı", "I"},
+  };
+  for (const auto& c : capitals) EXPECT_EQ(upper_case(c.text), testing::kOnWindows ? c.windows : c.icu) << c.text;
+}
+
+// What either table refuses reads as "\xNN", one escape a byte, and what
+// follows a cut character is read anew.
+TEST(CodePage, InvalidSequencesBecomeEscapesAlikeInEitherTable) {
+  const struct {
+    const char* page;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"ANSI_932", "\x85\x40", "\\x85\\x40"},  // a pair with no character
+      {"ANSI_932", "\x81 A", "\\x81 A"},        // a lead byte before a blank
+      {"ANSI_932", "\x82", "\\x82"},            // a lead byte at the end
+      {"UTF-8", "\xe3\x81" "A", "\\xE3\\x81A"},  // a character cut short
+      {"UTF-8", "\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CodePage> page;
+    ASSERT_TRUE(CodePage::open(c.page, &page).ok()) << c.page;
+    EXPECT_EQ(page->decode(c.bytes), c.text) << c.page << " " << ::testing::PrintToString(c.bytes);
+  }
 }
 
 TEST(LayerMatch, DecodesAndComparesInCapitals) {

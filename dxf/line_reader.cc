@@ -149,8 +149,9 @@ bool any_byte_set(const Block& bytes) {
 
 // On x86 built twice, for processors with AVX2 (one instruction tests 32
 // bytes) and for all others (two), and chosen when the program starts;
-// other processors have one build.
-#if defined(__x86_64__) || defined(__i386__)
+// other processors have one build, and so has Windows, whose programs
+// cannot choose a function when they start (no ifunc).
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define DUMOL_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #else
 #define DUMOL_AVX2_CLONE

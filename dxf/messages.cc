@@ -11,6 +11,7 @@ const char kMsgBadNumber[] = "入力された数値が不正です。";
 
 const char kMsgCannotOpenInput[] = "入力ファイルを開けません";
 const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
+const char kMsgIsAFolder[] = "フォルダーです";
 
 const char kMsgNothingAfterEntities[] = "ENTITIES の後に図形のデータがありません。";
 const char kMsgCodeWithoutValue[] = "グループコードの後に値の行がありません。";

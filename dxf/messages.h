@@ -24,6 +24,11 @@ extern const char kMsgBadNumber[];  // "入力された数値が不正です。"
 extern const char kMsgCannotOpenInput[];  // "入力ファイルを開けません"
 extern const char kMsgCannotReadInput[];  // "入力ファイルを読み込めません"
 
+// The reason of file_error_message() for an input name that is a folder,
+// where the system has no words of its own for it (Windows says only that
+// access is denied).
+extern const char kMsgIsAFolder[];  // "フォルダーです"
+
 // The `what` of file_error_message() for the output file.
 extern const char kMsgCannotCreateOutput[];  // "出力ファイルを作成できません"
 extern const char kMsgCannotWriteOutput[];   // "出力ファイルに書き込めません"

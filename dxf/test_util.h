@@ -13,13 +13,40 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "dxf/byte_io.h"
 #include "dxf/line_reader.h"
 #include "dxf/line_writer.h"
+#include "dxf/messages.h"
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
 
+// The one place where the library's tests tell the systems apart: a few
+// answers are the system's own (its words for an error, its locale data,
+// its code-page tables), and each test that meets one names both.
+#ifdef _WIN32
+#include "dxf/windows_text.h"
+#endif
+
 namespace dumol::testing {
+
+#ifdef _WIN32
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+
+// The message for a missing file `path`: strerror(ENOENT) as the reason on
+// POSIX, Windows' sentence for ERROR_FILE_NOT_FOUND on Windows.
+inline std::string missing_file_message(std::string_view what, const std::string& path) {
+#ifdef _WIN32
+  constexpr unsigned long kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND, without all of <windows.h>
+  return file_error_message(what, path, std::string_view(windows_error_text(kFileNotFound)));
+#else
+  return file_error_message(what, path, ENOENT);
+#endif
+}
 
 constexpr char kClockText[] = "2026/12/13 14:41:15";
 
@@ -55,22 +82,25 @@ inline std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The whole content of `file`, or "" when it cannot be read.
+// The whole content of `file` (a UTF-8 name, as the library's), or "" when
+// it cannot be read.
 inline std::string read_file(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(file), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
 inline void write_file(const std::string& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
+  std::ofstream(std::filesystem::u8path(file), std::ios::binary) << bytes;
 }
 
-// The names in `folder`, hidden ones included, sorted.
+// The names in `folder`, hidden ones included, sorted, in UTF-8.
 inline std::vector<std::string> names_in(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+    names.push_back(entry.path().filename().u8string());
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

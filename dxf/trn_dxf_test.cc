@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "dxf/messages.h"
 #include "dxf/test_util.h"
 
@@ -623,7 +621,7 @@ TEST_F(TrnDxfFiles, MissingInputAndUnwritableOutputNameTheFile) {
   p.Input = path("missing.dxf");
   p.Oname = path("out.dxf");
   Status status = trn_Dxf(p, testing::fixed_clock_options());
-  EXPECT_NE(status.message().find(file_error_message(kMsgCannotOpenInput, path("missing.dxf"), ENOENT)), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(testing::missing_file_message(kMsgCannotOpenInput, path("missing.dxf"))), std::string::npos) << status.message();
   write(path("in.dxf"), lf(kHead + kTail));
   p.Input = path("in.dxf");
   p.Oname = path("no/such/folder/out.dxf");

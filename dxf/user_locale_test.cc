@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include "dxf/test_util.h"
+
 namespace dumol {
 namespace {
 
@@ -19,8 +21,12 @@ TEST(UserLocale, NumberSeparatorsFollowTheLocale) {
 TEST(UserLocale, StampClockWritesShortDateAndTimeWithSeconds) {
   std::string japanese = locale_stamp_clock("ja_JP")();
   EXPECT_TRUE(std::regex_match(japanese, std::regex(R"(\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2})"))) << japanese;
+  // The short date of the United States has a year of two digits in ICU's
+  // data, of four in Windows'.
   std::string english = locale_stamp_clock("en_US")();
-  EXPECT_TRUE(std::regex_match(english, std::regex(R"(\d{1,2}/\d{1,2}/\d{2} \d{1,2}:\d{2}:\d{2} [AP]M)"))) << english;
+  const char* year = testing::kOnWindows ? R"(\d{4})" : R"(\d{2})";
+  EXPECT_TRUE(std::regex_match(english, std::regex(std::string(R"(\d{1,2}/\d{1,2}/)") + year + R"( \d{1,2}:\d{2}:\d{2} [AP]M)")))
+      << english;
 }
 
 }  // namespace
