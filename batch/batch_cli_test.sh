@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # dumol-batch from the outside: exit statuses, the report line, and the
 # files it leaves. Usage: batch_cli_test.sh DUMOL_BATCH SAMPLE_DXF
+# A Windows build's dumol-batch.exe runs under wine, with the same checks:
+# it writes the same bytes, LF line ends included, to a file or a pipe.
 set -u
 batch=$1
 sample=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
+
+run_batch() {
+  case $batch in
+    *.exe) WINEDEBUG=-all wine "$batch" "$@" ;;
+    *) "$batch" "$@" ;;
+  esac
+}
 
 expect() {  # expect STATUS DESCRIPTION -- COMMAND...
   local want=$1 what=$2
@@ -19,44 +28,51 @@ expect() {  # expect STATUS DESCRIPTION -- COMMAND...
   fi
 }
 
-expect 0 "help" -- "$batch" --help
-expect 2 "bad usage" -- "$batch" --bogus a b
-expect 2 "bad number" -- "$batch" --move-x abc "$sample" "$dir/x.dxf"
+expect 0 "help" -- run_batch --help
+expect 2 "bad usage" -- run_batch --bogus a b
+expect 2 "bad number" -- run_batch --move-x abc "$sample" "$dir/x.dxf"
 grep -qx "$sample: 入力された数値が不正です。" "$dir/err" || { echo "FAIL: message 4"; failures=$((failures + 1)); }
-expect 2 "same file" -- "$batch" "$sample" "$sample"
-expect 1 "missing input" -- "$batch" "$dir/missing.dxf" "$dir/x.dxf"
+expect 2 "same file" -- run_batch "$sample" "$sample"
+expect 1 "missing input" -- run_batch "$dir/missing.dxf" "$dir/x.dxf"
 [ ! -e "$dir/x.dxf" ] || { echo "FAIL: output left after a failure"; failures=$((failures + 1)); }
 
-expect 0 "convert" -- "$batch" --layer WALL --move-x 10 "$sample" "$dir/out.dxf"
+expect 0 "convert" -- run_batch --layer WALL --move-x 10 "$sample" "$dir/out.dxf"
 grep -q "TEXT 3 個のうち 2 個を変換しました。" "$dir/out" || { echo "FAIL: report line"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c $'^999\r$' "$dir/out.dxf")" -eq 2 ] || { echo "FAIL: two stamps expected"; failures=$((failures + 1)); }
 
+# Japanese names with a blank, through the command line and back in the report.
+cp "$sample" "$dir/図面.dxf"
+expect 0 "Japanese names" -- run_batch --layer WALL "$dir/図面.dxf" "$dir/出力 図面.dxf"
+grep -qx "$dir/図面.dxf → $dir/出力 図面.dxf: TEXT 3 個のうち 2 個を変換しました。" "$dir/out" ||
+  { echo "FAIL: report line with Japanese names"; cat "$dir/out"; failures=$((failures + 1)); }
+[ -s "$dir/出力 図面.dxf" ] || { echo "FAIL: output with a Japanese name missing"; failures=$((failures + 1)); }
+
 # A block library: no ENTITIES section, ends with 0 / EOF and a DOS 0x1A line.
 printf '  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nEOF\n\x1a' >"$dir/blocks.dxf"
-expect 0 "drawing without entities" -- "$batch" "$dir/blocks.dxf" "$dir/blocks-out.dxf"
+expect 0 "drawing without entities" -- run_batch "$dir/blocks.dxf" "$dir/blocks-out.dxf"
 grep -q "ENTITIES セクションが見つかりませんでした。" "$dir/out" || { echo "FAIL: no-entities report"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(od -An -c "$dir/blocks-out.dxf" | tr -d ' \n')" = '0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n032\r\n' ] ||
   { echo "FAIL: copy of the drawing without entities"; od -c "$dir/blocks-out.dxf"; failures=$((failures + 1)); }
-expect 2 "unknown entity type" -- "$batch" --entity-types TEXT,ATTDEF "$sample" "$dir/x.dxf"
+expect 2 "unknown entity type" -- run_batch --entity-types TEXT,ATTDEF "$sample" "$dir/x.dxf"
 grep -q "ATTDEF" "$dir/err" || { echo "FAIL: entity type message"; cat "$dir/err"; failures=$((failures + 1)); }
 printf '  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\nWALL\n  0\nMTEXT\n  8\nWALL\n  0\nATTRIB\n  8\nDOOR\n  0\nEOF\n' >"$dir/types.dxf"
-expect 0 "entity types" -- "$batch" --layer WALL --entity-types MTEXT,ATTRIB,TEXT "$dir/types.dxf" "$dir/types_out.dxf"
+expect 0 "entity types" -- run_batch --layer WALL --entity-types MTEXT,ATTRIB,TEXT "$dir/types.dxf" "$dir/types_out.dxf"
 grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変換しました。" "$dir/out" ||
   { echo "FAIL: report line with types"; cat "$dir/out"; failures=$((failures + 1)); }
 
 mkdir "$dir/folder"
-expect 1 "folder: one of two fails, the other converts" -- "$batch" --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"
+expect 1 "folder: one of two fails, the other converts" -- run_batch --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"
 [ -s "$dir/folder/$(basename "$sample")" ] || { echo "FAIL: converted file missing"; failures=$((failures + 1)); }
 
-expect 0 "list layers" -- "$batch" --list-layers "$sample"
+expect 0 "list layers" -- run_batch --list-layers "$sample"
 [ "$(cat "$dir/out")" = $'0\nWALL\n文字' ] || { echo "FAIL: layer list"; cat "$dir/out"; failures=$((failures + 1)); }
 
-expect 0 "preview" -- "$batch" --layer WALL --move-x 10 --preview "$dir/p.svg" "$sample"
+expect 0 "preview" -- run_batch --layer WALL --move-x 10 --preview "$dir/p.svg" "$sample"
 grep -q "TEXT 3 個のうち 2 個を変更します。" "$dir/out" || { echo "FAIL: preview counts"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c 'data-moved=' "$dir/p.svg")" -eq 2 ] || { echo "FAIL: two moved texts expected"; failures=$((failures + 1)); }
-expect 2 "preview onto the input" -- "$batch" --preview "$sample" "$sample"
+expect 2 "preview onto the input" -- run_batch --preview "$sample" "$sample"
 # The preview's caption counts the chosen types as the report line does.
-expect 0 "preview with entity types" -- "$batch" --layer WALL --entity-types MTEXT,ATTRIB,TEXT --preview "$dir/t.svg" "$dir/types.dxf"
+expect 0 "preview with entity types" -- run_batch --layer WALL --entity-types MTEXT,ATTRIB,TEXT --preview "$dir/t.svg" "$dir/types.dxf"
 grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変更します。" "$dir/out" ||
   { echo "FAIL: preview counts with types"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c 'TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変更します。' "$dir/t.svg")" -eq 1 ] ||

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "batch/console.h"
 #include "dxf/drawing_geometry.h"
 #include "dxf/messages.h"
 #include "dxf/output_file.h"
@@ -58,8 +59,7 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
   Status status = read_drawing_geometry(input, geometry_options, &geometry);
   TextPlan plan;
   if (status.ok()) status = plan_text_changes(geometry, checked.param, options.entity_types, options.encoding, &plan);
-  std::size_t slash = input.rfind('/');
-  if (status.ok()) status = write_picture(options.preview, svg_picture(geometry, plan, input.substr(slash + 1)));
+  if (status.ok()) status = write_picture(options.preview, svg_picture(geometry, plan, file_name_of(input)));
   if (!status.ok()) {
     std::cerr << status.message() << '\n';
     return kFailed;
@@ -128,8 +128,9 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  dumol::use_utf8_console();
   // Ctrl-C, kill and a closed terminal leave no temporary file behind and
   // end the run as a failed conversion.
   dumol::end_on_interrupt("dumol-batch: 中断しました");
-  return dumol::run(std::vector<std::string>(argv + 1, argv + argc));
+  return dumol::run(dumol::command_line_arguments(argc, argv));
 }

@@ -107,8 +107,12 @@ TrnRequest batch_request(const BatchOptions& options, const std::string& input, 
                     options.fixed_size};
 }
 
+std::string file_name_of(const std::string& path) {
+  return std::filesystem::u8path(path).filename().u8string();
+}
+
 std::string output_in_folder(const std::string& folder, const std::string& input) {
-  std::string name = std::filesystem::path(input).filename();
+  std::string name = file_name_of(input);
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }

@@ -35,6 +35,10 @@ bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* opt
 // The conversion request for one input and output, with the options' entries.
 TrnRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output);
 
+// The file name at the end of `path` (UTF-8), after its last "/" (on
+// Windows, "\" too).
+std::string file_name_of(const std::string& path);
+
 // The output name for `input` in `folder`: the folder and the input's file name.
 std::string output_in_folder(const std::string& folder, const std::string& input);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf/test_util.h"
+
 namespace dumol {
 namespace {
 
@@ -39,6 +41,9 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(options.files, (std::vector<std::string>{"a.dxf", "--b.dxf"}));
   EXPECT_EQ(output_in_folder("out", "dir/a.dxf"), "out/a.dxf");
   EXPECT_EQ(output_in_folder("out/", "a.dxf"), "out/a.dxf");
+  EXPECT_EQ(output_in_folder("出力", "図面/壁.dxf"), "出力/壁.dxf");
+  // A Windows name: on Windows a backslash separates folders too.
+  EXPECT_EQ(file_name_of("C:\\図面\\壁.dxf"), testing::kOnWindows ? "壁.dxf" : "C:\\図面\\壁.dxf");
 
   BatchOptions preview;
   ASSERT_TRUE(parse_batch_options({"--preview", "p.svg", "--move-x", "1", "a.dxf"}, &preview, &error)) << error;
