@@ -184,6 +184,17 @@ TEST(CodePage, WindowsAndIcuTablesDifferWhereMeasured) {
       {"ı", "ı", "I"},
   };
   for (const auto& c : capitals) EXPECT_EQ(upper_case(c.text), testing::kOnWindows ? c.windows : c.icu) << c.text;
+  // Names that ICU knows but that carry no Windows code page number are
+  // unknown on Windows; those that carry one are Windows' page.
+  const struct {
+    const char* name;
+    bool windows;
+    bool icu;
+  } names[] = {{"ISO-8859-1", false, true}, {"EUC-JP", false, true}, {"cp1252", true, true}, {"ibm-850", true, true}};
+  for (const auto& c : names) {
+    std::unique_ptr<CodePage> page;
+    EXPECT_EQ(CodePage::open(c.name, &page).ok(), testing::kOnWindows ? c.windows : c.icu) << c.name;
+  }
 }
 
 // What either table refuses reads as "\xNN", one escape a byte, and what
