@@ -23,7 +23,7 @@ FileSource::~FileSource() = default;
 Status FileSource::open(const std::string& path) {
   path_ = path;
   file_.reset();
-  const std::wstring name = wide_from_utf8(path);
+  const std::wstring name = windows_file_name(path);
   // Windows refuses to open a folder as a file with "access denied", which
   // would send the user looking for a permission: say what it is.
   const DWORD attributes = GetFileAttributesW(name.c_str());

@@ -68,7 +68,7 @@ HANDLE open_for_identity(const std::wstring& name) {
 }
 
 bool identity_of(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
-  const HANDLE handle = open_for_identity(wide_from_utf8(path));
+  const HANDLE handle = open_for_identity(windows_file_name(path));
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool got = GetFileInformationByHandle(handle, info) != 0;
   CloseHandle(handle);
@@ -106,7 +106,7 @@ class OutputFile::SystemFile {
 
 Status OutputFile::SystemFile::create(const std::string& path) {
   path_ = path;
-  target_ = wide_from_utf8(path);
+  target_ = windows_file_name(path);
   if (path.empty()) return fail(kMsgCannotCreateOutput, ERROR_PATH_NOT_FOUND);
   const DWORD attributes = GetFileAttributesW(target_.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -123,7 +123,7 @@ Status OutputFile::SystemFile::open_temporary() {
   for (int attempt = 0; attempt < kAttempts && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
        ++attempt) {
     temporary_ = random_name(pattern);
-    wide_temporary_ = wide_from_utf8(temporary_);
+    wide_temporary_ = windows_file_name(temporary_);
     handle_ = CreateFileW(wide_temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     error = handle_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;

@@ -55,6 +55,42 @@ TEST_F(OutputFileWindowsTest, JapaneseFolderAndFileNamesForInputAndOutput) {
   EXPECT_EQ(std::string(buffer, got), kConverted);
 }
 
+// A drawing deep in folders, past Windows' old limit of 260 characters.
+TEST_F(OutputFileWindowsTest, NamesLongerThanTheOldLimit) {
+  // What the test makes is removed at the end, deepest first, by the long
+  // names, which the next run's fresh_folder() could not do.
+  struct RemovedAtTheEnd {
+    ~RemovedAtTheEnd() {
+      for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!DeleteFileW(windows_file_name(*name).c_str())) RemoveDirectoryW(windows_file_name(*name).c_str());
+      }
+    }
+    std::vector<std::string> names;
+  } made;
+  std::string folder = folder_;
+  for (int depth = 0; depth < 5; ++depth) {
+    folder += "/" + std::string(40, static_cast<char>('a' + depth)) + "図面";
+    ASSERT_TRUE(CreateDirectoryW(windows_file_name(folder).c_str(), nullptr)) << depth;
+    made.names.push_back(folder);
+  }
+  const std::string input = folder + "/入力.dxf";
+  made.names.push_back(input);
+  made.names.push_back(folder + "/出力.dxf");
+  ASSERT_GT(wide_from_utf8(input).size(), 260u);
+  OutputFile written;
+  ASSERT_TRUE(written.create(input).ok());
+  ASSERT_TRUE(written.write(kDrawing, sizeof kDrawing - 1).ok());
+  ASSERT_TRUE(written.commit().ok());
+  ASSERT_TRUE(convert_file(input, folder + "/出力.dxf").ok());
+  FileSource source;
+  ASSERT_TRUE(source.open(folder + "/出力.dxf").ok());
+  char buffer[64];
+  std::size_t got = 0;
+  ASSERT_TRUE(source.read(buffer, sizeof buffer, &got).ok());
+  EXPECT_EQ(std::string(buffer, got), kConverted);
+  EXPECT_TRUE(same_file(input, folder + "/./入力.dxf"));
+}
+
 TEST_F(OutputFileWindowsTest, TheEarlierOutputStaysUntilCommitAndNothingElseRemains) {
   const std::string output = path("出力.dxf");
   write_file(output, "earlier");

@@ -22,6 +22,18 @@ std::string utf8_from_wide(std::wstring_view text) {
   return utf8;
 }
 
+std::wstring windows_file_name(std::string_view path) {
+  std::wstring name = wide_from_utf8(path);
+  if (name.size() < MAX_PATH || name.rfind(L"\\\\?\\", 0) == 0) return name;
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  full.resize(GetFullPathNameW(name.c_str(), size, full.data(), nullptr));
+  // "\\server\share\..." becomes "\\?\UNC\server\share\...".
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 std::string windows_error_text(unsigned long error) {
   wchar_t* buffer = nullptr;
   const DWORD size = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

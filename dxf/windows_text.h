@@ -14,6 +14,12 @@ std::wstring wide_from_utf8(std::string_view text);
 // UTF-16 from Windows as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string utf8_from_wide(std::wstring_view text);
 
+// The name for Windows' file calls of the UTF-8 file name `path`. A name
+// longer than Windows' old limit of 260 characters (a deep folder on a
+// network drive) is made absolute and given the "\\?\" prefix that lifts
+// the limit; shorter names stay as they are, relative ones included.
+std::wstring windows_file_name(std::string_view path);
+
 // Windows' sentence for the error code `error` (from GetLastError()), in the
 // user's language, without its line end: "アクセスが拒否されました。" on a
 // Japanese Windows. "Windows error N" when Windows has none.
