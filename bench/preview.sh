@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The preview's figures: the first picture of a 20 MB drawing, a redraw on a
-# change of request with about 100,000 TEXT at fit-all, and memory and the
-# event loop's worst stall while a 300 MB drawing is read.
+# change of request with about 100,000 texts at fit-all, and memory and the
+# event loop's worst stall while a 300 MB drawing is scanned by Form1 and read.
 #   bash bench/preview.sh [SIZES_MB]     (default "20 30 300"; drawings from make_drawing.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,28 +2,47 @@
 //
 //   dumol_preview_bench DRAWING.dxf
 //
-// prints the time from choosing the drawing to its first picture (the
-// reading in the background, the plan of a request and the first paint at
-// fit-all), the time a change of request takes to redraw at fit-all (plan and
-// paint, median and worst of 20), the worst stall of the event loop while the
-// drawing is read, and the peak resident memory of the whole run.
+// prints, for the preview window on its own, the time from the start of the
+// reading to the first picture (the reading in the background, the plan of
+// a request and the first paint at fit-all), the time a change of request
+// takes to redraw at fit-all (plan and paint, median and worst of 20, and
+// the median of the processor time the window's thread took for it) and
+// the worst stall of the event loop while the drawing is read and its first
+// picture painted; then, for the drawing chosen in Form1, the time to the
+// first picture with Form1's layer scan before the reading, and the event
+// loop's worst stall over the whole choice; and the peak resident memory of
+// the whole run.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "ui/form1.h"
 #include "ui/preview_window.h"
 
 namespace {
 
 double milliseconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+// The processor time the calling thread has taken, in milliseconds: on a
+// busy machine, what a redraw costs apart from waiting for a processor.
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 long peak_rss_mb() {
   rusage usage{};
@@ -47,6 +66,112 @@ dumol::TrnRequest request(double move_x) {
   return r;
 }
 
+// Runs the event loop until `done` holds, asking every millisecond, and
+// gives the loop's worst stall meanwhile: the longest time between two
+// runs of a timer that asks to run every millisecond.
+double stall_until(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QElapsedTimer since_tick;
+  double worst = 0;
+  QTimer tick;
+  tick.setInterval(1);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    worst = std::max(worst, milliseconds(since_tick));
+    since_tick.restart();
+    if (done()) loop.quit();
+  });
+  since_tick.start();
+  tick.start();
+  loop.exec();
+  return worst;
+}
+
+// Paints the canvas until its picture of the drawing is the one of its view
+// (a large drawing's is painted in the background); gives the event loop's
+// worst stall meanwhile, the paints on the window's thread included.
+double first_picture(dumol::PreviewCanvas* canvas) {
+  QElapsedTimer timer;
+  timer.start();
+  paint(canvas);
+  const double paint_ms = milliseconds(timer);
+  return std::max(paint_ms, stall_until([canvas] { return canvas->picture_ready(); }));
+}
+
+// The preview window on its own; false when the drawing could not be read.
+bool measure_preview(const char* path) {
+  dumol::PreviewWindow window;
+  window.resize(1280, 800);
+  window.show();
+  window.set_request(request(0));
+
+  QElapsedTimer total;
+  total.start();
+  window.load(path, QStringLiteral("drawing.dxf"));
+  const double reading_stall = stall_until([&window] { return !window.loading(); });
+  const double read_ms = milliseconds(total);
+  const double painting_stall = first_picture(window.canvas());
+  const double shown_ms = milliseconds(total);
+  const double worst_stall = std::max(reading_stall, painting_stall);
+
+  // A change of request: plan and paint at fit-all.
+  std::vector<double> redraws, plans, processor;
+  for (int i = 1; i <= 20; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu_start = thread_cpu_ms();
+    window.set_request(request(i));
+    plans.push_back(milliseconds(timer));
+    paint(window.canvas());
+    redraws.push_back(milliseconds(timer));
+    processor.push_back(thread_cpu_ms() - cpu_start);
+  }
+  for (auto* figures : {&redraws, &plans, &processor}) std::sort(figures->begin(), figures->end());
+
+  const dumol::DrawingGeometry* geometry = window.geometry();
+  std::printf("drawing            %s\n", path);
+  if (geometry == nullptr) {
+    std::printf("not read: %s\n", window.status_text().toStdString().c_str());
+    return false;
+  }
+  const dumol::TrnCounts& counts = window.plan().counts;
+  std::printf("TEXT               %zu (%zu changed)\n", counts.text_total, counts.text_changed);
+  std::printf("primitives         %zu paths, %zu arcs, %zu texts%s\n", geometry->list.paths().size(),
+              geometry->list.arcs().size(), geometry->list.texts().size(),
+              geometry->list.thinned() ? " (thinned out)" : "");
+  std::printf("first picture      %.0f ms (reading %.0f ms)\n", shown_ms, read_ms);
+  std::printf("redraw on a change %.1f ms median, %.1f ms worst (the plan %.1f ms median; %.1f ms of processor time)\n",
+              redraws[redraws.size() / 2], redraws.back(), plans[plans.size() / 2], processor[processor.size() / 2]);
+  std::printf("worst stall        %.1f ms while reading and painting the first picture\n", worst_stall);
+  return true;
+}
+
+// The drawing chosen in Form1: its layer scan, then the preview's reading.
+bool measure_choice(const char* path) {
+  dumol::Form1 form;
+  form.show();
+  QElapsedTimer total;
+  total.start();
+  double scan_ms = -1;
+  form.choose_input(QString::fromLocal8Bit(path));
+  const double loop_stall = stall_until([&] {
+    if (form.scanning()) return false;
+    if (scan_ms < 0) {
+      scan_ms = milliseconds(total);
+      // The size of the window above, whatever room the screen left it.
+      if (form.preview() != nullptr) form.preview()->resize(1280, 800);
+    }
+    return form.preview() == nullptr || !form.preview()->loading();
+  });
+  if (form.preview() == nullptr || form.preview()->geometry() == nullptr) {
+    std::printf("choice in Form1    failed\n");
+    return false;
+  }
+  const double painting_stall = first_picture(form.preview()->canvas());
+  std::printf("choice in Form1    first picture %.0f ms (layer scan %.0f ms), worst stall %.1f ms\n",
+              milliseconds(total), scan_ms, std::max(loop_stall, painting_stall));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -55,62 +180,10 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: dumol_preview_bench DRAWING.dxf\n");
     return 2;
   }
-  dumol::PreviewWindow window;
-  window.resize(1280, 800);
-  window.show();
-  window.set_request(request(0));
-
-  // The reading, with the event loop's worst stall measured by a timer that
-  // asks to run every millisecond.
-  QElapsedTimer since_tick, total;
-  double worst_stall = 0;
-  QTimer tick;
-  tick.setInterval(1);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    worst_stall = std::max(worst_stall, milliseconds(since_tick));
-    since_tick.restart();
-  });
-  QObject::connect(&window, &dumol::PreviewWindow::loaded, &app, &QApplication::quit);
-  total.start();
-  since_tick.start();
-  tick.start();
-  window.load(argv[1], QStringLiteral("drawing.dxf"));
-  QApplication::exec();
-  tick.stop();
-  const double read_ms = milliseconds(total);
-  QElapsedTimer first;
-  first.start();
-  paint(window.canvas());
-  const double shown_ms = read_ms + milliseconds(first);
-
-  // A change of request: plan and paint at fit-all.
-  std::vector<double> redraws, plans;
-  for (int i = 1; i <= 20; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    window.set_request(request(i));
-    plans.push_back(milliseconds(timer));
-    paint(window.canvas());
-    redraws.push_back(milliseconds(timer));
-  }
-  std::sort(redraws.begin(), redraws.end());
-  std::sort(plans.begin(), plans.end());
-
-  const dumol::DrawingGeometry* geometry = window.geometry();
-  std::printf("drawing            %s\n", argv[1]);
-  if (geometry == nullptr) {
-    std::printf("not read: %s\n", window.status_text().toStdString().c_str());
-    return 1;
-  }
-  const dumol::TrnCounts& counts = window.plan().counts;
-  std::printf("TEXT               %zu (%zu changed)\n", counts.text_total, counts.text_changed);
-  std::printf("primitives         %zu paths, %zu arcs, %zu texts%s\n", geometry->list.paths().size(),
-              geometry->list.arcs().size(), geometry->list.texts().size(),
-              geometry->list.thinned() ? " (thinned out)" : "");
-  std::printf("first picture      %.0f ms (reading %.0f ms)\n", shown_ms, read_ms);
-  std::printf("redraw on a change %.1f ms median, %.1f ms worst (the plan %.1f ms median)\n",
-              redraws[redraws.size() / 2], redraws.back(), plans[plans.size() / 2]);
-  std::printf("worst stall        %.1f ms while reading\n", worst_stall);
+  // Form1 keeps settings (whether the preview was closed): never the user's.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  const bool read = measure_preview(argv[1]) && measure_choice(argv[1]);
   std::printf("peak memory        %ld MB\n", peak_rss_mb());
-  return 0;
+  return read ? 0 : 1;
 }

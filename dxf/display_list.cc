@@ -15,29 +15,34 @@ constexpr double kGapFactor = 1000;
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The width of `text` in text heights (at width factor 1), and its number
-// of lines.
-void measure(const std::string& text, double* width, int* lines) {
+}  // namespace
+
+TextSize measure_text(const std::string& text) {
+  TextSize size;
   double line = 0;
-  *width = 0;
-  *lines = 1;
+  int characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
-      *width = std::max(*width, line);
+      size.width = std::max(size.width, line);
       line = 0;
-      ++*lines;
+      characters = 0;
+      ++size.lines;
       continue;
     }
     if ((c & 0xC0) == 0x80) continue;  // a continuation byte of UTF-8
+    size.longest = std::max(size.longest, ++characters);
     // Three- and four-byte characters are the wide ones (CJK, kana), but for
     // the half-width katakana (EF BD A1 to EF BE 9F).
     bool half_kana = c == 0xEF && i + 1 < text.size() &&
                      (static_cast<unsigned char>(text[i + 1]) == 0xBD || static_cast<unsigned char>(text[i + 1]) == 0xBE);
     line += c >= 0xE0 && !half_kana ? 1.0 : 0.6;
   }
-  *width = std::max(*width, line);
+  size.width = std::max(size.width, line);
+  return size;
 }
+
+namespace {
 
 // The value at `fraction` of the sorted `values`.
 double percentile(const std::vector<double>& sorted, double fraction) {
@@ -101,21 +106,6 @@ namespace {
 // none at the start, half of it at the centre, all of it at the end.
 double aligned_start(double size, bool at_start, bool at_centre) { return at_start ? 0 : at_centre ? -size / 2 : -size; }
 
-// The columns of a vertical text and the most characters of one.
-void count_stacked(const std::string& text, int* columns, int* longest) {
-  *columns = 1;
-  *longest = 0;
-  int length = 0;
-  for (char c : text) {
-    if (c == '\n') {
-      ++*columns;
-      length = 0;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      *longest = std::max(*longest, ++length);
-    }
-  }
-}
-
 // The left and bottom edges of a vertical text's block of columns, in
 // text heights.
 Vec2 stacked_corner(const TextPlace& place, int columns, int longest) {
@@ -128,8 +118,8 @@ Vec2 stacked_corner(const TextPlace& place, int columns, int longest) {
 }  // namespace
 
 std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text) {
-  int columns = 0, longest = 0;
-  count_stacked(text, &columns, &longest);
+  const TextSize size = measure_text(text);
+  const int columns = size.lines, longest = size.longest;
   const Vec2 corner = stacked_corner(place, columns, longest);
   const double top = corner.y + longest * kStackedPitch;
   std::vector<StackedCharacter> characters;
@@ -150,22 +140,18 @@ std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const s
   return characters;
 }
 
-Box estimated_text_box(const TextPlace& place, const std::string& text) {
+Box estimated_text_box(const TextPlace& place, TextSize size) {
   const double h = place.height;
   double width = 0, total = 0, left = 0, bottom = 0;
   if (place.vertical) {
-    int columns = 0, longest = 0;
-    count_stacked(text, &columns, &longest);
-    const Vec2 corner = stacked_corner(place, columns, longest);
-    width = columns * kStackedColumn * h;
-    total = longest * kStackedPitch * h;
+    const Vec2 corner = stacked_corner(place, size.lines, size.longest);
+    width = size.lines * kStackedColumn * h;
+    total = size.longest * kStackedPitch * h;
     left = corner.x * h;
     bottom = corner.y * h;
   } else {
-    int lines = 1;
-    measure(text, &width, &lines);
-    width = place.fit_width > 0 ? place.fit_width : width * h * place.width_factor;
-    total = h * (1 + (lines - 1) * kLineSpacing);
+    width = place.fit_width > 0 ? place.fit_width : size.width * h * place.width_factor;
+    total = h * (1 + (size.lines - 1) * kLineSpacing);
     left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCenter);
     bottom = place.valign == VAlign::kTop ? -total : place.valign == VAlign::kMiddle ? -total / 2 : 0;
   }

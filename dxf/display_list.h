@@ -123,10 +123,23 @@ constexpr double kStackedColumn = 5.0 / 3.0;
 // centre, right; top, middle, bottom).
 std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text);
 
-// A rough extent of a text, used for the drawing's extents only: the
-// width is estimated from the number of characters, wide ones (CJK)
-// counting twice.
-Box estimated_text_box(const TextPlace& place, const std::string& text);
+// The size of a text, estimated from its characters: its widest line in
+// text heights at width factor 1 (wide characters, CJK, counting about
+// twice as much as others), its number of lines (the columns of a vertical
+// text), and the characters of its longest line.
+struct TextSize {
+  double width = 0;
+  int lines = 1;
+  int longest = 0;
+};
+TextSize measure_text(const std::string& text);
+
+// A rough extent of a text, used for the drawing's extents and for culling:
+// the box of a text of `size` at `place`.
+Box estimated_text_box(const TextPlace& place, TextSize size);
+inline Box estimated_text_box(const TextPlace& place, const std::string& text) {
+  return estimated_text_box(place, measure_text(text));
+}
 
 class DisplayList {
  public:

@@ -42,17 +42,18 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   TextEdit edit(param, types, page.get());
   // Asked once for each set of layer lines.
   std::vector<std::uint8_t> layers_changed(geometry.text_layers.size());
-  *plan = TextPlan();
+  // A window plans again at every edit: the vectors keep their memory.
+  plan->changed.assign(geometry.texts.size(), 0);
+  plan->fields.resize(geometry.texts.size());
+  plan->moved.resize(geometry.texts.size());
   plan->types = types;
+  plan->counts = TrnCounts();
   for (std::size_t i = 0; i < geometry.text_layers.size(); ++i) {
     const TextLayers& layers = geometry.text_layers[i];
     if (!edit.chooses(layers.type)) continue;  // the conversion counts none of them
     layers_changed[i] = changes_any(edit, layers.type, layers.lines);
     plan->counts.add(layers.type, layers_changed[i], layers.entities);
   }
-  plan->changed.resize(geometry.texts.size());
-  plan->fields.resize(geometry.texts.size());
-  plan->moved.resize(geometry.texts.size());
   for (std::size_t i = 0; i < geometry.texts.size(); ++i) {
     const TextSource& source = geometry.texts[i];
     if (!layers_changed[source.layers]) continue;

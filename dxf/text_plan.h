@@ -20,7 +20,8 @@ namespace dumol {
 
 struct TextPlan {
   // Per entry of DrawingGeometry::texts: whether the request changes it, and
-  // then its fields and place after the conversion.
+  // for a changed one its fields and place after the conversion (the
+  // entries of the others are not to be read).
   std::vector<std::uint8_t> changed;
   std::vector<TextFields> fields;
   std::vector<TextPlace> moved;
@@ -30,8 +31,9 @@ struct TextPlan {
   TrnCounts counts;
 };
 
-// Plans `param` on the entities of `types` in `geometry`; `encoding` as in
-// TrnOptions. Fails only on an unknown `encoding`.
+// Plans `param` on the entities of `types` in `geometry` into `*plan`,
+// reusing its memory; `encoding` as in TrnOptions. Fails only on an unknown
+// `encoding`, leaving `*plan` as it was.
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
                          const std::string& encoding, TextPlan* plan);
 

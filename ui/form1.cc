@@ -16,9 +16,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QThread>
 #include <QTreeView>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf/scan_layer.h"
@@ -174,6 +176,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   line_up_labels();
 }
 
+Form1::~Form1() {
+  if (scan_) QGuiApplication::restoreOverrideCursor();
+  for (QThread* thread : scan_threads_) {
+    thread->wait();
+    delete thread;
+  }
+}
+
 void Form1::create_controls() {
   lbl_Input = new_label(this, "lbl_Input", QStringLiteral("入力ファイル名"), 120, 120);
   txt_Input = new_text_box(this, "txt_Input", QString(), QRectF(120, 360, 3375, 375));
@@ -264,22 +274,61 @@ void Form1::cmd_Obr_Click() {
   if (!name.isEmpty()) txt_Oname->setText(name);
 }
 
-void Form1::cmd_Layer_Click() {
-  std::vector<std::string> names;
+// What a layer scan is asked and what it finds; the window reads it once
+// the scan's thread has ended.
+struct Form1::LayerScan {
+  QString input;
+  std::string path;
   Status status;
-  {
-    WaitCursor wait;
-    status = scan_Layer(path_of(txt_Input->text()), &names);
-  }
-  if (!status.ok()) {
-    show_message(QString::fromStdString(status.message()));
+  std::vector<std::string> names;
+};
+
+// The scan runs in the background, so that a drawing of hundreds of
+// megabytes does not freeze the window. A scan of an earlier choice runs to
+// its end, but what it finds is never shown: the list and the preview
+// always belong to the input last chosen.
+void Form1::cmd_Layer_Click() {
+  // The busy cursor stays from the first choice to the end of the last scan.
+  if (!scan_) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  // A conversion asked for during the scan of another input is not made.
+  convert_after_scan_ = false;
+  auto scan = std::make_shared<LayerScan>();
+  scan->input = txt_Input->text();
+  scan->path = path_of(scan->input);
+  scan_ = scan;
+  QThread* thread = QThread::create([scan] { scan->status = scan_Layer(scan->path, &scan->names); });
+  thread->setParent(this);
+  scan_threads_.push_back(thread);
+  connect(thread, &QThread::finished, this, [this, thread, scan] {
+    scan_threads_.erase(std::find(scan_threads_.begin(), scan_threads_.end(), thread));
+    thread->deleteLater();
+    if (scan == scan_) finish_scan(*scan);
+  });
+  thread->start();
+}
+
+void Form1::finish_scan(const LayerScan& scan) {
+  scan_.reset();
+  QGuiApplication::restoreOverrideCursor();
+  const bool convert = std::exchange(convert_after_scan_, false);
+  // Closed during the scan: nothing more to show.
+  if (!isVisible()) return;
+  if (!scan.status.ok()) {
+    show_message(QString::fromStdString(scan.status.message()));
     return;
   }
-  fill_layer_list(names);
-  open_preview();
+  fill_layer_list(scan.names);
+  open_preview(scan.input);
+  if (convert) cmd_Trn_Click();
 }
 
 void Form1::cmd_Trn_Click() {
+  // Pressed while the layers of a new input are being scanned: the
+  // conversion waits for the list, as it converts the layer the list shows.
+  if (scanning()) {
+    convert_after_scan_ = true;
+    return;
+  }
   const CheckResult checked = check_request(entered_request(), window_number_format());
   if (!checked.ok()) {
     show_message(QString::fromStdString(checked.message));
@@ -299,13 +348,13 @@ void Form1::cmd_Trn_Click() {
   if (status.ok() && preview_ != nullptr) preview_->show_conversion(counts, types, txt_Oname->text());
 }
 
-void Form1::open_preview() {
+void Form1::open_preview(const QString& input) {
   const bool first = preview_ == nullptr;
   if (first) {
     preview_ = new PreviewWindow(this);
     place_beside(*preview_, frameGeometry(), screen()->availableGeometry());
   }
-  preview_->load(path_of(txt_Input->text()), QFileInfo(txt_Input->text()).fileName());
+  preview_->load(path_of(input), QFileInfo(input).fileName());
   update_preview();
   if (!first || !PreviewWindow::closed_by_user()) show_preview();
 }

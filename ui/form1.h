@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 namespace dumol {
 
@@ -27,6 +29,8 @@ class Form1 : public QWidget {
 
  public:
   explicit Form1(QWidget* parent = nullptr);
+  // Waits for the layer scans still running.
+  ~Form1() override;
 
   // Moves `ctl_B` vertically so that its middle is level with the middle of
   // `ctl_A`, computing in twips with fractions kept. Both may be controls of
@@ -58,8 +62,11 @@ class Form1 : public QWidget {
   QFileDialog* Cdg = nullptr;
 
   // Takes `name` as the input drawing, as when it is chosen with cmd_Br:
-  // lists its layers and shows its preview.
+  // lists its layers and shows its preview, once the layer scan, which runs
+  // in the background, has ended.
   void choose_input(const QString& name);
+  // Whether the layer scan of the input last chosen is under way.
+  bool scanning() const { return scan_ != nullptr; }
 
   // The preview beside the window, made when an input is first chosen; null
   // before. Ctrl+P shows it again after it was closed.
@@ -79,19 +86,25 @@ class Form1 : public QWidget {
   // Shows Cdg as an open or save dialog and gives the chosen file name, or
   // the empty text when the user cancelled.
   QString show_cdg(QFileDialog::AcceptMode mode);
+  struct LayerScan;
+  void finish_scan(const LayerScan& scan);
   void fill_layer_list(const std::vector<std::string>& names);
   TrnRequest entered_request() const;
   void show_message(const QString& text);
 
-  // Reads the chosen input into the preview and shows it, unless the user
-  // closed it in an earlier run and this is the first input of this one.
-  void open_preview();
+  // Reads `input` into the preview and shows it, unless the user closed it
+  // in an earlier run and this is the first input of this one.
+  void open_preview(const QString& input);
   void show_preview();
   void update_preview();
 
   // The name Cdg held when it last closed; it opens with it.
   QString cdg_file_name_;
   PreviewWindow* preview_ = nullptr;
+  std::shared_ptr<LayerScan> scan_;     // the scan of the input last chosen, while it runs
+  std::vector<QThread*> scan_threads_;  // scans not yet ended, abandoned ones too (children of the window)
+  // 変換開始 was pressed during the scan: the conversion follows it.
+  bool convert_after_scan_ = false;
 };
 
 }  // namespace dumol

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -24,6 +25,7 @@
 
 #include "dxf/scan_layer.h"
 #include "ui/form1.h"
+#include "ui/preview_window.h"
 #include "ui/twips.h"
 
 namespace dumol {
@@ -64,6 +66,14 @@ const QByteArray kAllMoved = kLayersHead +
                              "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 11 \r\n 20\r\n-4 \r\n 40\r\n 2 \r\n"
                              "999\r\nChange by dumol <stamp>\r\n  1\r\nB\r\n"
                              "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+// The same converted on layer 0, which has no TEXT: the TEXT entities'
+// numbers written anew, no stamp.
+const QByteArray kNoneMoved = kLayersHead +
+                              "  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n 1.5 \r\n 20\r\n 2 \r\n 40\r\n 2.5 \r\n  1\r\nA\r\n"
+                              "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 1 \r\n 20\r\n 1 \r\n 40\r\n 1 \r\n  1\r\nB\r\n"
+                              "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+// Cut off inside a layer entry: the layer scan fails.
+const QByteArray kCutOff = "  0\r\nLAYER\r\n 70\r\n0\r\n";
 // The stamp under a Japanese locale, such as "2026/12/13 14:41:15".
 const char kJapaneseStamp[] = R"(\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2})";
 
@@ -79,6 +89,8 @@ class ModalAnswers : public QObject {
     connect(&timer_, &QTimer::timeout, this, &ModalAnswers::look);
     timer_.start(10);
   }
+
+  bool used_up() const { return answers_.isEmpty(); }
 
   // Empty when every answer was used and nothing else opened.
   QString problems() const {
@@ -214,11 +226,14 @@ Answer answer_yes() {
   };
 }
 
-// Clicks `button` with the mouse and answers the dialogs the click opens;
-// gives the problems ModalAnswers found.
+// Clicks `button` with the mouse and answers the dialogs the click opens,
+// also those that open later (a message about a layer scan in the
+// background); gives the problems ModalAnswers found.
 QString click_answering(QAbstractButton* button, QList<Answer> answers) {
   ModalAnswers modal(std::move(answers));
   QTest::mouseClick(button, Qt::LeftButton);
+  // Waited for up to five seconds: a dialog that never opens shows in the problems.
+  static_cast<void>(QTest::qWaitFor([&modal] { return modal.used_up(); }));
   return modal.problems();
 }
 
@@ -306,6 +321,11 @@ class Form1Test : public QObject {
   void failed_scan_keeps_layer_list_data();
   void failed_scan_keeps_layer_list();
   void cancel_changes_nothing();
+  void earlier_scan_is_never_shown_data();
+  void earlier_scan_is_never_shown();
+  void conversion_waits_for_scan_data();
+  void conversion_waits_for_scan();
+  void closing_during_scan_shows_nothing();
   void completer_closes_with_dialog();
   void file_dialog_shows_names_and_details_whole();
   void file_dialog_keeps_its_size();
@@ -314,7 +334,13 @@ class Form1Test : public QObject {
  private:
   QString path(const QString& name) const { return dir_->filePath(name); }
   // Chooses `file` as the input through cmd_Br and its dialog.
-  void browse_input(const QString& file) { QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(file)}), QString()); }
+  void browse_input(const QString& file) {
+    QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(file)}), QString());
+    QTRY_VERIFY(!form_->scanning());
+  }
+  // Waits until every layer scan has ended and the window has taken (or
+  // dropped) what it found.
+  void wait_for_scans() { QTRY_VERIFY(form_->findChildren<QThread*>().isEmpty()); }
 
   // A new window, as when the program is started (again).
   void start() {
@@ -505,6 +531,7 @@ void Form1Test::browse_fills_sorted_layer_list() {
   QVERIFY(write_file(path("layers.dxf"), kLayers));
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(path("layers.dxf"), &seen)}), QString());
+  QTRY_VERIFY(!form_->scanning());
   QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
   QCOMPARE(seen.file_name, QString());
   QCOMPARE(seen.name_filters, QStringList({"DXFファイル(*.dxf)", "すべてのファイル(*)"}));
@@ -605,7 +632,7 @@ void Form1Test::failed_scan_keeps_layer_list_data() {
   QTest::newRow("vanished") << kLayers << true;
   QTest::newRow("empty") << QByteArray() << false;
   QTest::newRow("binary") << QByteArray("AutoCAD Binary DXF\r\n\x1a\x00\x00\x00", 24) << false;
-  QTest::newRow("cut off in a layer") << QByteArray("  0\r\nLAYER\r\n 70\r\n0\r\n") << false;
+  QTest::newRow("cut off in a layer") << kCutOff << false;
 }
 
 void Form1Test::failed_scan_keeps_layer_list() {
@@ -651,6 +678,93 @@ void Form1Test::cancel_changes_nothing() {
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
   QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+}
+
+void Form1Test::earlier_scan_is_never_shown_data() {
+  QTest::addColumn<QByteArray>("earlier");
+  QTest::addColumn<QByteArray>("later");
+  QTest::addColumn<QStringList>("layers");  // the list at the end; empty when the later scan failed
+
+  QTest::newRow("earlier fails") << kCutOff << kLayers << QStringList({"0", "DOOR", "WALL", "壁"});
+  QTest::newRow("later fails") << kLayers << kCutOff << QStringList();
+  QTest::newRow("both read") << kLayers << kLayersHead.left(kLayersHead.indexOf("  0\r\nLAYER\r\n  2\r\n0\r\n")) +
+                                               "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"
+                             << QStringList({"WALL"});
+}
+
+// A second input chosen while the first one's layers are still being
+// scanned: only the second one's layers, message and preview are shown.
+void Form1Test::earlier_scan_is_never_shown() {
+  QFETCH(QByteArray, earlier);
+  QFETCH(QByteArray, later);
+  QFETCH(QStringList, layers);
+  QVERIFY(write_file(path("earlier.dxf"), earlier));
+  QVERIFY(write_file(path("later.dxf"), later));
+  MessageSeen seen;
+  ModalAnswers modal(layers.isEmpty() ? QList<Answer>{read_message(&seen)} : QList<Answer>{});
+  form_->choose_input(path("earlier.dxf"));
+  form_->choose_input(path("later.dxf"));
+  wait_for_scans();
+  QCOMPARE(modal.problems(), QString());
+  QCOMPARE(items_of(form_->cmb_Layer), layers);
+  if (layers.isEmpty()) {
+    QCOMPARE(seen.text, engine_scan_message(path("later.dxf")));
+    QCOMPARE(form_->preview(), nullptr);
+  } else {
+    QCOMPARE(form_->preview()->windowTitle(), QStringLiteral("later.dxf"));
+  }
+  QCOMPARE(form_->txt_Input->text(), path("later.dxf"));
+}
+
+void Form1Test::conversion_waits_for_scan_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("output");  // empty: not written
+
+  // The list's first layer, 0, is converted: no stamp. Converted before the
+  // scan ended, the layer 壁 of the last input would have been.
+  QTest::newRow("scan ends well") << kLayers << kNoneMoved;
+  QTest::newRow("scan fails") << kCutOff << QByteArray();
+}
+
+// 変換開始 pressed while the layers of a new input are being scanned: the
+// conversion follows the scan, with the layer the list then shows, or not
+// at all when the scan failed.
+void Form1Test::conversion_waits_for_scan() {
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, output);
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  browse_input(path("layers.dxf"));
+  form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(QStringLiteral("壁")));
+  QVERIFY(write_file(path("next.dxf"), input));
+  form_->txt_Oname->setText(path("out.dxf"));
+
+  MessageSeen seen;
+  ModalAnswers modal(output.isEmpty() ? QList<Answer>{read_message(&seen)} : QList<Answer>{});
+  form_->choose_input(path("next.dxf"));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(form_->scanning());
+  QVERIFY(!QFile::exists(path("out.dxf")));
+  wait_for_scans();
+  QCOMPARE(modal.problems(), QString());
+  QCOMPARE(read_file(path("out.dxf")), output);
+  if (output.isEmpty()) QCOMPARE(seen.text, engine_scan_message(path("next.dxf")));
+}
+
+// Closed or destroyed while a scan runs: nothing is shown afterwards, and
+// the scan's thread ends before the window is gone.
+void Form1Test::closing_during_scan_shows_nothing() {
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  ModalAnswers modal({});
+  form_->choose_input(path("layers.dxf"));
+  form_->close();
+  wait_for_scans();
+  QCOMPARE(modal.problems(), QString());
+  QCOMPARE(form_->cmb_Layer->count(), 0);
+  QCOMPARE(form_->preview(), nullptr);
+
+  start();
+  form_->choose_input(path("layers.dxf"));
+  form_.reset();
 }
 
 void Form1Test::completer_closes_with_dialog() {

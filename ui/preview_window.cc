@@ -61,6 +61,12 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
   setMouseTracking(false);
 }
 
+PreviewCanvas::~PreviewCanvas() {
+  if (painter_thread_ == nullptr) return;
+  painter_thread_->wait();
+  delete painter_thread_;
+}
+
 DrawingIndex index_drawing(const DrawingGeometry& geometry) {
   const DisplayList& list = geometry.list;
   DrawingIndex index;
@@ -71,7 +77,15 @@ DrawingIndex index_drawing(const DrawingGeometry& geometry) {
     index.path_boxes.push_back(box);
   }
   index.text_boxes.reserve(list.texts().size());
-  for (const DrawText& text : list.texts()) index.text_boxes.push_back(estimated_text_box(text.place, text.text));
+  index.text_sizes.reserve(list.texts().size());
+  for (const DrawText& text : list.texts()) {
+    if (text.source >= 0) {
+      index.sourced.push_back({static_cast<std::uint32_t>(index.text_sizes.size()),
+                               static_cast<std::uint32_t>(text.source), text.place.at});
+    }
+    index.text_sizes.push_back(measure_text(text.text));
+    index.text_boxes.push_back(estimated_text_box(text.place, index.text_sizes.back()));
+  }
   index.fit = list.fit_extents();
   return index;
 }
@@ -79,8 +93,9 @@ DrawingIndex index_drawing(const DrawingGeometry& geometry) {
 void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index,
                                 const TextPlan* plan) {
   geometry_ = std::move(geometry);
-  index_ = std::move(index);
+  index_ = std::make_shared<const DrawingIndex>(std::move(index));
   plan_ = plan;
+  base_valid_ = false;
   fit();
 }
 
@@ -90,7 +105,7 @@ void PreviewCanvas::set_plan(const TextPlan* plan) {
 }
 
 void PreviewCanvas::fit() {
-  Box box = index_.fit;
+  Box box = index_ ? index_->fit : Box();
   if (box.empty()) box = Box{-1, -1, 1, 1};
   double width = std::max(box.max_x - box.min_x, 1e-9), height = std::max(box.max_y - box.min_y, 1e-9);
   // A margin of 5 % on each side.
@@ -101,14 +116,6 @@ void PreviewCanvas::fit() {
   update();
 }
 
-QPointF PreviewCanvas::to_screen(Vec2 p) const {
-  return QPointF(width() / 2.0 + (p.x - centre_.x) * scale_, height() / 2.0 - (p.y - centre_.y) * scale_);
-}
-
-Vec2 PreviewCanvas::to_world(QPointF p) const {
-  return {centre_.x + (p.x() - width() / 2.0) / scale_, centre_.y - (p.y() - height() / 2.0) / scale_};
-}
-
 void PreviewCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (fitted_) fit();
@@ -117,10 +124,10 @@ void PreviewCanvas::resizeEvent(QResizeEvent* event) {
 void PreviewCanvas::wheelEvent(QWheelEvent* event) {
   // Zoom around the cursor: the world point under it stays under it.
   const QPointF at = event->position();
-  const Vec2 before = to_world(at);
+  const Vec2 before = view().to_world(at);
   const double factor = std::pow(1.2, event->angleDelta().y() / 120.0);
   scale_ = std::clamp(scale_ * factor, 1e-300, 1e300);
-  const Vec2 after = to_world(at);
+  const Vec2 after = view().to_world(at);
   centre_ = centre_ + (before - after);
   fitted_ = false;
   update();
@@ -136,6 +143,8 @@ void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
   fitted_ = false;
   update();
 }
+
+namespace {
 
 // Lines gathered by colour (0xAARRGGBB) and drawn with one call for each:
 // a pen change and a call for every line of a large drawing would take
@@ -161,77 +170,18 @@ class StrokeBatch {
   std::unordered_map<std::uint32_t, std::vector<QPointF>> dots_;
 };
 
-namespace {
-
 constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr std::uint32_t kFaint = 0x5A000000;
+// A drawing of fewer primitives than this is painted at once, on the
+// window's thread: it takes less than a frame.
+constexpr std::size_t kPaintedAtOnce = 20000;
 
-}  // namespace
-
-void PreviewCanvas::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), kBackground);
-  if (!geometry_) return;
+Box visible_box(const CanvasView& view) {
   Box visible;
-  visible.add(to_world(QPointF(0, 0)));
-  visible.add(to_world(QPointF(width(), height())));
-  StrokeBatch strokes;
-  paint_paths(painter, visible, strokes);
-  paint_arcs(visible, strokes);
-  strokes.draw(painter);
-  paint_texts(painter, visible);
+  visible.add(view.to_world(QPointF(0, 0)));
+  visible.add(view.to_world(QPointF(view.size.width(), view.size.height())));
+  return visible;
 }
-
-void PreviewCanvas::paint_paths(QPainter& painter, const Box& visible, StrokeBatch& strokes) const {
-  const DisplayList& list = geometry_->list;
-  std::vector<QPointF> points;
-  for (std::size_t i = 0; i < list.paths().size(); ++i) {
-    if (!index_.path_boxes[i].intersects(visible)) continue;
-    const DrawPath& path = list.paths()[i];
-    const Box& box = index_.path_boxes[i];
-    const std::uint32_t argb = kOpaque | path.rgb;
-    // Smaller than a pixel: a dot.
-    if ((box.max_x - box.min_x) * scale_ < 1 && (box.max_y - box.min_y) * scale_ < 1) {
-      strokes.add_dot(argb, to_screen({box.min_x, box.min_y}));
-      continue;
-    }
-    points.clear();
-    for (std::uint32_t k = 0; k < path.count; ++k) points.push_back(to_screen(list.points()[path.first + k]));
-    if (path.filled) {
-      painter.setPen(colour(path.rgb));
-      painter.setBrush(colour(path.rgb));
-      painter.drawPolygon(points.data(), static_cast<int>(points.size()));
-      painter.setBrush(Qt::NoBrush);
-      continue;
-    }
-    if (path.closed) points.push_back(points.front());
-    for (std::size_t k = 1; k < points.size(); ++k) strokes.add(argb, points[k - 1], points[k]);
-  }
-}
-
-void PreviewCanvas::paint_arcs(const Box& visible, StrokeBatch& strokes) const {
-  for (const DrawArc& arc : geometry_->list.arcs()) {
-    const Box box = arc.box();
-    if (!box.intersects(visible)) continue;
-    const std::uint32_t argb = kOpaque | arc.rgb;
-    const double pixels = std::max(box.max_x - box.min_x, box.max_y - box.min_y) * scale_;
-    if (pixels < 1) {
-      strokes.add_dot(argb, to_screen(arc.center));
-      continue;
-    }
-    // About one segment for every 4 pixels of the arc's size, 8 to 256 a turn.
-    const double turn = (arc.end - arc.start) / (2 * kPi);
-    const int segments = std::max(2, static_cast<int>(std::clamp(pixels / 4, 8.0, 256.0) * turn));
-    QPointF last = to_screen(arc.at(arc.start));
-    for (int k = 1; k <= segments; ++k) {
-      QPointF next = to_screen(arc.at(arc.start + (arc.end - arc.start) * k / segments));
-      strokes.add(argb, last, next);
-      last = next;
-    }
-  }
-}
-
-namespace {
 
 // Draws `text` at `place` with glyphs, scaled to the view.
 void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& place, const std::string& text,
@@ -285,56 +235,222 @@ void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& pla
 }
 
 // A text too small to read: a stroke along its estimated box's middle.
-QLineF text_stroke(const Box& box, const TextPlace& place, double scale, const PreviewCanvas& canvas) {
+QLineF text_stroke(const Box& box, const TextPlace& place, const CanvasView& view) {
   const double c = std::cos(place.rotation), s = std::sin(place.rotation);
   // The box's extent along the text's direction, around its centre.
   const Vec2 centre{(box.min_x + box.max_x) / 2, (box.min_y + box.max_y) / 2};
   const double half = (std::fabs(c) * (box.max_x - box.min_x) + std::fabs(s) * (box.max_y - box.min_y)) / 2 -
                       place.height * (std::fabs(s) * std::fabs(c));
-  const Vec2 along{c * std::max(half, 0.5 / scale), s * std::max(half, 0.5 / scale)};
-  return QLineF(canvas.to_screen(centre - along), canvas.to_screen(centre + along));
+  const double least = 0.5 / view.scale;
+  const Vec2 along{c * std::max(half, least), s * std::max(half, least)};
+  return QLineF(view.to_screen(centre - along), view.to_screen(centre + along));
 }
+
+// Paints the kept image of a drawing (see BaseView): everything but the
+// changed texts' new places. Reads only what it is given, so that any
+// thread may use it.
+class BasePainter {
+ public:
+  BasePainter(const DrawingGeometry& geometry, const DrawingIndex& index, const BaseView& base)
+      : list_(geometry.list), index_(index), base_(base), view_(base.view), visible_(visible_box(base.view)) {}
+
+  QImage paint() const {
+    // At the screen's pixel density, so that a high-DPI screen shows it as
+    // sharp as a picture painted on the widget itself.
+    QImage image(view_.size * base_.pixel_ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(base_.pixel_ratio);
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), view_.size), kBackground);
+    StrokeBatch strokes;
+    paint_paths(painter, strokes);
+    paint_arcs(strokes);
+    strokes.draw(painter);
+    paint_texts(painter);
+    return image;
+  }
+
+ private:
+  bool changed(const DrawText& text) const {
+    const auto source = static_cast<std::size_t>(text.source);
+    return text.source >= 0 && source < base_.changed.size() && base_.changed[source];
+  }
+
+  void paint_paths(QPainter& painter, StrokeBatch& strokes) const {
+    std::vector<QPointF> points;
+    for (std::size_t i = 0; i < list_.paths().size(); ++i) {
+      const Box& box = index_.path_boxes[i];
+      if (!box.intersects(visible_)) continue;
+      const DrawPath& path = list_.paths()[i];
+      const std::uint32_t argb = kOpaque | path.rgb;
+      // Smaller than a pixel: a dot.
+      if ((box.max_x - box.min_x) * view_.scale < 1 && (box.max_y - box.min_y) * view_.scale < 1) {
+        strokes.add_dot(argb, view_.to_screen({box.min_x, box.min_y}));
+        continue;
+      }
+      points.clear();
+      for (std::uint32_t k = 0; k < path.count; ++k) points.push_back(view_.to_screen(list_.points()[path.first + k]));
+      if (path.filled) {
+        painter.setPen(colour(path.rgb));
+        painter.setBrush(colour(path.rgb));
+        painter.drawPolygon(points.data(), static_cast<int>(points.size()));
+        painter.setBrush(Qt::NoBrush);
+        continue;
+      }
+      if (path.closed) points.push_back(points.front());
+      for (std::size_t k = 1; k < points.size(); ++k) strokes.add(argb, points[k - 1], points[k]);
+    }
+  }
+
+  void paint_arcs(StrokeBatch& strokes) const {
+    for (const DrawArc& arc : list_.arcs()) {
+      const Box box = arc.box();
+      if (!box.intersects(visible_)) continue;
+      const std::uint32_t argb = kOpaque | arc.rgb;
+      const double pixels = std::max(box.max_x - box.min_x, box.max_y - box.min_y) * view_.scale;
+      if (pixels < 1) {
+        strokes.add_dot(argb, view_.to_screen(arc.center));
+        continue;
+      }
+      // About one segment for every 4 pixels of the arc's size, 8 to 256 a turn.
+      const double turn = (arc.end - arc.start) / (2 * kPi);
+      const int segments = std::max(2, static_cast<int>(std::clamp(pixels / 4, 8.0, 256.0) * turn));
+      QPointF last = view_.to_screen(arc.at(arc.start));
+      for (int k = 1; k <= segments; ++k) {
+        QPointF next = view_.to_screen(arc.at(arc.start + (arc.end - arc.start) * k / segments));
+        strokes.add(argb, last, next);
+        last = next;
+      }
+    }
+  }
+
+  // Every text where the drawing has it, the changed ones faint; small text
+  // as strokes, gathered by colour.
+  void paint_texts(QPainter& painter) const {
+    const QFont font = drawing_font();
+    StrokeBatch strokes;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (std::size_t i = 0; i < list_.texts().size(); ++i) {
+      const DrawText& text = list_.texts()[i];
+      if (!drawable(text.place) || !index_.text_boxes[i].intersects(visible_)) continue;
+      const std::uint32_t argb = (changed(text) ? kFaint : kOpaque) | text.rgb;
+      if (text.place.height * view_.scale < kSmallestGlyphs) {
+        strokes.add(argb, text_stroke(index_.text_boxes[i], text.place, view_));
+        continue;
+      }
+      draw_glyphs(painter, font, view_.to_screen(text.place.at), text.place, text.text, view_.scale,
+                  QColor::fromRgba(argb), false);
+    }
+    strokes.draw(painter);
+  }
+
+  const DisplayList& list_;
+  const DrawingIndex& index_;
+  const BaseView& base_;
+  const CanvasView& view_;
+  const Box visible_;
+};
 
 }  // namespace
 
-void PreviewCanvas::paint_texts(QPainter& painter, const Box& visible) const {
+BaseView PreviewCanvas::wanted_base() const {
+  BaseView base{view(), devicePixelRatioF(), {}};
+  if (plan_ != nullptr) base.changed = plan_->changed;
+  return base;
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!geometry_) {
+    painter.fillRect(rect(), kBackground);
+    return;
+  }
+  refresh_base();
+  draw_base(painter);
+  paint_moved(painter, visible_box(view()));
+}
+
+void PreviewCanvas::refresh_base() {
+  BaseView wanted = wanted_base();
+  if (base_valid_ && base_view_ == wanted) return;
   const DisplayList& list = geometry_->list;
+  if (list.paths().size() + list.arcs().size() + list.texts().size() >= kPaintedAtOnce) {
+    start_painting(wanted);
+    return;
+  }
+  base_ = BasePainter(*geometry_, *index_, wanted).paint();
+  base_view_ = std::move(wanted);
+  base_valid_ = true;
+}
+
+// One image is painted at a time; when it is done, a paint of the widget
+// asks for the next if the view has changed meanwhile. An image of a
+// drawing no longer shown is dropped.
+struct PreviewCanvas::Painting {
+  std::shared_ptr<const DrawingGeometry> geometry;
+  std::shared_ptr<const DrawingIndex> index;
+  BaseView base;
+  QImage image;
+};
+
+void PreviewCanvas::start_painting(const BaseView& wanted) {
+  if (painter_thread_ != nullptr) return;
+  auto painting = std::make_shared<Painting>(Painting{geometry_, index_, wanted, QImage()});
+  painter_thread_ = QThread::create(
+      [painting] { painting->image = BasePainter(*painting->geometry, *painting->index, painting->base).paint(); });
+  connect(painter_thread_, &QThread::finished, this, [this, painting] {
+    painter_thread_->deleteLater();
+    painter_thread_ = nullptr;
+    if (painting->geometry == geometry_) {
+      base_ = std::move(painting->image);
+      base_view_ = std::move(painting->base);
+      base_valid_ = true;
+    }
+    update();
+  });
+  painter_thread_->start(QThread::LowPriority);
+}
+
+void PreviewCanvas::draw_base(QPainter& painter) const {
+  const CanvasView& from = base_view_.view;
+  const CanvasView to = view();
+  if (base_valid_ && from == to) {
+    painter.drawImage(QPointF(0, 0), base_);
+    return;
+  }
+  painter.fillRect(rect(), kBackground);
+  if (!base_valid_) return;
+  // The world point at the image's middle goes where the current view shows
+  // it, and the image is scaled by the change of zoom.
+  const double zoom = to.scale / from.scale;
+  painter.save();
+  painter.translate(to.to_screen(from.centre));
+  painter.scale(zoom, zoom);
+  painter.drawImage(QPointF(-from.size.width() / 2.0, -from.size.height() / 2.0), base_);
+  painter.restore();
+}
+
+void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
+  if (plan_ == nullptr) return;
+  const CanvasView view = this->view();
   const QFont font = drawing_font();
-  // Small text as strokes, gathered by colour; the moved places over the rest.
-  StrokeBatch strokes, moved_strokes;
-  struct Moved {
-    const DrawText* text;
-    const TextPlace* place;
-  };
-  std::vector<Moved> moved;
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  for (std::size_t i = 0; i < list.texts().size(); ++i) {
-    const DrawText& text = list.texts()[i];
-    const std::size_t source = static_cast<std::size_t>(text.source);
-    const bool changed = text.source >= 0 && plan_ != nullptr && source < plan_->changed.size() && plan_->changed[source];
-    if (changed && drawable(plan_->moved[source])) moved.push_back({&text, &plan_->moved[source]});
-    if (!drawable(text.place) || !index_.text_boxes[i].intersects(visible)) continue;
-    // The old place of a changed text, faint.
-    const std::uint32_t argb = (changed ? kFaint : kOpaque) | text.rgb;
-    if (text.place.height * scale_ < kSmallestGlyphs) {
-      strokes.add(argb, text_stroke(index_.text_boxes[i], text.place, scale_, *this));
-      continue;
-    }
-    draw_glyphs(painter, font, to_screen(text.place.at), text.place, text.text, scale_, QColor::fromRgba(argb), false);
-  }
-  strokes.draw(painter);
   const std::uint32_t highlight = kHighlight.rgba(), lead = (highlight & 0xFFFFFF) | 0x8C000000;
-  for (const Moved& m : moved) {
-    const Box box = estimated_text_box(*m.place, m.text->text);
+  StrokeBatch strokes;
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (const SourcedText& sourced : index_->sourced) {
+    if (sourced.source >= plan_->changed.size() || !plan_->changed[sourced.source]) continue;
+    const TextPlace& place = plan_->moved[sourced.source];
+    if (!drawable(place)) continue;
+    const Box box = estimated_text_box(place, index_->text_sizes[sourced.text]);
     if (!box.intersects(visible)) continue;
-    moved_strokes.add(lead, to_screen(m.text->place.at), to_screen(m.place->at));
-    if (m.place->height * scale_ < kSmallestGlyphs) {
-      moved_strokes.add(highlight, text_stroke(box, *m.place, scale_, *this));
+    strokes.add(lead, view.to_screen(sourced.at), view.to_screen(place.at));
+    if (place.height * scale_ < kSmallestGlyphs) {
+      strokes.add(highlight, text_stroke(box, place, view));
     } else {
-      draw_glyphs(painter, font, to_screen(m.place->at), *m.place, m.text->text, scale_, kHighlight, true);
+      const std::string& text = geometry_->list.texts()[sourced.text].text;
+      draw_glyphs(painter, font, view.to_screen(place.at), place, text, scale_, kHighlight, true);
     }
   }
-  moved_strokes.draw(painter, 2);
+  strokes.draw(painter, 2);
 }
 
 struct PreviewWindow::LoadJob {
@@ -458,8 +574,8 @@ void PreviewWindow::set_request(const TrnRequest& request) {
 
 void PreviewWindow::replan() {
   if (!geometry_ || !has_param_) return;
-  TextPlan plan;
-  if (plan_text_changes(*geometry_, param_, types_, "", &plan).ok()) plan_ = std::move(plan);
+  // Into the last plan, reusing its memory; a plan that fails leaves it.
+  plan_text_changes(*geometry_, param_, types_, "", &plan_);
 }
 
 void PreviewWindow::choose_types() {
