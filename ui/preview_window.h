@@ -30,7 +30,7 @@ class QThread;
 namespace dumol {
 
 // A text of the display list that a request may change: its index in the
-// list, its TEXT entity's (DrawText::source), and where it stands (kept
+// list, its text entity's (DrawText::source), and where it stands (kept
 // here too: a redraw reads it for every changed text, the list's entry
 // only for those large enough to show their glyphs).
 struct SourcedText {
@@ -72,7 +72,7 @@ struct CanvasView {
 };
 
 // What a kept picture of the drawing shows: the view, at a pixel ratio, with
-// the texts a plan changes (an entry per TEXT entity) drawn faint.
+// the texts a plan changes (an entry per DrawingGeometry::texts) drawn faint.
 struct BaseView {
   CanvasView view;
   qreal pixel_ratio = 1;
