@@ -354,8 +354,9 @@ void Form1::open_preview(const QString& input) {
     preview_ = new PreviewWindow(this);
     place_beside(*preview_, frameGeometry(), screen()->availableGeometry());
   }
-  preview_->load(path_of(input), QFileInfo(input).fileName());
+  // The request first, so that the reading plans it too.
   update_preview();
+  preview_->load(path_of(input), QFileInfo(input).fileName());
   if (!first || !PreviewWindow::closed_by_user()) show_preview();
 }
 

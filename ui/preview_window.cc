@@ -460,6 +460,15 @@ struct PreviewWindow::LoadJob {
   std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
   DrawingIndex index;
   Status status;
+  // The request entered when the reading began, planned here too: the
+  // first plan of a large drawing, its memory new, takes a third of a
+  // second. Taken unless the request changed meanwhile.
+  bool has_param = false;
+  TrnParam param;
+  EntityTypes types;
+  std::uint64_t request_serial = 0;
+  bool planned = false;
+  TextPlan plan;
 };
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -511,6 +520,10 @@ void PreviewWindow::load(const std::string& path, const QString& title) {
   if (job_) job_->abandoned = true;
   auto job = std::make_shared<LoadJob>();
   job->file_size = static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(QString::fromStdString(path)).size(), 1));
+  job->has_param = has_param_;
+  job->param = param_;
+  job->types = types_;
+  job->request_serial = request_serial_;
   job_ = job;
   setWindowTitle(title);
   QThread* thread = QThread::create([job, path] {
@@ -522,7 +535,11 @@ void PreviewWindow::load(const std::string& path, const QString& title) {
     job->status = read_drawing_geometry(path, options, job->geometry.get());
     // What the canvas needs of a drawing, made here rather than in the
     // window's thread: for millions of primitives it takes seconds.
-    if (job->status.ok() && !job->abandoned) job->index = index_drawing(*job->geometry);
+    if (!job->status.ok() || job->abandoned) return;
+    job->index = index_drawing(*job->geometry);
+    if (job->has_param) {
+      job->planned = plan_text_changes(*job->geometry, job->param, job->types, "", &job->plan).ok();
+    }
   });
   threads_.push_back(thread);
   connect(thread, &QThread::finished, this, [this, thread, job] {
@@ -550,7 +567,11 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
   load_error_ = job->status.ok() ? std::string() : job->status.message();
   if (job->status.ok()) {
     geometry_ = job->geometry;
-    replan();
+    if (job->planned && job->request_serial == request_serial_) {
+      plan_ = std::move(job->plan);
+    } else {
+      replan();
+    }
     canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
   }
   conversion_.clear();
@@ -566,6 +587,7 @@ void PreviewWindow::set_request(const TrnRequest& request) {
   if (checked.ok()) {
     param_ = checked.param;
     has_param_ = true;
+    ++request_serial_;
     replan();
     canvas_->set_plan(&plan_);
   }
@@ -586,6 +608,7 @@ void PreviewWindow::choose_types() {
   keep_one_type();
   if (chosen.empty()) return;
   types_ = chosen;
+  ++request_serial_;
   QSettings().setValue(QLatin1String(kEntityTypesKey), QString::fromStdString(entity_types_text(types_)));
   replan();
   canvas_->set_plan(&plan_);

@@ -218,6 +218,7 @@ class PreviewWindow : public QWidget {
   TrnParam param_;            // the last request that passed the checks
   bool has_param_ = false;
   EntityTypes types_;         // the chosen kinds of text entity
+  std::uint64_t request_serial_ = 0;  // counts the changes of param_ and types_
   std::string request_error_; // why the entered request is not shown
   TextPlan plan_;
   QString conversion_;        // what the last conversion did

@@ -140,6 +140,7 @@ class PreviewWindowTest : public QObject {
   void closing_is_remembered();
   void another_file_abandons_the_reading();
   void choosing_mtext_changes_highlight_and_conversion();
+  void request_changed_while_reading();
   void kept_picture_follows_drawing_and_view_data();
   void kept_picture_follows_drawing_and_view();
 
@@ -350,6 +351,27 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
   mtext_only.add(EntityType::kMtext);
   QVERIFY(PreviewWindow::chosen_entity_types() == mtext_only);
   QCOMPARE(preview->plan().counts.text_total, std::size_t{0});
+}
+
+// The reading plans the request entered when it began; a request entered
+// meanwhile is planned instead.
+void PreviewWindowTest::request_changed_while_reading() {
+  auto request = [this](const char* move_x) {
+    TrnRequest r;
+    r.Input = QFile::encodeName(path("drawing.dxf")).toStdString();
+    r.Layer = "WALL";
+    r.MoveX = move_x;
+    r.MoveY = "0";
+    r.StrH = "1";
+    return r;
+  };
+  PreviewWindow preview;
+  preview.set_request(request("7"));
+  preview.load(request("7").Input, QStringLiteral("drawing.dxf"));
+  preview.set_request(request("8"));
+  QTRY_VERIFY(!preview.loading());
+  QVERIFY(preview.plan().changed[1]);
+  QCOMPARE(preview.plan().fields[1].insert.x, 58.0);
 }
 
 void PreviewWindowTest::kept_picture_follows_drawing_and_view_data() {
