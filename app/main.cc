@@ -18,9 +18,11 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
   QCoreApplication::setApplicationName(QStringLiteral("dumol"));
   // The window speaks Japanese whatever the user's language, and so do Qt's
-  // own dialogs and buttons when their translation is installed.
+  // own dialogs and buttons: with the system's copy of Qt's translation when
+  // it is installed (Linux), else with the copy the program carries (Windows).
   QTranslator qt_japanese;
-  if (qt_japanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (qt_japanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      qt_japanese.load(QStringLiteral("qtbase_ja"), QStringLiteral(":/translations"))) {
     QApplication::installTranslator(&qt_japanese);
   }
   dumol::Form1 form;

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds dumol.exe, starts it under wine on a virtual X display and writes a
+# picture of the whole screen, to see the Windows window as a person does:
+#   bash tools/windows/screenshot.sh [PICTURE.png] [DRAWING.dxf]
+# (default: build/windows/dumol.png). With a drawing, the window opens with it
+# chosen as the input, and the preview beside it. Needs Qt for Windows
+# (tools/windows/build-qt.sh).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash tools/windows/install-deps.sh x11-utils imagemagick
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target dumol
+picture=$(realpath -m "${1:-build/windows/dumol.png}")
+# No prompts to install wine's .NET and browser parts into a new wine prefix.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+drawing=()
+[ $# -ge 2 ] && drawing=("$(winepath -w "$(realpath "$2")")")
+# wine names the X window's class after the program; the preview reads its
+# drawing in the background.
+bash tools/window-picture.sh "$picture" '"dumol.exe"' $(( ${#drawing[@]} > 0 ? 4 : 2 )) \
+  wine build/windows/app/dumol.exe "${drawing[@]}"
