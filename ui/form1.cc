@@ -352,6 +352,10 @@ void Form1::open_preview(const QString& input) {
   const bool first = preview_ == nullptr;
   if (first) {
     preview_ = new PreviewWindow(this);
+    // Windows tells a window's frame once the window exists (X11 only once
+    // it is shown): made now (winId() makes it), the preview is placed with
+    // its frame, whole on the screen.
+    preview_->winId();
     place_beside(*preview_, frameGeometry(), screen()->availableGeometry());
   }
   // The request first, so that the reading plans it too.

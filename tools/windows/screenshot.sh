@@ -15,7 +15,8 @@ picture=$(realpath -m "${1:-build/windows/dumol.png}")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 drawing=()
 [ $# -ge 2 ] && drawing=("$(winepath -w "$(realpath "$2")")")
-# wine names the X window's class after the program; the preview reads its
-# drawing in the background.
+# In a wine desktop of the screen's size, windows get frames and title bars
+# as on Windows (the frames are wine's own). wine names the X window's class
+# after the program; the preview reads its drawing in the background.
 bash tools/window-picture.sh "$picture" '"dumol.exe"' $(( ${#drawing[@]} > 0 ? 4 : 2 )) \
-  wine build/windows/app/dumol.exe "${drawing[@]}"
+  wine explorer /desktop=dumol,1280x800 build/windows/app/dumol.exe "${drawing[@]}"
