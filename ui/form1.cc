@@ -151,16 +151,24 @@ class WaitCursor {
 
 // Puts `window` beside `frame` (never over it) on the side of the screen
 // with more room, narrowed to that room when it is wider, level with it as
-// far as the screen's height allows.
-void place_beside(QWidget& window, const QRect& frame, const QRect& screen) {
+// far as the screen's height allows. `margins` is the frame the window system
+// puts around a window: a window's own is known only once it is shown.
+void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, const QRect& screen) {
   constexpr int kGap = 8;
   const int room_right = screen.right() - frame.right() - kGap, room_left = frame.left() - kGap - screen.left();
-  const int extra = window.frameGeometry().width() - window.width();
+  const int extra = margins.left() + margins.right();
   const int width = std::min(window.width(), std::max(room_right, room_left) - extra);
   if (width >= window.minimumWidth()) window.resize(width, window.height());
-  const QSize outer = window.frameGeometry().size();
+  const QSize outer = window.size().grownBy(margins);
   window.move(room_right >= room_left ? frame.right() + kGap : frame.left() - kGap - outer.width(),
               std::max(screen.top(), std::min(frame.top(), screen.bottom() - outer.height())));
+}
+
+// The frame around `window`, which is shown.
+QMargins frame_margins(const QWidget& window) {
+  const QRect inner = window.geometry(), outer = window.frameGeometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
 }
 
 }  // namespace
@@ -352,11 +360,9 @@ void Form1::open_preview(const QString& input) {
   const bool first = preview_ == nullptr;
   if (first) {
     preview_ = new PreviewWindow(this);
-    // Windows tells a window's frame once the window exists (X11 only once
-    // it is shown): made now (winId() makes it), the preview is placed with
-    // its frame, whole on the screen.
-    preview_->winId();
-    place_beside(*preview_, frameGeometry(), screen()->availableGeometry());
+    // Not yet shown, the preview gets the frame Form1 has, so that it is
+    // placed whole on the screen, frame included.
+    place_beside(*preview_, frameGeometry(), frame_margins(*this), screen()->availableGeometry());
   }
   // The request first, so that the reading plans it too.
   update_preview();
