@@ -20,7 +20,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -31,6 +30,7 @@
 
 #include "ui/form1.h"
 #include "ui/preview_window.h"
+#include "ui/test_settings.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ int main(int argc, char* argv[]) {
   }
   // Form1 keeps settings (whether the preview was closed): never the user's.
   QTemporaryDir settings;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  dumol::keep_settings_in(settings.path());
   const bool read = measure_preview(argv[1]) && measure_choice(argv[1]);
   std::printf("peak memory        %ld MB\n", peak_rss_mb());
   return read ? 0 : 1;

@@ -26,6 +26,7 @@
 #include "dxf/scan_layer.h"
 #include "ui/form1.h"
 #include "ui/preview_window.h"
+#include "ui/test_settings.h"
 #include "ui/twips.h"
 
 namespace dumol {
@@ -292,7 +293,7 @@ class Form1Test : public QObject {
     // own, fresh for each test, never to the user's.
     settings_dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(settings_dir_->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir_->path());
+    keep_settings_in(settings_dir_->path());
     start();
   }
   void cleanup() {

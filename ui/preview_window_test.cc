@@ -13,6 +13,7 @@
 
 #include "ui/form1.h"
 #include "ui/preview_window.h"
+#include "ui/test_settings.h"
 
 namespace dumol {
 namespace {
@@ -119,7 +120,7 @@ class PreviewWindowTest : public QObject {
     QCoreApplication::setApplicationName(QStringLiteral("dumol"));
     // Settings go to a folder of the test's own, never to the user's.
     QVERIFY(settings_dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir_.path());
+    keep_settings_in(settings_dir_.path());
     QVERIFY(dir_.isValid());
     QVERIFY(write_file(path("drawing.dxf"), kDrawing));
     QVERIFY(write_file(path("types.dxf"), kTypesDrawing));
