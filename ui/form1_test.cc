@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,7 @@ class Form1Test : public QObject {
   void check_messages();
   void browse_fills_sorted_layer_list();
   void save_dialog_opens_with_input_name();
+  void preview_leaves_controls_in_window();
   void conversion_from_window_data();
   void conversion_from_window();
   void failed_conversion_shows_message();
@@ -561,6 +563,21 @@ void Form1Test::save_dialog_opens_with_input_name() {
   QCOMPARE(read_file(path("layers.dxf")), kLayers);
 }
 
+void Form1Test::preview_leaves_controls_in_window() {
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  browse_input(path("layers.dxf"));
+  // The preview is placed before it is shown; Form1's controls stay drawn in
+  // Form1's window. Given native windows of their own (as winId() on the
+  // preview does to its parent's children), each would be activated when
+  // shown on Qt's offscreen platform, taking the keyboard from the file
+  // dialog opened next.
+  const QWidget* preview = form_->findChild<QWidget*>(QStringLiteral("preview"));
+  QVERIFY(preview && preview->isVisible());
+  for (const QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!control->isWindow()) QVERIFY2(!control->windowHandle(), qPrintable(control->objectName()));
+  }
+}
+
 void Form1Test::conversion_from_window_data() {
   QTest::addColumn<QString>("layer");
   QTest::addColumn<QByteArray>("expected");
@@ -789,6 +806,9 @@ void Form1Test::completer_closes_with_dialog() {
 }
 
 void Form1Test::file_dialog_shows_names_and_details_whole() {
+  // Qt's offscreen platform for Windows looks for fonts only in Qt's own
+  // folder, which has none: texts have no widths there to judge.
+  if (QFontDatabase::families().isEmpty()) QSKIP("no fonts on this platform");
   // Names as long as usual ones, and the widest size in bytes.
   const QStringList names = {QStringLiteral("acadsharp_sample_AC1032_ascii.dxf"),
                              QStringLiteral("平面図_2026年12月_改訂3.dxf")};
