@@ -150,15 +150,17 @@ class WaitCursor {
 };
 
 // Puts `window` beside `frame` (never over it) on the side of the screen
-// with more room, narrowed to that room when it is wider, level with it as
-// far as the screen's height allows. `margins` is the frame the window system
-// puts around a window: a window's own is known only once it is shown.
+// with more room, narrowed to that room when it is wider (but never below the
+// least width its controls need, so that on a narrow screen its far edge
+// leaves the screen), level with it as far as the screen's height allows.
+// `margins` is the frame the window system puts around a window: a window's
+// own is known only once it is shown.
 void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, const QRect& screen) {
   constexpr int kGap = 8;
   const int room_right = screen.right() - frame.right() - kGap, room_left = frame.left() - kGap - screen.left();
   const int extra = margins.left() + margins.right();
   const int width = std::min(window.width(), std::max(room_right, room_left) - extra);
-  if (width >= window.minimumWidth()) window.resize(width, window.height());
+  window.resize(std::max(width, window.minimumSizeHint().width()), window.height());
   const QSize outer = window.size().grownBy(margins);
   window.move(room_right >= room_left ? frame.right() + kGap : frame.left() - kGap - outer.width(),
               std::max(screen.top(), std::min(frame.top(), screen.bottom() - outer.height())));
