@@ -480,6 +480,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   progress_ = new QProgressBar(this);
   progress_->setRange(0, kProgressSteps);
   progress_->setVisible(false);
+  // Windows' style asks some 370 pixels for a progress bar, which would widen
+  // the window while it reads a drawing: the bar may be as short as a word.
+  progress_->setMinimumWidth(8 * progress_->fontMetrics().averageCharWidth());
   status_ = new QLabel(this);
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
