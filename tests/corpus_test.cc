@@ -38,7 +38,9 @@ class Corpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
   const fs::path input = GetParam();
-  const std::string output = ::testing::TempDir() + "corpus_" + input.filename().string();
+  // A folder of this run's own: another run of the tests at the same time
+  // (two builds, or Linux and wine sharing a machine) never writes there.
+  const std::string output = testing::fresh_folder() + "/" + input.filename().string();
   TrnParam p;
   p.Input = input.string();
   p.Oname = output;
@@ -127,7 +129,7 @@ TEST(Sample, ShippedDrawingListsItsLayersAndConvertsWall) {
   EXPECT_EQ(layers, (std::vector<std::string>{"0", "WALL", "文字"}));
   TrnParam p;
   p.Input = sample;
-  p.Oname = ::testing::TempDir() + "sample_out.dxf";
+  p.Oname = testing::fresh_folder() + "/sample_out.dxf";
   p.Layer = "文字";
   TrnCounts counts;
   ASSERT_TRUE(trn_Dxf(p, testing::fixed_clock_options(), &counts).ok());
