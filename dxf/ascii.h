@@ -10,6 +10,10 @@ namespace dumol {
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// `c` in capitals when it is an ASCII letter, whatever the C locale says
+// (the window's process runs under the user's locale).
+inline char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // `text` without the characters of `blanks` at either end; by default the
 // blank and the tab.
 inline std::string_view trim_blanks(std::string_view text, std::string_view blanks = " \t") {

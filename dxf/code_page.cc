@@ -2,8 +2,6 @@
 // the choice of a drawing's code page, and the escapes of decoded names.
 #include "dxf/code_page.h"
 
-#include <cctype>
-
 #include "dxf/ascii.h"
 #include "dxf/code_page_text.h"
 
@@ -12,9 +10,9 @@ namespace {
 
 std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
 
-std::string ascii_upper(std::string_view text) {
+std::string ascii_capitals(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = ascii_upper(c);
   return out;
 }
 
@@ -84,7 +82,7 @@ std::string finished_decoding(const std::u16string& text, const std::vector<std:
   return utf8_from_utf16(decode_escapes(backslashes_doubled(text, name_backslashes)));
 }
 
-std::string page_name_upper(std::string_view name) { return ascii_upper(trimmed(name)); }
+std::string page_name_upper(std::string_view name) { return ascii_capitals(trimmed(name)); }
 
 std::string number_after(const std::string& upper, std::string_view prefix) {
   return upper.compare(0, prefix.size(), prefix) == 0 ? upper.substr(prefix.size()) : std::string();
@@ -107,7 +105,7 @@ void HeaderCodePage::see(std::string_view line) {
   switch (awaiting_) {
     case Awaiting::kVersionCode: awaiting_ = Awaiting::kVersion; return;
     case Awaiting::kPageCode: awaiting_ = Awaiting::kPage; return;
-    case Awaiting::kVersion: version_ = ascii_upper(trimmed(line)); awaiting_ = Awaiting::kNothing; return;
+    case Awaiting::kVersion: version_ = ascii_capitals(trimmed(line)); awaiting_ = Awaiting::kNothing; return;
     case Awaiting::kPage: page_ = trimmed(line); awaiting_ = Awaiting::kNothing; return;
     case Awaiting::kNothing: break;
   }

@@ -1,5 +1,7 @@
 #include "dxf/entity_types.h"
 
+#include "dxf/ascii.h"
+
 namespace dumol {
 namespace {
 
@@ -12,9 +14,7 @@ std::string_view trimmed(std::string_view text) {
 bool equal_in_capitals(std::string_view text, std::string_view capitals) {
   if (text.size() != capitals.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != capitals[i]) return false;
+    if (ascii_upper(text[i]) != capitals[i]) return false;
   }
   return true;
 }

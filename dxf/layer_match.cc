@@ -1,5 +1,7 @@
 #include "dxf/layer_match.h"
 
+#include "dxf/ascii.h"
+
 namespace dumol {
 namespace {
 
@@ -12,8 +14,6 @@ bool is_plain_ascii(std::string_view text) {
   }
   return true;
 }
-
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
