@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "dxf/output_file.h"
+#include "platform/output_file.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {

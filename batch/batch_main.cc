@@ -6,15 +6,15 @@
 
 #include "batch/batch_options.h"
 #include "batch/console.h"
-#include "dxf/drawing_geometry.h"
 #include "dxf/messages.h"
-#include "dxf/output_file.h"
 #include "dxf/request_check.h"
 #include "dxf/scan_layer.h"
-#include "dxf/svg_writer.h"
-#include "dxf/text_plan.h"
 #include "dxf/trn_dxf.h"
-#include "dxf/user_locale.h"
+#include "picture/drawing_geometry.h"
+#include "picture/svg_writer.h"
+#include "picture/text_plan.h"
+#include "platform/output_file.h"
+#include "platform/user_locale.h"
 
 namespace dumol {
 namespace {

@@ -6,7 +6,7 @@
 #include <streambuf>
 
 #include "batch/console.h"
-#include "dxf/windows_text.h"
+#include "platform/windows_text.h"
 
 namespace dumol {
 namespace {

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/byte_io.h"
+#include "dxf/header_code_page.h"
 #include "dxf/line_reader.h"
 #include "dxf/line_writer.h"
 #include "dxf/numeric_text.h"
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
+#include "platform/byte_io.h"
 
 namespace dumol {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "dxf/ascii.h"
 #include "dxf/messages.h"
+#include "platform/ascii.h"
 
 namespace dumol {
 

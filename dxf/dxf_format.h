@@ -5,9 +5,10 @@
 
 #include <string_view>
 
-#include "dxf/code_page.h"
+#include "dxf/header_code_page.h"
 #include "dxf/line_reader.h"
-#include "dxf/status.h"
+#include "platform/code_page.h"
+#include "platform/status.h"
 
 namespace dumol {
 

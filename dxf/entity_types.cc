@@ -1,6 +1,6 @@
 #include "dxf/entity_types.h"
 
-#include "dxf/ascii.h"
+#include "platform/ascii.h"
 
 namespace dumol {
 namespace {

@@ -1,6 +1,6 @@
 #include "dxf/layer_match.h"
 
-#include "dxf/ascii.h"
+#include "platform/ascii.h"
 
 namespace dumol {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/code_page.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 

@@ -23,8 +23,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "dxf/byte_io.h"
-#include "dxf/status.h"
+#include "platform/byte_io.h"
+#include "platform/status.h"
 
 namespace dumol {
 

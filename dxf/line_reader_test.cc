@@ -7,6 +7,7 @@
 
 #include "dxf/messages.h"
 #include "dxf/test_util.h"
+#include "platform/messages.h"
 
 namespace dumol {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/byte_io.h"
-#include "dxf/status.h"
+#include "platform/byte_io.h"
+#include "platform/status.h"
 
 namespace dumol {
 

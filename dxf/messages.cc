@@ -1,7 +1,5 @@
 #include "dxf/messages.h"
 
-#include <cstring>
-
 namespace dumol {
 
 const char kMsgNoInput[] = "入力ファイル名がありません";
@@ -9,15 +7,10 @@ const char kMsgNoOutput[] = "出力ファイル名がありませんん";
 const char kMsgSameName[] = "入力ファイル名と出力ファイル名が同じです。";
 const char kMsgBadNumber[] = "入力された数値が不正です。";
 
-const char kMsgCannotOpenInput[] = "入力ファイルを開けません";
-const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
-const char kMsgIsAFolder[] = "フォルダーです";
 
 const char kMsgNothingAfterEntities[] = "ENTITIES の後に図形のデータがありません。";
 const char kMsgCodeWithoutValue[] = "グループコードの後に値の行がありません。";
 const char kMsgLayerCutOff[] = "画層の定義が終わらないうちにファイルが終わっています。";
-const char kMsgCannotCreateOutput[] = "出力ファイルを作成できません";
-const char kMsgCannotWriteOutput[] = "出力ファイルに書き込めません";
 const char kMsgEmptyFile[] = "ファイルが空です。";
 
 namespace {
@@ -32,20 +25,6 @@ std::string file_line(std::string_view file, std::size_t line) {
 }
 
 }  // namespace
-
-std::string file_error_message(std::string_view what, const std::string& path, int error_number) {
-  return file_error_message(what, path, std::string_view(std::strerror(error_number)));
-}
-
-std::string file_error_message(std::string_view what, const std::string& path, std::string_view reason) {
-  std::string message(what);
-  message += ": ";
-  message += path;
-  message += "（";
-  message += reason;
-  message += "）";
-  return message;
-}
 
 std::string msg_ended_after_line(std::string_view file, std::size_t line, std::string_view what) {
   std::string message = file_line(file, line) + "の後でファイルが終わっています。";
@@ -73,16 +52,8 @@ std::string msg_entity_too_large(std::string_view file, std::size_t first_line, 
   return file_line(file, first_line) + "からの " + std::string(type) + " 図形が大きすぎます（256 MB を超えています）。";
 }
 
-std::string msg_output_not_a_file(const std::string& path) {
-  return std::string(kMsgCannotCreateOutput) + ": " + path + "（通常のファイルではありません）";
-}
-
 std::string msg_number_too_large(std::string_view file, std::size_t line) {
   return file_line(file, line) + ": 変換後の数値が大きすぎて書き込めません。";
-}
-
-std::string msg_unknown_code_page(std::string_view name) {
-  return "文字コード「" + std::string(name) + "」には対応していません。";
 }
 
 std::string msg_counts(const TrnCounts& counts, EntityTypes types) {

@@ -20,36 +20,12 @@ extern const char kMsgNoOutput[];   // "出力ファイル名がありません�
 extern const char kMsgSameName[];   // "入力ファイル名と出力ファイル名が同じです。"
 extern const char kMsgBadNumber[];  // "入力された数値が不正です。"
 
-// The `what` of file_error_message() for the input file.
-extern const char kMsgCannotOpenInput[];  // "入力ファイルを開けません"
-extern const char kMsgCannotReadInput[];  // "入力ファイルを読み込めません"
-
-// The reason of file_error_message() for an input name that is a folder,
-// where the system has no words of its own for it (Windows says only that
-// access is denied).
-extern const char kMsgIsAFolder[];  // "フォルダーです"
-
-// The `what` of file_error_message() for the output file.
-extern const char kMsgCannotCreateOutput[];  // "出力ファイルを作成できません"
-extern const char kMsgCannotWriteOutput[];   // "出力ファイルに書き込めません"
-
-// "出力ファイルを作成できません: <path>（通常のファイルではありません）": the
-// output's name is a folder, a pipe, a device or anything else but a file.
-std::string msg_output_not_a_file(const std::string& path);
-
 // What is missing where a file ends too early; the `what` of
 // msg_ended_after_line().
 extern const char kMsgNothingAfterEntities[];  // "ENTITIES の後に図形のデータがありません。"
 extern const char kMsgCodeWithoutValue[];      // "グループコードの後に値の行がありません。"
 extern const char kMsgLayerCutOff[];           // "画層の定義が終わらないうちにファイルが終わっています。"
 extern const char kMsgEmptyFile[];             // "ファイルが空です。"
-
-// An operating-system failure on a file: "<what>: <path>（<reason>）", the
-// reason being strerror(error_number).
-std::string file_error_message(std::string_view what, const std::string& path, int error_number);
-// The same with the reason as text: on Windows, the system's own sentence
-// for its error code, in the user's language.
-std::string file_error_message(std::string_view what, const std::string& path, std::string_view reason);
 
 // "<file> の <line> 行目の後でファイルが終わっています。<what>"
 std::string msg_ended_after_line(std::string_view file, std::size_t line, std::string_view what);
@@ -73,9 +49,6 @@ std::string msg_entity_too_large(std::string_view file, std::size_t first_line, 
 
 // "<file> の <line> 行目: 変換後の数値が大きすぎて書き込めません。"
 std::string msg_number_too_large(std::string_view file, std::size_t line);
-
-// "文字コード「<name>」には対応していません。"
-std::string msg_unknown_code_page(std::string_view name);
 
 // The counts of the types in `types`, in the order of kEntityTypes:
 // "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個".

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "dxf/ascii.h"
+#include "platform/ascii.h"
 
 namespace dumol {
 namespace {

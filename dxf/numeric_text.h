@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/user_locale.h"
+
 namespace dumol {
 
 // The value of the number at the start of `text`, as a drawing file's value
@@ -24,12 +26,6 @@ namespace dumol {
 // hexadecimal floats, "inf" or "nan". Correctly rounded like strtod; a value
 // too large for a double gives +-infinity, one too small gives +-0.
 double val_Of(std::string_view text);
-
-// The user's number conventions; UTF-8 separators.
-struct NumberFormat {
-  std::string decimal = ".";
-  std::string group = ",";
-};
 
 // The number the user typed in `text`, read under `format`, or nothing when
 // `text` is not a number: surrounding blanks are allowed, then an optional

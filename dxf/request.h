@@ -4,10 +4,10 @@
 #define DUMOL_DXF_REQUEST_H_
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "dxf/entity_types.h"
+#include "platform/user_locale.h"
 
 namespace dumol {
 
@@ -21,11 +21,6 @@ struct TrnParam {
   double StrH = 1;     // the height value
   bool FixSize = false;  // true: the height becomes StrH; false: it is multiplied by StrH
 };
-
-// Gives the current date and time as the stamp shows them, in UTF-8: the
-// user's short date, one blank, and the time with seconds, such as
-// "2026/12/13 14:41:15". Asked once for each changed entity.
-using StampClock = std::function<std::string()>;
 
 struct TrnOptions {
   StampClock stamp_clock;

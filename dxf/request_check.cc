@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "dxf/messages.h"
-#include "dxf/output_file.h"
+#include "platform/output_file.h"
 
 namespace dumol {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "dxf/code_page.h"
 #include "dxf/dxf_format.h"
 #include "dxf/messages.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 namespace {

@@ -1,4 +1,5 @@
 #include "dxf/scan_layer.h"
+#include "dxf/header_code_page.h"
 
 #include <gtest/gtest.h>
 

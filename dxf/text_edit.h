@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/code_page.h"
 #include "dxf/dxf_format.h"
 #include "dxf/entity_types.h"
 #include "dxf/layer_match.h"
 #include "dxf/request.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 

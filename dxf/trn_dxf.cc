@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "dxf/ascii.h"
-#include "dxf/code_page.h"
 #include "dxf/dxf_format.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
-#include "dxf/output_file.h"
 #include "dxf/text_edit.h"
+#include "platform/ascii.h"
+#include "platform/code_page.h"
+#include "platform/output_file.h"
 
 namespace dumol {
 namespace {

@@ -11,7 +11,7 @@
 #include "dxf/line_reader.h"
 #include "dxf/line_writer.h"
 #include "dxf/request.h"
-#include "dxf/status.h"
+#include "platform/status.h"
 
 namespace dumol {
 

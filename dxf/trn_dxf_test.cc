@@ -4,6 +4,7 @@
 
 #include "dxf/messages.h"
 #include "dxf/test_util.h"
+#include "platform/messages.h"
 
 namespace dumol {
 namespace {
@@ -579,19 +580,23 @@ class TrnDxfFiles : public ::testing::Test {
   std::string folder_;
 };
 
+// Japanese folder and file names, as the users' drawings have them (opened
+// by their wide-character names on Windows).
 TEST_F(TrnDxfFiles, ConvertsIntoANewFileAndLeavesTheInputAlone) {
+  const std::string folder = path("図面フォルダ");
+  std::filesystem::create_directory(std::filesystem::u8path(folder));
   std::string input = lf(kHead + kWallText + kTail);
-  write(path("in.dxf"), input);
+  write(folder + "/入力図面.dxf", input);
   TrnParam p = wall_request();
-  p.Input = path("in.dxf");
-  p.Oname = path("out.dxf");
+  p.Input = folder + "/入力図面.dxf";
+  p.Oname = folder + "/出力図面.dxf";
   TrnCounts counts;
   Status status = trn_Dxf(p, testing::fixed_clock_options(), &counts);
   ASSERT_TRUE(status.ok()) << status.message();
-  EXPECT_EQ(read(path("in.dxf")), input);
-  EXPECT_EQ(read(path("out.dxf")), convert(input, p).output);
+  EXPECT_EQ(read(p.Input), input);
+  EXPECT_EQ(read(p.Oname), convert(input, p).output);
   EXPECT_EQ(counts.text_changed, 1u);
-  EXPECT_EQ(files(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+  EXPECT_EQ(testing::names_in(folder), (std::vector<std::string>{"入力図面.dxf", "出力図面.dxf"}));
 }
 
 TEST_F(TrnDxfFiles, AFailedConversionLeavesAnExistingOutputAsItWas) {

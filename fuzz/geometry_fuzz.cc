@@ -11,11 +11,11 @@
 #include <regex>
 #include <string>
 
-#include "dxf/drawing_geometry.h"
-#include "dxf/svg_writer.h"
-#include "dxf/text_plan.h"
 #include "fuzz/fuzz_request.h"
 #include "fuzz/fuzz_util.h"
+#include "picture/drawing_geometry.h"
+#include "picture/svg_writer.h"
+#include "picture/text_plan.h"
 
 namespace dumol {
 namespace {

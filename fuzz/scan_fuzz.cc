@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "dxf/code_page.h"
+#include "dxf/header_code_page.h"
 #include "dxf/layer_match.h"
 #include "dxf/scan_layer.h"
 #include "fuzz/fuzz_util.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 namespace {

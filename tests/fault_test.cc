@@ -22,6 +22,7 @@
 #include "dxf/scan_layer.h"
 #include "dxf/test_util.h"
 #include "dxf/trn_dxf.h"
+#include "platform/messages.h"
 
 namespace dumol {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(FaultTest, InputThatIsAFolderIsRefusedByName) {
   param.Input = path("plan.dxf");
   param.Oname = path("out.dxf");
   Status status = trn_Dxf(param, testing::fixed_clock_options());
-  EXPECT_NE(status.message().find(file_error_message(kMsgCannotOpenInput, path("plan.dxf"), EISDIR)), std::string::npos) << status.message();
+  EXPECT_NE(status.message().find(msg_file_error(kMsgCannotOpenInput, path("plan.dxf"), EISDIR)), std::string::npos) << status.message();
   std::vector<std::string> names;
   EXPECT_NE(scan_Layer(path("plan.dxf"), &names).message().find(kMsgCannotOpenInput), std::string::npos);
   EXPECT_EQ(read_file(path("out.dxf")), kPrecious);

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf/scan_layer.h"
 #include "ui/form1.h"
+#include "dxf/scan_layer.h"
 #include "ui/preview_window.h"
 #include "ui/test_settings.h"
 #include "ui/twips.h"

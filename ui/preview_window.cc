@@ -21,7 +21,7 @@
 #include <unordered_map>
 
 #include "dxf/messages.h"
-#include "dxf/svg_writer.h"
+#include "picture/svg_writer.h"
 #include "ui/window_locale.h"
 
 namespace dumol {

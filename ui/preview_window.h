@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "dxf/drawing_geometry.h"
 #include "dxf/entity_types.h"
 #include "dxf/request_check.h"
-#include "dxf/text_plan.h"
+#include "picture/drawing_geometry.h"
+#include "picture/text_plan.h"
 
 class QCheckBox;
 class QLabel;

@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/form1.h"
 #include "ui/preview_window.h"
+#include "ui/form1.h"
 #include "ui/test_settings.h"
 
 namespace dumol {

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <string>
 
-#include "dxf/user_locale.h"
+#include "platform/user_locale.h"
 
 namespace dumol {
 

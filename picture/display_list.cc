@@ -1,0 +1,260 @@
+#include "picture/display_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dumol {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A line of MTEXT takes 5/3 of the text height, as CAD programs space them.
+constexpr double kLineSpacing = 5.0 / 3.0;
+// How far apart two values may be, in widths of the core, and still belong
+// to one drawing (see fit_box()).
+constexpr double kGapFactor = 1000;
+
+bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
+TextSize measure_text(const std::string& text) {
+  TextSize size;
+  double line = 0;
+  int characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      size.width = std::max(size.width, line);
+      line = 0;
+      characters = 0;
+      ++size.lines;
+      continue;
+    }
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte of UTF-8
+    size.longest = std::max(size.longest, ++characters);
+    // Three- and four-byte characters are the wide ones (CJK, kana), but for
+    // the half-width katakana (EF BD A1 to EF BE 9F).
+    bool half_kana = c == 0xEF && i + 1 < text.size() &&
+                     (static_cast<unsigned char>(text[i + 1]) == 0xBD || static_cast<unsigned char>(text[i + 1]) == 0xBE);
+    line += c >= 0xE0 && !half_kana ? 1.0 : 0.6;
+  }
+  size.width = std::max(size.width, line);
+  return size;
+}
+
+namespace {
+
+// The value at `fraction` of the sorted `values`.
+double percentile(const std::vector<double>& sorted, double fraction) {
+  return sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1))];
+}
+
+// fit_box() on one axis: the range of `values` (sorted) that the rule keeps.
+void fit_axis(std::vector<double>& values, double* low, double* high) {
+  std::sort(values.begin(), values.end());
+  double median = percentile(values, 0.5);
+  double gap = kGapFactor * (percentile(values, 0.75) - percentile(values, 0.25));
+  gap = std::max(gap, 1e-9 * std::max(std::fabs(median), 1.0));
+  std::size_t mid = static_cast<std::size_t>(0.5 * static_cast<double>(values.size() - 1));
+  std::size_t up = mid, down = mid;
+  while (up + 1 < values.size() && values[up + 1] - values[up] <= gap) ++up;
+  while (down > 0 && values[down] - values[down - 1] <= gap) --down;
+  *low = values[down];
+  *high = values[up];
+}
+
+}  // namespace
+
+void Box::add(Vec2 p) {
+  if (!finite(p)) return;
+  min_x = std::min(min_x, p.x);
+  min_y = std::min(min_y, p.y);
+  max_x = std::max(max_x, p.x);
+  max_y = std::max(max_y, p.y);
+}
+
+void Box::add(const Box& other) {
+  if (other.empty()) return;
+  add(Vec2{other.min_x, other.min_y});
+  add(Vec2{other.max_x, other.max_y});
+}
+
+Vec2 DrawArc::at(double t) const { return center + std::cos(t) * u + std::sin(t) * v; }
+
+Box DrawArc::box() const {
+  Box box;
+  box.add(at(start));
+  box.add(at(end));
+  // x(t) = cx + ux cos t + vx sin t is extreme where tan t = vx / ux, at
+  // that angle and half a turn on; the same for y. An arc spans at most one
+  // turn, so at most three such angles fall on it.
+  for (double axis : {std::atan2(v.x, u.x), std::atan2(v.y, u.y)}) {
+    double t = axis + kPi * std::ceil((start - axis) / kPi);
+    for (int i = 0; i < 3 && t <= end; ++i, t += kPi) box.add(at(t));
+  }
+  return box;
+}
+
+bool drawable(const TextPlace& place) {
+  return finite(place.at) && place.height > 0 && std::isfinite(place.height) && std::isfinite(place.rotation) &&
+         std::isfinite(place.width_factor) && std::isfinite(place.fit_width);
+}
+
+namespace {
+
+// How far a block `size` wide (or high) starts before the aligned point:
+// none at the start, half of it at the centre, all of it at the end.
+double aligned_start(double size, bool at_start, bool at_centre) { return at_start ? 0 : at_centre ? -size / 2 : -size; }
+
+// The left and bottom edges of a vertical text's block of columns, in
+// text heights.
+Vec2 stacked_corner(const TextPlace& place, int columns, int longest) {
+  const double width = columns * kStackedColumn, height = longest * kStackedPitch;
+  return {aligned_start(width, place.halign == HAlign::kLeft, place.halign == HAlign::kCenter),
+          aligned_start(height, place.valign == VAlign::kBottom || place.valign == VAlign::kBaseline,
+                        place.valign == VAlign::kMiddle)};
+}
+
+}  // namespace
+
+std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text) {
+  const TextSize size = measure_text(text);
+  const int columns = size.lines, longest = size.longest;
+  const Vec2 corner = stacked_corner(place, columns, longest);
+  const double top = corner.y + longest * kStackedPitch;
+  std::vector<StackedCharacter> characters;
+  int column = 0, row = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++column;
+      row = 0;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const Vec2 centre{corner.x + (columns - column - 0.5) * kStackedColumn, top - (row + 0.5) * kStackedPitch};
+    characters.push_back({text.substr(i, end - i), centre});
+    ++row;
+    i = end - 1;
+  }
+  return characters;
+}
+
+Box estimated_text_box(const TextPlace& place, TextSize size) {
+  const double h = place.height;
+  double width = 0, total = 0, left = 0, bottom = 0;
+  if (place.vertical) {
+    const Vec2 corner = stacked_corner(place, size.lines, size.longest);
+    width = size.lines * kStackedColumn * h;
+    total = size.longest * kStackedPitch * h;
+    left = corner.x * h;
+    bottom = corner.y * h;
+  } else {
+    width = place.fit_width > 0 ? place.fit_width : size.width * h * place.width_factor;
+    total = h * (1 + (size.lines - 1) * kLineSpacing);
+    left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCenter);
+    bottom = place.valign == VAlign::kTop ? -total : place.valign == VAlign::kMiddle ? -total / 2 : 0;
+  }
+  double c = std::cos(place.rotation), s = std::sin(place.rotation);
+  double mirror = place.mirrored ? -1 : 1;
+  Box box;
+  for (double x : {left, left + width}) {
+    for (double y : {bottom, bottom + total}) {
+      box.add(place.at + Vec2{x * c - mirror * y * s, x * s + mirror * y * c});
+    }
+  }
+  return box;
+}
+
+void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled) {
+  Box box;
+  for (Vec2 p : points) box.add(p);
+  extents_.add(box);
+  geometry_extents_.add(box);
+  if (points.empty() || !keep_next()) return;
+  paths_.push_back(DrawPath{static_cast<std::uint32_t>(points_.size()), static_cast<std::uint32_t>(points.size()),
+                            rgb, closed, filled});
+  points_.insert(points_.end(), points.begin(), points.end());
+  bytes_ += sizeof(DrawPath) + points.size() * sizeof(Vec2);
+  make_room();
+}
+
+void DisplayList::add_arc(const DrawArc& arc) {
+  Box box = arc.box();
+  extents_.add(box);
+  geometry_extents_.add(box);
+  if (!keep_next()) return;
+  arcs_.push_back(arc);
+  bytes_ += sizeof(DrawArc);
+  make_room();
+}
+
+void DisplayList::add_text(DrawText text) {
+  extents_.add(estimated_text_box(text.place, text.text));
+  if (!keep_next()) return;
+  bytes_ += sizeof(DrawText) + text.text.size();
+  texts_.push_back(std::move(text));
+  make_room();
+}
+
+bool DisplayList::keep_next() { return offered_++ % keep_every_ == 0; }
+
+void DisplayList::make_room() {
+  // The point list may hold up to 4G points; a path's offset is 32 bits.
+  while (bytes_ > budget_ || points_.size() > std::numeric_limits<std::uint32_t>::max() / 2) thin_out();
+}
+
+// Drops every other primitive of each kind, and from now on keeps half as
+// many of those offered.
+void DisplayList::thin_out() {
+  keep_every_ *= 2;
+  std::vector<Vec2> points;
+  std::vector<DrawPath> paths;
+  for (std::size_t i = 0; i < paths_.size(); i += 2) {
+    DrawPath path = paths_[i];
+    auto from = points_.begin() + path.first;
+    path.first = static_cast<std::uint32_t>(points.size());
+    points.insert(points.end(), from, from + path.count);
+    paths.push_back(path);
+  }
+  points_ = std::move(points);
+  paths_ = std::move(paths);
+  auto every_other = [](auto& items) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); i += 2) items[kept++] = std::move(items[i]);
+    items.resize(kept);
+  };
+  every_other(arcs_);
+  every_other(texts_);
+  bytes_ = paths_.size() * sizeof(DrawPath) + points_.size() * sizeof(Vec2) + arcs_.size() * sizeof(DrawArc);
+  for (const DrawText& text : texts_) bytes_ += sizeof(DrawText) + text.text.size();
+}
+
+Box DisplayList::fit_extents() const {
+  std::vector<Box> boxes;
+  boxes.reserve(paths_.size() + arcs_.size() + texts_.size());
+  for (const DrawPath& path : paths_) {
+    Box box;
+    for (std::uint32_t i = 0; i < path.count; ++i) box.add(points_[path.first + i]);
+    boxes.push_back(box);
+  }
+  for (const DrawArc& arc : arcs_) boxes.push_back(arc.box());
+  for (const DrawText& text : texts_) boxes.push_back(estimated_text_box(text.place, text.text));
+  return fit_box(boxes);
+}
+
+Box fit_box(const std::vector<Box>& boxes) {
+  std::vector<double> xs, ys;
+  for (const Box& box : boxes) {
+    if (box.empty()) continue;
+    xs.insert(xs.end(), {box.min_x, box.max_x});
+    ys.insert(ys.end(), {box.min_y, box.max_y});
+  }
+  Box fit;
+  if (xs.empty()) return fit;
+  fit_axis(xs, &fit.min_x, &fit.max_x);
+  fit_axis(ys, &fit.min_y, &fit.max_y);
+  return fit;
+}
+
+}  // namespace dumol

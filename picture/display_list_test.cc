@@ -1,0 +1,137 @@
+#include "picture/display_list.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace dumol {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void expect_box(const Box& box, double min_x, double min_y, double max_x, double max_y) {
+  EXPECT_NEAR(box.min_x, min_x, 1e-9);
+  EXPECT_NEAR(box.min_y, min_y, 1e-9);
+  EXPECT_NEAR(box.max_x, max_x, 1e-9);
+  EXPECT_NEAR(box.max_y, max_y, 1e-9);
+}
+
+TEST(DrawArcTest, BoxReachesTheExtremesInsideTheArcOnly) {
+  struct Case {
+    DrawArc arc;
+    double min_x, min_y, max_x, max_y;
+  } cases[] = {
+      // A quarter of the unit circle from 45 to 135 degrees: its top, not its sides.
+      {{{0, 0}, {1, 0}, {0, 1}, kPi / 4, 3 * kPi / 4}, -std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1},
+      // An arc through 0 degrees (from 350 to 370): its right extreme is inside.
+      {{{0, 0}, {2, 0}, {0, 2}, 350 * kPi / 180, 370 * kPi / 180},
+       2 * std::cos(10 * kPi / 180), -2 * std::sin(10 * kPi / 180), 2, 2 * std::sin(10 * kPi / 180)},
+      // A whole ellipse with axes 3 and 1 turned by 90 degrees.
+      {{{5, 5}, {0, 3}, {-1, 0}, 0, 2 * kPi}, 4, 2, 6, 8},
+      // A whole ellipse turned by 45 degrees: x extreme sqrt((9 + 1) / 2).
+      {{{0, 0}, {3 / std::sqrt(2.0), 3 / std::sqrt(2.0)}, {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0)}, 0, 2 * kPi},
+       -std::sqrt(5.0), -std::sqrt(5.0), std::sqrt(5.0), std::sqrt(5.0)},
+  };
+  for (const Case& c : cases) expect_box(c.arc.box(), c.min_x, c.min_y, c.max_x, c.max_y);
+}
+
+Box box_of(double min_x, double min_y, double max_x, double max_y) { return Box{min_x, min_y, max_x, max_y}; }
+
+TEST(FitBoxTest, LeavesOutStrayPrimitivesAndKeepsTheDrawing) {
+  std::vector<Box> detail;
+  for (int i = 0; i < 200; ++i) detail.push_back(box_of(i % 20, i / 20, i % 20 + 1, i / 20 + 1));
+
+  std::vector<Box> stray = detail;
+  stray.push_back(box_of(1e20, 1e20, 1e20, 1e20));
+  expect_box(fit_box(stray), 0, 0, 20, 10);
+
+  // Survey coordinates: the drawing near 5e6 and a line from the origin.
+  std::vector<Box> survey;
+  for (const Box& b : detail) survey.push_back(box_of(b.min_x + 5e6, b.min_y + 5e6, b.max_x + 5e6, b.max_y + 5e6));
+  survey.push_back(box_of(0, 0, 0, 0));
+  expect_box(fit_box(survey), 5e6, 5e6, 5e6 + 20, 5e6 + 10);
+
+  // Detail in one corner and a frame around the whole sheet: the frame stays.
+  std::vector<Box> framed = detail;
+  framed.push_back(box_of(-50, -50, 5000, 3000));
+  expect_box(fit_box(framed), -50, -50, 5000, 3000);
+
+  // Few primitives, all of them kept.
+  expect_box(fit_box({box_of(0, 0, 1, 1), box_of(100, 50, 101, 51)}), 0, 0, 101, 51);
+  EXPECT_TRUE(fit_box({}).empty());
+}
+
+TEST(DisplayListTest, ThinsOutEvenlyWithinTheBudgetAndKeepsTheExtents) {
+  DisplayList list(64 * 1024);
+  const int offered = 20000;
+  for (int i = 0; i < offered; ++i) {
+    list.add_path({{double(i), 0}, {double(i), 1}}, 0xFF0000, false, false);
+    list.add_arc(DrawArc{{double(i), 5}, {0.5, 0}, {0, 0.5}, 0, 2 * kPi, 0x00FF00});
+  }
+  EXPECT_TRUE(list.thinned());
+  EXPECT_LE(list.bytes(), 64u * 1024);
+  EXPECT_GT(list.paths().size(), 100u);
+  // Spread over the whole drawing, not only its beginning.
+  EXPECT_GT(list.points()[list.paths().back().first].x, offered * 0.9);
+  for (const DrawPath& path : list.paths()) {
+    ASSERT_EQ(path.count, 2u);
+    EXPECT_EQ(list.points()[path.first].x, list.points()[path.first + 1].x);
+  }
+  expect_box(list.extents(), -0.5, 0, offered - 0.5, 5.5);
+
+  DisplayList roomy;
+  roomy.add_path({{0, 0}, {1, 1}}, 0, false, false);
+  roomy.add_path({{0, 0}, {NAN, INFINITY}}, 0, false, false);
+  EXPECT_FALSE(roomy.thinned());
+  EXPECT_EQ(roomy.paths().size(), 2u);
+  expect_box(roomy.extents(), 0, 0, 1, 1);
+}
+
+TEST(EstimatedTextBoxTest, FollowsJustificationRotationAndWideCharacters) {
+  TextPlace place;
+  place.at = {10, 20};
+  place.height = 2;
+  // Five narrow characters: 5 * 0.6 * 2 = 6 wide.
+  expect_box(estimated_text_box(place, "ABCDE"), 10, 20, 16, 22);
+  place.halign = HAlign::kRight;
+  place.valign = VAlign::kTop;
+  expect_box(estimated_text_box(place, "ABCDE"), 4, 18, 10, 20);
+  // Two wide characters count a full height each.
+  place.halign = HAlign::kLeft;
+  place.valign = VAlign::kBaseline;
+  place.rotation = kPi / 2;
+  expect_box(estimated_text_box(place, "図面"), 8, 20, 10, 24);
+}
+
+// Two lines drawn top to bottom, attached top left at (10, 20), 3 high:
+// the first line is the right column, each character in a cell 1.4 heights
+// high, the columns 5/3 heights apart.
+TEST(StackedCharactersTest, ColumnsRunRightToLeftFromTheAttachment) {
+  TextPlace place;
+  place.at = {10, 20};
+  place.height = 3;
+  place.vertical = true;
+  place.valign = VAlign::kTop;
+  const std::vector<StackedCharacter> characters = stacked_characters(place, "図面\nA");
+  ASSERT_EQ(characters.size(), 3u);
+  EXPECT_EQ(characters[0].text, "図");
+  EXPECT_EQ(characters[1].text, "面");
+  EXPECT_EQ(characters[2].text, "A");
+  const double column = 5.0 / 3.0;
+  const Vec2 expected[] = {{1.5 * column, -0.7}, {1.5 * column, -2.1}, {0.5 * column, -0.7}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(characters[i].centre.x, expected[i].x, 1e-12) << i;
+    EXPECT_NEAR(characters[i].centre.y, expected[i].y, 1e-12) << i;
+  }
+  // Its box: two columns wide, two cells high, below and right of the point.
+  expect_box(estimated_text_box(place, "図面\nA"), 10, 20 - 2 * 1.4 * 3, 10 + 2 * column * 3, 20);
+  // Attached bottom right, the block stands above and left of it.
+  place.halign = HAlign::kRight;
+  place.valign = VAlign::kBottom;
+  expect_box(estimated_text_box(place, "図面\nA"), 10 - 2 * column * 3, 20, 10, 20 + 2 * 1.4 * 3);
+  EXPECT_NEAR(stacked_characters(place, "図面\nA")[0].centre.x, -0.5 * column, 1e-12);
+}
+
+}  // namespace
+}  // namespace dumol

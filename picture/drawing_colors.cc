@@ -1,0 +1,47 @@
+#include "picture/drawing_colors.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dumol {
+namespace {
+
+constexpr std::uint32_t kNamed[10] = {kWhite,   0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
+                                      0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
+constexpr std::uint32_t kGreys[6] = {0x333333, 0x5B5B5B, 0x848484, 0xADADAD, 0xD6D6D6, 0xFFFFFF};
+constexpr double kShades[5] = {255, 165, 127, 76, 38};
+
+std::uint32_t rgb(double r, double g, double b) {
+  auto byte = [](double v) { return static_cast<std::uint32_t>(std::floor(v)); };
+  return byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// The colour of hue `degrees` (0 red, 120 green, 240 blue) at `value`,
+// full or half saturated.
+std::uint32_t hue_rgb(double degrees, double value, bool pale) {
+  double low = pale ? value / 2 : 0;
+  double sector = degrees / 60;
+  int whole = static_cast<int>(sector);
+  double rising = low + (value - low) * (sector - whole), falling = value - (value - low) * (sector - whole);
+  switch (whole) {
+    case 0: return rgb(value, rising, low);
+    case 1: return rgb(falling, value, low);
+    case 2: return rgb(low, value, rising);
+    case 3: return rgb(low, falling, value);
+    case 4: return rgb(rising, low, value);
+    default: return rgb(value, low, falling);
+  }
+}
+
+}  // namespace
+
+std::uint32_t aci_rgb(int aci) {
+  if (aci < -255 || aci > 255) return kWhite;
+  aci = std::abs(aci);
+  if (aci < 10) return kNamed[aci];
+  if (aci >= 250) return kGreys[aci - 250];
+  int row = aci % 10;
+  return hue_rgb((aci / 10 - 1) * 15.0, kShades[row / 2], row % 2 == 1);
+}
+
+}  // namespace dumol

@@ -1,0 +1,245 @@
+#include "picture/drawing_geometry.h"
+
+#include <memory>
+#include <numeric>
+#include <unordered_map>
+
+#include "dxf/dxf_format.h"
+#include "dxf/numeric_text.h"
+#include "picture/drawing_colors.h"
+
+namespace dumol {
+
+const char kMsgAbandoned[] = "読み込みを中止しました。";
+
+namespace {
+
+// Numbers kept of one entity at most; a polyline of more vertices is drawn
+// as far as they go.
+constexpr std::size_t kMaxEntityNumbers = std::size_t{1} << 22;
+constexpr std::size_t kMaxEntityText = std::size_t{1} << 20;
+constexpr std::size_t kProgressEveryPairs = 1 << 16;
+
+class GeometryReader {
+ public:
+  GeometryReader(LineReader& in, const GeometryOptions& options, DrawingGeometry* geometry)
+      : in_(in),
+        options_(options),
+        geometry_(geometry),
+        context_{tables_, geometry->list, [this] { return code_page(); }, options.insert_work, {}},
+        painter_(context_, Affine{}),
+        head_(in) {}
+
+  Status run();
+
+ private:
+  enum class Section { kOther, kTables, kBlocks, kEntities };
+
+  Status read_line(std::string_view* line);
+  void see_head_line(bool is_code);
+  void take(int code, std::string_view value);
+  void end_entity();
+  void layer_entry();
+  void text_source(EntityType type);
+  CodePage* code_page();
+
+  LineReader& in_;
+  const GeometryOptions& options_;
+  DrawingGeometry* geometry_;
+  DrawingTables tables_;
+  PaintContext context_;
+  EntityPainter painter_;
+
+  HeadReader head_;
+  bool behind_marker_ = false;
+  bool resync_ = false;  // the marker was a code line: the next line is a code line
+  Section section_ = Section::kOther;
+  DrawingTables::Block* block_ = nullptr;
+  RawEntity entity_;
+  std::string layer_lines_;  // every group 8 of the entity, each followed by '\n'
+  std::unordered_map<std::string, std::uint32_t> layer_index_;
+  std::unique_ptr<CodePage> page_;
+  bool page_opened_ = false;
+  std::uint64_t bytes_ = 0;
+};
+
+// The head is read by the conversion's own head reader: the picture's
+// entities start at the very line the conversion's do.
+Status GeometryReader::read_line(std::string_view* line) {
+  Status status = behind_marker_ ? in_.read_line(line) : head_.read_line(line);
+  bytes_ += line->size() + 1;
+  return status;
+}
+
+// After each line of the head: whether it opened the entity section.
+void GeometryReader::see_head_line(bool is_code) {
+  if (behind_marker_ || head_.end() != HeadReader::End::kEntities) return;
+  // An entity the head left open (out of step pairs can hold a TEXT there)
+  // ends with the head: the conversion counts none of it.
+  end_entity();
+  behind_marker_ = true;
+  geometry_->header = head_.header();
+  section_ = Section::kEntities;
+  // The conversion takes the line after the marker as a code line; so
+  // does the picture, even when the pairs were out of step before.
+  resync_ = is_code;
+}
+
+Status GeometryReader::run() {
+  std::size_t pairs = 0;
+  std::string_view line;
+  while (!in_.at_end()) {
+    if (options_.progress && ++pairs % kProgressEveryPairs == 0 && !options_.progress(bytes_)) {
+      return Status::error(kMsgAbandoned);
+    }
+    Status status = read_line(&line);
+    if (!status.ok()) return status;
+    see_head_line(true);
+    if (resync_) {
+      resync_ = false;
+      continue;
+    }
+    int code = group_code(line);
+    if (in_.at_end()) {
+      geometry_->notes.push_back(end_of_input(in_, "グループコードの後に値の行がありません。").message());
+      break;
+    }
+    status = read_line(&line);
+    if (!status.ok()) return status;
+    see_head_line(false);
+    // The pair 0 / EOF ends the drawing: the conversion reads nothing after it.
+    if (behind_marker_ && code == kGroupEntityStart && line == "EOF") break;
+    take(code, line);
+  }
+  end_entity();
+  painter_.finish();
+  if (!behind_marker_) geometry_->header = head_.header();
+  if (!behind_marker_) geometry_->notes.push_back(in_.name() + " に ENTITIES セクションがありません。");
+  if (geometry_->texts.size() < geometry_->text_entities()) {
+    geometry_->notes.push_back("文字の図形が多すぎるため、一部は変更の強調を表示していません。");
+  }
+  if (geometry_->list.thinned()) geometry_->notes.push_back("図形が多すぎるため、間引いて表示しています。");
+  for (const std::string& note : tables_.notes()) geometry_->notes.push_back(note);
+  return Status();
+}
+
+void GeometryReader::take(int code, std::string_view value) {
+  if (code == kGroupEntityStart) {
+    end_entity();
+    entity_.type = value;
+    return;
+  }
+  if (RawEntity::numeric_code(code)) {
+    if (entity_.numbers.size() < kMaxEntityNumbers) {
+      entity_.numbers.push_back({static_cast<std::int16_t>(code), val_Of(value)});
+    }
+  } else if (code == kGroupLayer) {
+    if (entity_.layer.empty()) entity_.layer = value;
+    layer_lines_ += value;
+    layer_lines_ += '\n';
+  } else if (code == 1 || code == 3) {
+    if (entity_.text.size() < kMaxEntityText) entity_.text += value;
+  } else if (code == kGroupName && entity_.name.empty()) {
+    entity_.name = value;
+  }
+}
+
+void GeometryReader::end_entity() {
+  const std::string& type = entity_.type;
+  if (type == "SECTION") {
+    section_ = entity_.name == "TABLES" ? Section::kTables
+               : entity_.name == "BLOCKS" ? Section::kBlocks
+               : entity_.name == "ENTITIES" && behind_marker_ ? Section::kEntities
+                                                               : Section::kOther;
+  } else if (type == "ENDSEC") {
+    if (section_ == Section::kEntities) painter_.finish();
+    section_ = Section::kOther;
+  } else if (EntityType text_type; behind_marker_ && entity_type_of(type, &text_type)) {
+    text_source(text_type);
+  } else if (section_ == Section::kTables && type == "LAYER") {
+    layer_entry();
+  } else if (section_ == Section::kBlocks && type == "BLOCK") {
+    block_ = tables_.define_block(entity_.name);
+    if (block_ != nullptr) block_->base = {entity_.number(kGroupX), entity_.number(kGroupY)};
+  } else if (section_ == Section::kBlocks && type == "ENDBLK") {
+    block_ = nullptr;
+  } else if (section_ == Section::kBlocks && block_ != nullptr) {
+    tables_.add_to_block(block_, entity_);
+  } else if (section_ == Section::kEntities && entity_.number(67) != 1) {
+    painter_.paint(entity_);
+  }
+  entity_.clear();
+  layer_lines_.clear();
+}
+
+void GeometryReader::layer_entry() {
+  DrawingTables::Layer layer;
+  double aci = entity_.number(62, 7);
+  int flags = group_int(entity_.number(70));
+  layer.rgb = entity_.has(420) ? static_cast<std::uint32_t>(group_int(entity_.number(420))) & 0xFFFFFF
+                               : aci_rgb(group_int(aci));
+  layer.frozen = (flags & 1) != 0;
+  layer.visible = !layer.frozen && !(aci < 0);
+  tables_.add_layer(entity_.name, layer);
+}
+
+// Keeps a text entity of `type` that a request may change, and draws it
+// when it is in the model space.
+void GeometryReader::text_source(EntityType type) {
+  // The index is keyed by the type (one byte) and the layer lines.
+  std::string key = static_cast<char>(type) + layer_lines_;
+  auto [known, added] = layer_index_.emplace(std::move(key), static_cast<std::uint32_t>(geometry_->text_layers.size()));
+  if (added) geometry_->text_layers.push_back(TextLayers{type, layer_lines_, 0});
+  ++geometry_->text_layers[known->second].entities;
+  // A drawing with its blocks behind the entities is odd, but the
+  // conversion changes text there too.
+  if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
+  const bool in_model = section_ == Section::kEntities && entity_.number(67) != 1;
+  if (geometry_->texts.size() >= kMaxTextSources) {
+    if (in_model) painter_.paint(entity_);
+    return;
+  }
+  TextSource source;
+  source.type = type;
+  source.fields = TextFields::of(entity_);
+  source.to_world = text_to_plan(entity_);
+  source.layers = known->second;
+  const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(70)) & 1) != 0;
+  source.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(60) != 1 && !invisible_attribute;
+  geometry_->texts.push_back(source);
+  if (in_model) painter_.paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));
+}
+
+CodePage* GeometryReader::code_page() {
+  if (!page_opened_) {
+    page_opened_ = true;
+    const HeaderCodePage& header = behind_marker_ ? geometry_->header : head_.header();
+    if (!open_drawing_code_page(options_.encoding, header, &page_).ok()) {
+      open_drawing_code_page("", HeaderCodePage(), &page_);
+    }
+  }
+  return page_.get();
+}
+
+}  // namespace
+
+std::size_t DrawingGeometry::text_entities() const {
+  return std::accumulate(text_layers.begin(), text_layers.end(), std::size_t{0},
+                         [](std::size_t sum, const TextLayers& layers) { return sum + layers.entities; });
+}
+
+Status read_geometry(LineReader& in, const GeometryOptions& options, DrawingGeometry* geometry) {
+  *geometry = DrawingGeometry();
+  geometry->list = DisplayList(options.list_budget);
+  GeometryReader reader(in, options, geometry);
+  return reader.run();
+}
+
+Status read_drawing_geometry(const std::string& path, const GeometryOptions& options, DrawingGeometry* geometry) {
+  std::unique_ptr<LineReader> in;
+  Status status = LineReader::open(path, &in);
+  if (!status.ok()) return status;
+  return read_geometry(*in, options, geometry);
+}
+
+}  // namespace dumol

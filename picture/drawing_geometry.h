@@ -1,0 +1,93 @@
+// Reads the picture of a drawing for the preview: its model space as a
+// display list, and the text entities (TEXT, MTEXT, ATTRIB) a conversion
+// request may change, with
+// the values the request edits kept as read so that another request needs
+// no second reading of the file.
+//
+// The reading streams through the file once and takes bounded memory
+// whatever the file's size: the display list has a budget (it is thinned out
+// beyond it), blocks have one, and block references stop after a number of
+// inserted entities. A broken or cut-off drawing is read as far as it goes;
+// what could not be shown is said in notes, not as a failure.
+#ifndef DUMOL_PICTURE_DRAWING_GEOMETRY_H_
+#define DUMOL_PICTURE_DRAWING_GEOMETRY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dxf/entity_types.h"
+#include "dxf/header_code_page.h"
+#include "dxf/line_reader.h"
+#include "picture/display_list.h"
+#include "picture/entity_painter.h"
+#include "platform/code_page.h"
+#include "platform/status.h"
+
+namespace dumol {
+
+// A text entity of one of the kinds a conversion may change, behind the
+// line "ENTITIES" (the ones a conversion looks at), as read.
+struct TextSource {
+  EntityType type = EntityType::kText;
+  TextFields fields;
+  Affine to_world;          // its own coordinates in plan view (see text_to_plan())
+  std::uint32_t layers = 0; // index into DrawingGeometry::text_layers
+  bool drawn = false;       // in the model space, on a layer that is shown, not invisible
+};
+
+// The value lines of the layer groups of one text entity, each followed by
+// '\n' (nearly always one), with its type and how many entities of that type
+// had just these lines.
+struct TextLayers {
+  EntityType type = EntityType::kText;
+  std::string lines;
+  std::size_t entities = 0;
+};
+
+struct DrawingGeometry {
+  DisplayList list;
+  // The text entities of every kind a conversion may change, behind
+  // "ENTITIES" in file order, at most kMaxTextSources of them (notes say
+  // when there are more).
+  std::vector<TextSource> texts;
+  // The layer lines of those entities: the counts of a request come from
+  // these, so they are exact even beyond kMaxTextSources.
+  std::vector<TextLayers> text_layers;
+  // The header as seen up to "ENTITIES", for the drawing's code page.
+  HeaderCodePage header;
+  // What could not be read or shown (Japanese sentences), each once.
+  std::vector<std::string> notes;
+
+  // The text entities of every kind, counted in text_layers.
+  std::size_t text_entities() const;
+};
+
+constexpr std::size_t kMaxTextSources = std::size_t{1} << 20;
+
+struct GeometryOptions {
+  // The code page of the drawing's text; empty means the one its header
+  // declares.
+  std::string encoding;
+  std::size_t list_budget = DisplayList::kDefaultBudget;
+  // Entities that block references may draw at most (see PaintContext).
+  std::size_t insert_work = kInsertWork;
+  // Called now and then with the number of bytes read so far; returning
+  // false abandons the reading, which then fails with kMsgAbandoned.
+  std::function<bool(std::uint64_t)> progress;
+};
+
+extern const char kMsgAbandoned[];  // "読み込みを中止しました。"
+
+// Reads the drawing `path` into `*geometry`. Fails only when the file cannot
+// be opened or read, is a binary drawing, or the reading is abandoned.
+Status read_drawing_geometry(const std::string& path, const GeometryOptions& options, DrawingGeometry* geometry);
+
+// The same on a stream.
+Status read_geometry(LineReader& in, const GeometryOptions& options, DrawingGeometry* geometry);
+
+}  // namespace dumol
+
+#endif  // DUMOL_PICTURE_DRAWING_GEOMETRY_H_

@@ -1,0 +1,216 @@
+#include "picture/svg_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "dxf/messages.h"
+
+namespace dumol {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kPictureWidth = 1200;  // pixels, the height follows the drawing's shape
+constexpr int kArcSegmentsPerTurn = 96;
+// The em of a font is about 1.4 of its capital letters' height, which is
+// what a drawing's text height measures.
+constexpr double kFontPerHeight = 1.4;
+constexpr char kBackground[] = "#1e1e1e";
+constexpr char kHighlight[] = "#ffd400";
+
+std::string number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.10g", value);
+  return buffer;
+}
+
+// Full precision, for the numbers a script compares.
+std::string exact(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+std::string color(std::uint32_t rgb) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%06x", rgb & 0xFFFFFF);
+  return buffer;
+}
+
+// `text` as XML character data or attribute value; control characters,
+// which XML cannot hold, are left out.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\n') out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string box_attribute(const Box& box) {
+  if (box.empty()) return "";
+  return exact(box.min_x) + " " + exact(box.min_y) + " " + exact(box.max_x) + " " + exact(box.max_y);
+}
+
+void path_element(std::string* out, const std::vector<Vec2>& points, std::size_t first, std::size_t count,
+                  bool closed, bool filled, std::uint32_t rgb) {
+  *out += "<path d=\"";
+  bool started = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vec2& p = points[first + i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    *out += (started ? " L" : "M") + number(p.x) + " " + number(p.y);
+    started = true;
+  }
+  if (!started) *out += "M0 0";
+  // A single point is drawn as a dot: a line of no length with round caps.
+  if (count == 1) *out += " l0 0";
+  if (closed) *out += " Z";
+  *out += "\" stroke=\"" + color(rgb) + "\" fill=\"" + (filled ? color(rgb) : "none") + "\"/>\n";
+}
+
+const char* anchor(HAlign align) {
+  return align == HAlign::kCenter ? "middle" : align == HAlign::kRight ? "end" : "start";
+}
+
+const char* baseline(VAlign align) {
+  switch (align) {
+    case VAlign::kBottom: return "text-after-edge";
+    case VAlign::kMiddle: return "central";
+    case VAlign::kTop: return "text-before-edge";
+    default: return "alphabetic";
+  }
+}
+
+// A <text> of `text` at `place`. The picture's Y axis points up, so the
+// glyphs are turned upright again (unless the text is mirrored).
+void text_element(std::string* out, const TextPlace& place, const std::string& text, const std::string& fill,
+                  const char* extra) {
+  if (!drawable(place)) return;
+  const std::string transform = "translate(" + number(place.at.x) + " " + number(place.at.y) + ") rotate(" +
+                                number(place.rotation * 180 / kPi) + ") scale(" +
+                                number(place.fit_width > 0 ? 1 : place.width_factor) +
+                                (place.mirrored ? " 1" : " -1") + ")";
+  const std::string look = "font-size=\"" + number(place.height * kFontPerHeight) + "\" fill=\"" + fill + "\"";
+  if (place.vertical) {
+    // Each character centred in its cell (the frame's Y points down).
+    *out += "<g transform=\"" + transform + "\" " + look + " text-anchor=\"middle\" dominant-baseline=\"central\"" +
+            extra + ">";
+    for (const StackedCharacter& c : stacked_characters(place, text)) {
+      *out += "<text x=\"" + number(c.centre.x * place.height) + "\" y=\"" + number(-c.centre.y * place.height) +
+              "\">" + escaped(c.text) + "</text>";
+    }
+    *out += "</g>\n";
+    return;
+  }
+  *out += "<text transform=\"" + transform + "\" " + look + " text-anchor=\"" +
+          (place.fit_width > 0 ? "start" : anchor(place.halign)) + "\" dominant-baseline=\"" + baseline(place.valign) +
+          "\"" + extra;
+  if (place.fit_width > 0) *out += " textLength=\"" + number(place.fit_width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+  *out += ">";
+  std::size_t start = 0, line = 0;
+  do {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string dy = line == 0 ? "0" : number(place.height * 5 / 3);
+    *out += "<tspan x=\"0\" dy=\"" + dy + "\">" + escaped(text.substr(start, end - start)) + "</tspan>";
+    start = end + 1;
+    ++line;
+  } while (start <= text.size());
+  *out += "</text>\n";
+}
+
+void arc_element(std::string* out, const DrawArc& arc) {
+  int segments = std::max(2, static_cast<int>(std::ceil((arc.end - arc.start) / (2 * kPi) * kArcSegmentsPerTurn)));
+  std::vector<Vec2> points;
+  for (int i = 0; i <= segments; ++i) points.push_back(arc.at(arc.start + (arc.end - arc.start) * i / segments));
+  path_element(out, points, 0, points.size(), false, false, arc.rgb);
+}
+
+// One text entity the request may change: faint where it is, highlighted
+// where it goes, and a dashed line between, with the numbers for scripts.
+// A place the conversion could not write (a number beyond a double) is
+// left out.
+void changed_text(std::string* out, const DrawText& text, const TextSource& source, const TextPlan& plan) {
+  const std::size_t i = static_cast<std::size_t>(text.source);
+  const Vec2 insert = plan.fields[i].insert;
+  const bool moved = plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y);
+  const Vec2 before = source.fields.insert;
+  *out += "<g class=\"text-entity\" data-type=\"" + std::string(entity_type_name(source.type)) + "\"";
+  if (std::isfinite(before.x) && std::isfinite(before.y)) {
+    *out += " data-insert=\"" + exact(before.x) + " " + exact(before.y) + "\"";
+  }
+  if (moved) *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
+  *out += ">\n";
+  text_element(out, text.place, text.text, color(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
+  const TextPlace& place = plan.moved[i];
+  if (moved && drawable(place) && drawable(text.place)) {
+    *out += "<path d=\"M" + number(text.place.at.x) + " " + number(text.place.at.y) + " L" + number(place.at.x) +
+            " " + number(place.at.y) + "\" stroke=\"" + kHighlight + "\" stroke-dasharray=\"4 3\" opacity=\"0.6\"/>\n";
+    text_element(out, place, text.text, kHighlight, " font-weight=\"bold\"");
+  }
+  *out += "</g>\n";
+}
+
+}  // namespace
+
+std::string plan_caption(const TextPlan& plan) { return msg_would_change(plan.counts, plan.types); }
+
+std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title) {
+  const DisplayList& list = geometry.list;
+  Box view = list.fit_extents();
+  // Moved text belongs in the view too.
+  for (std::size_t i = 0; i < plan.moved.size(); ++i) {
+    if (plan.changed[i] && geometry.texts[i].drawn) view.add(plan.moved[i].at);
+  }
+  if (view.empty()) view = Box{-1, -1, 1, 1};
+  // Sizes of a view near the ends of a double would overflow to infinity.
+  constexpr double kLimit = 1e300;
+  view = Box{std::clamp(view.min_x, -kLimit, kLimit), std::clamp(view.min_y, -kLimit, kLimit),
+             std::clamp(view.max_x, -kLimit, kLimit), std::clamp(view.max_y, -kLimit, kLimit)};
+  double margin = 0.05 * std::max({view.max_x - view.min_x, view.max_y - view.min_y, 1e-9});
+  double width = view.max_x - view.min_x + 2 * margin, height = view.max_y - view.min_y + 2 * margin;
+  double pixels_high = std::clamp(kPictureWidth * height / width, 200.0, 2400.0);
+  const double caption_height = 24.0 * static_cast<double>(1 + geometry.notes.size());
+
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kPictureWidth) + "\" height=\"" +
+         number(pixels_high + caption_height) + "\" data-extents=\"" + box_attribute(list.extents()) +
+         "\" data-geometry-extents=\"" + box_attribute(list.geometry_extents()) + "\">\n";
+  out += "<title>" + escaped(title) + "</title>\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(kBackground) + "\"/>\n";
+  out += "<g font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">\n";
+  out += "<text x=\"8\" y=\"20\">" + escaped(plan_caption(plan)) + "</text>\n";
+  for (std::size_t i = 0; i < geometry.notes.size(); ++i) {
+    out += "<text x=\"8\" y=\"" + number(20 + 24.0 * static_cast<double>(i + 1)) + "\">" +
+           escaped(geometry.notes[i]) + "</text>\n";
+  }
+  out += "</g>\n";
+  // The drawing below the caption, its Y axis pointing up.
+  out += "<svg y=\"" + number(caption_height) + "\" width=\"" + number(kPictureWidth) + "\" height=\"" +
+         number(pixels_high) + "\" viewBox=\"" + number(view.min_x - margin) + " " + number(-view.max_y - margin) +
+         " " + number(width) + " " + number(height) + "\" preserveAspectRatio=\"xMidYMid meet\">\n";
+  out += "<style>path { vector-effect: non-scaling-stroke; stroke-width: 1px; stroke-linecap: round; }</style>\n";
+  out += "<g transform=\"scale(1 -1)\" font-family=\"sans-serif\">\n";
+  for (const DrawPath& path : list.paths()) {
+    path_element(&out, list.points(), path.first, path.count, path.closed, path.filled, path.rgb);
+  }
+  for (const DrawArc& arc : list.arcs()) arc_element(&out, arc);
+  for (const DrawText& text : list.texts()) {
+    if (text.source >= 0 && static_cast<std::size_t>(text.source) < plan.changed.size()) {
+      changed_text(&out, text, geometry.texts[static_cast<std::size_t>(text.source)], plan);
+    } else {
+      text_element(&out, text.place, text.text, color(text.rgb), "");
+    }
+  }
+  out += "</g>\n</svg>\n</svg>\n";
+  return out;
+}
+
+}  // namespace dumol

@@ -1,0 +1,33 @@
+// The preview as a standalone SVG picture: the model space on a dark
+// background in the drawing's colours, the text entities a request changes
+// drawn faintly where they are and highlighted where they go, and a caption
+// with the counts and the notes of the reading.
+//
+// For scripts and tests, the picture carries the numbers it was drawn from:
+// the root element has data-extents and data-geometry-extents ("min_x min_y
+// max_x max_y" in drawing units, see DisplayList), and each text entity of
+// the model space that a request may change is a <g class="text-entity">
+// with data-type (TEXT, MTEXT or ATTRIB), data-insert (its insertion point
+// as read) and, when the request changes it, data-moved (the insertion
+// point the conversion writes).
+#ifndef DUMOL_PICTURE_SVG_WRITER_H_
+#define DUMOL_PICTURE_SVG_WRITER_H_
+
+#include <string>
+
+#include "picture/drawing_geometry.h"
+#include "picture/text_plan.h"
+
+namespace dumol {
+
+// The counts of the plan's types as the caption and the window's status
+// line say them: "TEXT 12 個のうち 3 個を変更します。", or with MTEXT chosen
+// too "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。"
+std::string plan_caption(const TextPlan& plan);
+
+// The SVG document (UTF-8) of `geometry` under `plan`, titled `title`.
+std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title);
+
+}  // namespace dumol
+
+#endif  // DUMOL_PICTURE_SVG_WRITER_H_

@@ -1,0 +1,67 @@
+#include "picture/svg_writer.h"
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "dxf/test_util.h"
+
+namespace dumol {
+namespace {
+
+std::string picture(const std::string& drawing, const TrnParam& param) {
+  auto in = testing::memory_reader(drawing);
+  DrawingGeometry g;
+  EXPECT_TRUE(read_geometry(*in, {}, &g).ok());
+  TextPlan plan;
+  EXPECT_TRUE(plan_text_changes(g, param, EntityTypes(), "", &plan).ok());
+  return svg_picture(g, plan, "a<b>&c.dxf");
+}
+
+TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
+  const std::string drawing =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nTEXT\n8\nA\n10\n1\n20\n2\n40\n1\n1\n<&>\n"
+      "0\nTEXT\n8\nB\n10\n3\n20\n4\n40\n1\n1\nother\n"
+      "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1e20\n21\nnan\n"
+      "0\nENDSEC\n0\nEOF\n";
+  TrnParam param;
+  param.Layer = "a";
+  param.MoveX = 10;
+  std::string svg = picture(drawing, param);
+  EXPECT_NE(svg.find("<title>a&lt;b&gt;&amp;c.dxf</title>"), std::string::npos);
+  EXPECT_NE(svg.find("TEXT 2 個のうち 1 個を変更します。"), std::string::npos);
+  EXPECT_NE(svg.find("data-insert=\"1 2\" data-moved=\"11 2\""), std::string::npos);
+  EXPECT_NE(svg.find("data-insert=\"3 4\">"), std::string::npos);
+  EXPECT_NE(svg.find("&lt;&amp;&gt;</tspan>"), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"#ffd400\""), std::string::npos);
+  // No number that is not one ("dominant" holds "nan").
+  const std::regex not_a_number("[-\\s\"(ML](nan|inf)", std::regex::icase);
+  EXPECT_FALSE(std::regex_search(svg, not_a_number));
+
+  // A move beyond a double's range: the conversion refuses it, the picture
+  // shows the old place only.
+  param.Layer = "";
+  param.MoveX = 1e308;
+  std::string overflow = picture("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\nA\n10\n1e308\n20\n0\n40\n1\n0\nEOF\n", param);
+  EXPECT_NE(overflow.find("data-insert=\"1e+308 0\">"), std::string::npos);
+  EXPECT_FALSE(std::regex_search(overflow, not_a_number));
+}
+
+// An MTEXT drawn top to bottom: one <text> for each character, centred in
+// its cell, the first line the right column.
+TEST(SvgWriterTest, VerticalTextStacksItsCharacters) {
+  const std::string drawing =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nMTEXT\n8\nA\n10\n0\n20\n0\n40\n3\n71\n1\n72\n3\n1\nab\\Pc\n"
+      "0\nENDSEC\n0\nEOF\n";
+  std::string svg = picture(drawing, TrnParam());
+  EXPECT_NE(svg.find("text-anchor=\"middle\" dominant-baseline=\"central\">"
+                     "<text x=\"7.5\" y=\"2.1\">a</text><text x=\"7.5\" y=\"6.3\">b</text>"
+                     "<text x=\"2.5\" y=\"2.1\">c</text></g>"),
+            std::string::npos)
+      << svg;
+}
+
+}  // namespace
+}  // namespace dumol

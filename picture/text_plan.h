@@ -1,0 +1,42 @@
+// What a conversion request would do to the text entities (TEXT, MTEXT,
+// ATTRIB) of a drawing read for the preview: which are changed and where
+// they go. Decided by TextEdit, the conversion's own rule, on the values
+// kept from the one reading of the file, so a new request or a new choice
+// of entity types is answered without reading it again.
+#ifndef DUMOL_PICTURE_TEXT_PLAN_H_
+#define DUMOL_PICTURE_TEXT_PLAN_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dxf/entity_types.h"
+#include "dxf/request.h"
+#include "picture/drawing_geometry.h"
+#include "platform/status.h"
+
+namespace dumol {
+
+struct TextPlan {
+  // Per entry of DrawingGeometry::texts: whether the request changes it, and
+  // for a changed one its fields and place after the conversion (the
+  // entries of the others are not to be read).
+  std::vector<std::uint8_t> changed;
+  std::vector<TextFields> fields;
+  std::vector<TextPlace> moved;
+  // The types the plan was made for, and the counts the conversion would
+  // report (of those types only).
+  EntityTypes types;
+  TrnCounts counts;
+};
+
+// Plans `param` on the entities of `types` in `geometry` into `*plan`,
+// reusing its memory; `encoding` as in TrnOptions. Fails only on an unknown
+// `encoding`, leaving `*plan` as it was.
+Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
+                         const std::string& encoding, TextPlan* plan);
+
+}  // namespace dumol
+
+#endif  // DUMOL_PICTURE_TEXT_PLAN_H_

@@ -1,0 +1,35 @@
+#include "platform/messages.h"
+
+#include <cstring>
+
+namespace dumol {
+
+const char kMsgCannotOpenInput[] = "入力ファイルを開けません";
+const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
+const char kMsgIsAFolder[] = "フォルダーです";
+const char kMsgCannotCreateOutput[] = "出力ファイルを作成できません";
+const char kMsgCannotWriteOutput[] = "出力ファイルに書き込めません";
+
+std::string msg_file_error(std::string_view what, const std::string& path, int error_number) {
+  return msg_file_error(what, path, std::string_view(std::strerror(error_number)));
+}
+
+std::string msg_file_error(std::string_view what, const std::string& path, std::string_view reason) {
+  std::string message(what);
+  message += ": ";
+  message += path;
+  message += "（";
+  message += reason;
+  message += "）";
+  return message;
+}
+
+std::string msg_output_not_a_file(const std::string& path) {
+  return std::string(kMsgCannotCreateOutput) + ": " + path + "（通常のファイルではありません）";
+}
+
+std::string msg_unknown_code_page(std::string_view name) {
+  return "文字コード「" + std::string(name) + "」には対応していません。";
+}
+
+}  // namespace dumol

@@ -1,0 +1,47 @@
+#include "platform/internal/output_file_names.h"
+
+#include <filesystem>
+#include <random>
+
+namespace dumol {
+namespace {
+
+// UTF-8 both ways, also on Windows, where a std::string path would be read
+// in the ANSI code page.
+std::filesystem::path path_of(const std::string& utf8) { return std::filesystem::u8path(utf8); }
+
+std::string utf8_of(const std::filesystem::path& path) {
+  const auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+std::string folder_of(const std::string& path) {
+  std::string folder = utf8_of(path_of(path).parent_path());
+  return folder.empty() ? "." : folder;
+}
+
+std::string temporary_pattern(const std::string& target) {
+  constexpr std::size_t kNameMax = 255;
+  constexpr char kSuffix[] = ".dumol-XXXXXX";
+  const std::size_t kept = kNameMax - 1 - (sizeof kSuffix - 1);
+  std::string name = utf8_of(path_of(target).filename());
+  if (name.size() > kept) {
+    std::size_t cut = kept;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return folder_of(target) + "/." + name + kSuffix;
+}
+
+std::string random_name(const std::string& pattern) {
+  static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kCharacters - 2);
+  std::string name = pattern;
+  for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kCharacters[pick(generator)];
+  return name;
+}
+
+}  // namespace dumol

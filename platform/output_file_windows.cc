@@ -1,0 +1,215 @@
+// OutputFile, same_file and end_on_interrupt on Windows.
+//
+// Windows has no file without a name: the temporary file is named from the
+// start, in the destination's folder so that the final move stays on one
+// volume and is one step. It is opened with FILE_SHARE_DELETE, so that the
+// interrupt handler can delete it while it is still open.
+#include <windows.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/output_file.h"
+#include "platform/internal/output_file_names.h"
+#include "platform/messages.h"
+#include "platform/windows_text.h"
+
+namespace dumol {
+namespace {
+
+// The temporary files this process has named and not yet moved or
+// removed, for the interrupt handler. The handler runs on a thread of its
+// own and keeps the lock until the process ends, so a name is removed from
+// here in the same locked step as its file is moved into place: a file is
+// either moved or deleted, never left behind.
+struct TemporaryNames {
+  std::mutex mutex;
+  std::vector<std::wstring> names;
+};
+
+TemporaryNames& temporary_names() {
+  static TemporaryNames* names = new TemporaryNames;  // never destroyed: the handler may run at exit
+  return *names;
+}
+
+void forget_name(const std::wstring& name) {
+  std::vector<std::wstring>& names = temporary_names().names;
+  names.erase(std::remove(names.begin(), names.end(), name), names.end());
+}
+
+const char* interrupt_message = "";
+
+const char* event_name(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT: return "（CTRL_C_EVENT）\n";
+    case CTRL_BREAK_EVENT: return "（CTRL_BREAK_EVENT）\n";
+    case CTRL_CLOSE_EVENT: return "（CTRL_CLOSE_EVENT）\n";
+    case CTRL_LOGOFF_EVENT: return "（CTRL_LOGOFF_EVENT）\n";
+    default: return "（CTRL_SHUTDOWN_EVENT）\n";
+  }
+}
+
+BOOL WINAPI on_console_event(DWORD event) {
+  TemporaryNames& temporary = temporary_names();
+  temporary.mutex.lock();  // held until the end: no file is moved into place after this
+  for (const std::wstring& name : temporary.names) DeleteFileW(name.c_str());
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  write_text(error, interrupt_message);
+  write_text(error, event_name(event));
+  ExitProcess(1);
+}
+
+// The file `name` opened for its identity only (no reading or writing; a
+// folder too), or INVALID_HANDLE_VALUE.
+HANDLE open_for_identity(const std::wstring& name) {
+  return CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool identity_of(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+  const HANDLE handle = open_for_identity(windows_file_name(path));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool got = GetFileInformationByHandle(handle, info) != 0;
+  CloseHandle(handle);
+  return got;
+}
+
+}  // namespace
+
+class OutputFile::SystemFile {
+ public:
+  SystemFile() = default;
+  SystemFile(const SystemFile&) = delete;
+  SystemFile& operator=(const SystemFile&) = delete;
+  ~SystemFile() { remove_temporary(); }
+
+  Status create(const std::string& path);
+  Status write(const char* data, std::size_t size);
+  Status commit();
+  const std::string& temporary_path() const { return temporary_; }
+
+ private:
+  // Creates a new file under a temporary name beside the destination and
+  // notes the name for the interrupt handler.
+  Status open_temporary();
+  void remove_temporary();
+  void close_handle();
+  Status fail(std::string_view what, DWORD error);
+
+  std::string path_;              // the name the user gave, for messages
+  std::wstring target_;           // the file that commit() replaces
+  std::string temporary_;         // the temporary name, while the file has one
+  std::wstring wide_temporary_;   // the same for Windows' calls
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+Status OutputFile::SystemFile::create(const std::string& path) {
+  path_ = path;
+  target_ = windows_file_name(path);
+  if (path.empty()) return fail(kMsgCannotCreateOutput, ERROR_PATH_NOT_FOUND);
+  const DWORD attributes = GetFileAttributesW(target_.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Status::error(msg_output_not_a_file(path));
+  }
+  return open_temporary();
+}
+
+Status OutputFile::SystemFile::open_temporary() {
+  constexpr int kAttempts = 100;
+  const std::string pattern = temporary_pattern(path_);
+  std::lock_guard<std::mutex> lock(temporary_names().mutex);
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < kAttempts && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+       ++attempt) {
+    temporary_ = random_name(pattern);
+    wide_temporary_ = windows_file_name(temporary_);
+    handle_ = CreateFileW(wide_temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    error = handle_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  }
+  if (error != ERROR_SUCCESS) {
+    temporary_.clear();
+    wide_temporary_.clear();
+    return fail(kMsgCannotCreateOutput, error);
+  }
+  temporary_names().names.push_back(wide_temporary_);
+  return Status();
+}
+
+void OutputFile::SystemFile::close_handle() {
+  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+}
+
+void OutputFile::SystemFile::remove_temporary() {
+  close_handle();
+  if (temporary_.empty()) return;
+  std::lock_guard<std::mutex> lock(temporary_names().mutex);
+  DeleteFileW(wide_temporary_.c_str());
+  forget_name(wide_temporary_);
+  temporary_.clear();
+  wide_temporary_.clear();
+}
+
+Status OutputFile::SystemFile::fail(std::string_view what, DWORD error) {
+  remove_temporary();
+  return Status::error(msg_file_error(what, path_, windows_error_text(error)));
+}
+
+Status OutputFile::SystemFile::write(const char* data, std::size_t size) {
+  if (handle_ == INVALID_HANDLE_VALUE) return fail(kMsgCannotWriteOutput, ERROR_INVALID_HANDLE);
+  constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // within a DWORD
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(size, kMaxWrite)), &written, nullptr)) {
+      return fail(kMsgCannotWriteOutput, GetLastError());
+    }
+    data += written;
+    size -= written;
+  }
+  return Status();
+}
+
+Status OutputFile::SystemFile::commit() {
+  if (handle_ == INVALID_HANDLE_VALUE) return fail(kMsgCannotWriteOutput, ERROR_INVALID_HANDLE);
+  // The data must be on disk before the move makes it the file, or a crash
+  // could leave an empty file where the old one stood.
+  if (!FlushFileBuffers(handle_)) return fail(kMsgCannotWriteOutput, GetLastError());
+  close_handle();
+  DWORD error = ERROR_SUCCESS;
+  {
+    // MOVEFILE_WRITE_THROUGH returns once the move, the folder's change,
+    // is on disk too.
+    std::lock_guard<std::mutex> lock(temporary_names().mutex);
+    if (MoveFileExW(wide_temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      forget_name(wide_temporary_);
+      temporary_.clear();
+      wide_temporary_.clear();
+    } else {
+      error = GetLastError();
+    }
+  }
+  return error == ERROR_SUCCESS ? Status() : fail(kMsgCannotCreateOutput, error);
+}
+
+OutputFile::OutputFile() : file_(std::make_unique<SystemFile>()) {}
+OutputFile::~OutputFile() = default;
+Status OutputFile::create(const std::string& path) { return file_->create(path); }
+Status OutputFile::write(const char* data, std::size_t size) { return file_->write(data, size); }
+Status OutputFile::commit() { return file_->commit(); }
+const std::string& OutputFile::temporary_path() const { return file_->temporary_path(); }
+
+bool same_file(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  if (!identity_of(a, &ia) || !identity_of(b, &ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+         ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+void end_on_interrupt(const char* message) {
+  interrupt_message = message;
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+}  // namespace dumol
