@@ -48,9 +48,10 @@ Status write_picture(const std::string& path, const std::string& svg) {
 // reading.
 int preview(const BatchOptions& options, const NumberFormat& format) {
   const std::string& input = options.files[0];
-  CheckResult checked = check_request(batch_request(options, input, options.preview), format);
+  TrnParam param;
+  const Status checked = check_request(batch_request(options, input, options.preview), format, &param);
   if (!checked.ok()) {
-    std::cerr << input << ": " << checked.message << '\n';
+    std::cerr << input << ": " << checked.message() << '\n';
     return kRefused;
   }
   DrawingGeometry geometry;
@@ -58,7 +59,7 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
   geometry_options.encoding = options.encoding;
   Status status = read_drawing_geometry(input, geometry_options, &geometry);
   TextPlan plan;
-  if (status.ok()) status = plan_text_changes(geometry, checked.param, options.entity_types, options.encoding, &plan);
+  if (status.ok()) status = plan_text_changes(geometry, param, options.entity_types, options.encoding, &plan);
   if (status.ok()) status = write_picture(options.preview, svg_picture(geometry, plan, file_name_of(input)));
   if (!status.ok()) {
     std::cerr << status.message() << '\n';
@@ -72,14 +73,15 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
 // Checks and converts one file; prints one line on standard output when it
 // went well, the message on standard error when not.
 int convert_one(const BatchOptions& options, const std::string& input, const std::string& output,
-                const NumberFormat& format, const TrnOptions& trn_options) {
-  CheckResult checked = check_request(batch_request(options, input, output), format);
+                const NumberFormat& format, const ConversionOptions& conversion_options) {
+  TrnParam param;
+  const Status checked = check_request(batch_request(options, input, output), format, &param);
   if (!checked.ok()) {
-    std::cerr << input << ": " << checked.message << '\n';
+    std::cerr << input << ": " << checked.message() << '\n';
     return kRefused;
   }
-  TrnCounts counts;
-  Status status = trn_Dxf(checked.param, trn_options, &counts);
+  ConversionCounts counts;
+  Status status = trn_Dxf(param, conversion_options, &counts);
   if (!status.ok()) {
     std::cerr << status.message() << '\n';
     return kFailed;
@@ -90,9 +92,8 @@ int convert_one(const BatchOptions& options, const std::string& input, const std
 
 int run(const std::vector<std::string>& args) {
   BatchOptions options;
-  std::string error;
-  if (!parse_batch_options(args, &options, &error)) {
-    std::cerr << "dumol-batch: " << error << "\n\n" << kBatchUsage;
+  if (const Status usage = parse_batch_options(args, &options); !usage.ok()) {
+    std::cerr << "dumol-batch: " << usage.message() << "\n\n" << kBatchUsage;
     return kRefused;
   }
   switch (options.mode) {
@@ -111,13 +112,13 @@ int run(const std::vector<std::string>& args) {
   }
   const NumberFormat format = locale_number_format();
   if (options.mode == BatchOptions::Mode::kPreview) return preview(options, format);
-  const TrnOptions trn_options{locale_stamp_clock(), options.encoding, options.entity_types};
+  const ConversionOptions conversion_options{locale_stamp_clock(), options.encoding, options.entity_types};
   if (options.mode == BatchOptions::Mode::kConvert) {
-    return convert_one(options, options.files[0], options.files[1], format, trn_options);
+    return convert_one(options, options.files[0], options.files[1], format, conversion_options);
   }
   int worst = kOk;
   for (const std::string& input : options.files) {
-    int result = convert_one(options, input, output_in_folder(options.output_dir, input), format, trn_options);
+    int result = convert_one(options, input, output_in_folder(options.output_dir, input), format, conversion_options);
     if (result == kRefused || (result == kFailed && worst == kOk)) worst = result;
   }
   return worst;

@@ -30,7 +30,7 @@ const char kBatchUsage[] =
     "\n"
     "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
 
-bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* options, std::string* error) {
+Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* options) {
   const std::map<std::string, std::string BatchOptions::*> with_value = {
       {"--layer", &BatchOptions::layer},       {"--move-x", &BatchOptions::move_x},
       {"--move-y", &BatchOptions::move_y},     {"--height", &BatchOptions::height},
@@ -57,53 +57,48 @@ bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* opt
     } else if (auto field = with_value.find(name); field != with_value.end()) {
       if (!has_value) {
         if (i + 1 == args.size()) {
-          *error = name + " には値が必要です。";
-          return false;
+          return Status::error(name + " には値が必要です。");
         }
         value = args[++i];
       }
       options->*(field->second) = value;
     } else if (has_value) {
-      *error = name + " は値をとりません。";
-      return false;
+      return Status::error(name + " は値をとりません。");
     } else if (name == "--fixed-size") {
       options->fixed_size = true;
     } else if (name == "--list-layers") {
       list_layers = true;
     } else if (name == "--help") {
       options->mode = BatchOptions::Mode::kHelp;
-      return true;
+      return Status();
     } else if (name == "--version") {
       options->mode = BatchOptions::Mode::kVersion;
-      return true;
+      return Status();
     } else {
-      *error = "不明なオプションです: " + arg;
-      return false;
+      return Status::error("不明なオプションです: " + arg);
     }
   }
-  std::string bad_type;
-  if (!parse_entity_types(options->entity_type_list, &options->entity_types, &bad_type)) {
-    *error = "--entity-types: 図形の種類「" + bad_type + "」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。";
-    return false;
+  if (Status types = parse_entity_types(options->entity_type_list, &options->entity_types); !types.ok()) {
+    return Status::error("--entity-types: " + types.message());
   }
   if (list_layers) {
     options->mode = BatchOptions::Mode::kListLayers;
-    if (options->files.size() != 1) *error = "--list-layers には入力ファイルを 1 つ指定してください。";
+    if (options->files.size() != 1) return Status::error("--list-layers には入力ファイルを 1 つ指定してください。");
   } else if (!options->preview.empty()) {
     options->mode = BatchOptions::Mode::kPreview;
-    if (options->files.size() != 1) *error = "--preview には入力ファイルを 1 つ指定してください。";
+    if (options->files.size() != 1) return Status::error("--preview には入力ファイルを 1 つ指定してください。");
   } else if (!options->output_dir.empty()) {
     options->mode = BatchOptions::Mode::kConvertToFolder;
-    if (options->files.empty()) *error = "--output-dir には入力ファイルを 1 つ以上指定してください。";
+    if (options->files.empty()) return Status::error("--output-dir には入力ファイルを 1 つ以上指定してください。");
   } else {
     options->mode = BatchOptions::Mode::kConvert;
-    if (options->files.size() != 2) *error = "入力ファイルと出力ファイルを指定してください。";
+    if (options->files.size() != 2) return Status::error("入力ファイルと出力ファイルを指定してください。");
   }
-  return error->empty();
+  return Status();
 }
 
-TrnRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output) {
-  return TrnRequest{input, output, options.layer, options.move_x, options.move_y, options.height,
+EnteredRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output) {
+  return EnteredRequest{input, output, options.layer, options.move_x, options.move_y, options.height,
                     options.fixed_size};
 }
 

@@ -7,6 +7,7 @@
 
 #include "dxf/entity_types.h"
 #include "dxf/request_check.h"
+#include "platform/status.h"
 
 namespace dumol {
 
@@ -28,12 +29,12 @@ struct BatchOptions {
   std::vector<std::string> files;
 };
 
-// Reads the arguments (argv[0] excluded). On bad usage returns false with
-// a one-line reason in `*error`.
-bool parse_batch_options(const std::vector<std::string>& args, BatchOptions* options, std::string* error);
+// Reads the arguments (argv[0] excluded). Bad usage fails with a one-line
+// reason.
+Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* options);
 
 // The conversion request for one input and output, with the options' entries.
-TrnRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output);
+EnteredRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output);
 
 // The file name at the end of `path` (UTF-8), after its last "/" (on
 // Windows, "\" too).

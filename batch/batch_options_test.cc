@@ -9,27 +9,26 @@ namespace {
 
 TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
   BatchOptions options;
-  std::string error;
-  ASSERT_TRUE(parse_batch_options({"in.dxf", "out.dxf"}, &options, &error)) << error;
-  TrnRequest r = batch_request(options, options.files[0], options.files[1]);
-  EXPECT_EQ(r.Input, "in.dxf");
-  EXPECT_EQ(r.Oname, "out.dxf");
-  EXPECT_EQ(r.Layer, "");
-  EXPECT_EQ(r.MoveX, "0");
-  EXPECT_EQ(r.MoveY, "0");
-  EXPECT_EQ(r.StrH, "1");
-  EXPECT_FALSE(r.FixSize);
+  Status parsed = parse_batch_options({"in.dxf", "out.dxf"}, &options);
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+  EnteredRequest r = batch_request(options, options.files[0], options.files[1]);
+  EXPECT_EQ(r.input, "in.dxf");
+  EXPECT_EQ(r.output, "out.dxf");
+  EXPECT_EQ(r.layer, "");
+  EXPECT_EQ(r.move_x, "0");
+  EXPECT_EQ(r.move_y, "0");
+  EXPECT_EQ(r.height, "1");
+  EXPECT_FALSE(r.fixed_size);
   EXPECT_EQ(options.entity_types, EntityTypes());
 }
 
 TEST(BatchOptions, ReadsEveryOption) {
   BatchOptions options;
-  std::string error;
-  ASSERT_TRUE(parse_batch_options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
+  Status parsed = parse_batch_options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
                                    "--encoding", "ANSI_1252", "--output-dir", "out", "--entity-types=attrib,TEXT", "a.dxf", "--",
                                    "--b.dxf"},
-                                  &options, &error))
-      << error;
+                                      &options);
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
   EXPECT_EQ(options.mode, BatchOptions::Mode::kConvertToFolder);
   EXPECT_EQ(options.layer, "壁");
   EXPECT_EQ(options.move_x, "-5");
@@ -46,7 +45,8 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(file_name_of("C:\\図面\\壁.dxf"), testing::kOnWindows ? "壁.dxf" : "C:\\図面\\壁.dxf");
 
   BatchOptions preview;
-  ASSERT_TRUE(parse_batch_options({"--preview", "p.svg", "--move-x", "1", "a.dxf"}, &preview, &error)) << error;
+  parsed = parse_batch_options({"--preview", "p.svg", "--move-x", "1", "a.dxf"}, &preview);
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
   EXPECT_EQ(preview.mode, BatchOptions::Mode::kPreview);
   EXPECT_EQ(preview.preview, "p.svg");
   EXPECT_EQ(preview.files, (std::vector<std::string>{"a.dxf"}));
@@ -61,9 +61,9 @@ TEST(BatchOptions, BadUsageIsRefused) {
   };
   for (const auto& args : cases) {
     BatchOptions options;
-    std::string error;
-    EXPECT_FALSE(parse_batch_options(args, &options, &error)) << ::testing::PrintToString(args);
-    EXPECT_FALSE(error.empty());
+      const Status parsed = parse_batch_options(args, &options);
+    EXPECT_FALSE(parsed.ok()) << ::testing::PrintToString(args);
+    EXPECT_FALSE(parsed.message().empty());
   }
 }
 

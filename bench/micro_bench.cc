@@ -38,7 +38,7 @@ void BM_NumText(benchmark::State& state) {
   const std::vector<double> values = {125.0, -158.5714999999999, 0.0, 2.5, 31260.481726, -0.000125, 150.0, 100.3};
   std::size_t i = 0;
   for (auto _ : state) {
-    NumText text = num_Text(values[i]);
+    FormattedNumber text = num_Text(values[i]);
     benchmark::DoNotOptimize(text.view().data());
     i = (i + 1) % values.size();
   }
@@ -126,7 +126,7 @@ void BM_ConvertLines(benchmark::State& state) {
   param.MoveX = 10;
   param.MoveY = -5;
   param.StrH = 2;
-  const TrnOptions options{[] { return std::string("2026/12/13 14:41:15"); }, "", EntityTypes()};
+  const ConversionOptions options{[] { return std::string("2026/12/13 14:41:15"); }, "", EntityTypes()};
   for (auto _ : state) {
     auto in = drawing_reader();
     NullSink sink;

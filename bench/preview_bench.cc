@@ -56,13 +56,13 @@ void paint(dumol::PreviewCanvas* canvas) {
   canvas->render(&image);
 }
 
-dumol::TrnRequest request(double move_x) {
-  dumol::TrnRequest r;
-  r.Input = "drawing.dxf";
-  r.Layer = "文字";
-  r.MoveX = std::to_string(move_x);
-  r.MoveY = "0";
-  r.StrH = "1.5";
+dumol::EnteredRequest request(double move_x) {
+  dumol::EnteredRequest r;
+  r.input = "drawing.dxf";
+  r.layer = "文字";
+  r.move_x = std::to_string(move_x);
+  r.move_y = "0";
+  r.height = "1.5";
   return r;
 }
 
@@ -133,7 +133,7 @@ bool measure_preview(const char* path) {
     std::printf("not read: %s\n", window.status_text().toStdString().c_str());
     return false;
   }
-  const dumol::TrnCounts& counts = window.plan().counts;
+  const dumol::ConversionCounts& counts = window.plan().counts;
   std::printf("TEXT               %zu (%zu changed)\n", counts.text_total, counts.text_changed);
   std::printf("primitives         %zu paths, %zu arcs, %zu texts%s\n", geometry->list.paths().size(),
               geometry->list.arcs().size(), geometry->list.texts().size(),

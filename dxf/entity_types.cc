@@ -1,15 +1,10 @@
 #include "dxf/entity_types.h"
 
+#include "dxf/messages.h"
 #include "platform/ascii.h"
 
 namespace dumol {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 bool equal_in_capitals(std::string_view text, std::string_view capitals) {
   if (text.size() != capitals.size()) return false;
@@ -43,11 +38,11 @@ bool entity_type_of(std::string_view line, EntityType* type) {
   return false;
 }
 
-bool parse_entity_types(std::string_view list, EntityTypes* types, std::string* bad_name) {
+Status parse_entity_types(std::string_view list, EntityTypes* types) {
   EntityTypes chosen = EntityTypes::none();
   for (;;) {
     std::size_t comma = list.find(',');
-    std::string_view name = trimmed(list.substr(0, comma));
+    std::string_view name = trim_blanks(list.substr(0, comma), " ");
     bool known = false;
     for (EntityType type : kEntityTypes) {
       if (equal_in_capitals(name, entity_type_name(type))) {
@@ -55,15 +50,12 @@ bool parse_entity_types(std::string_view list, EntityTypes* types, std::string* 
         known = true;
       }
     }
-    if (!known) {
-      if (bad_name != nullptr) *bad_name = std::string(name);
-      return false;
-    }
+    if (!known) return Status::error(msg_unknown_entity_type(name));
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
   *types = chosen;
-  return true;
+  return Status();
 }
 
 std::string entity_types_text(EntityTypes types) {

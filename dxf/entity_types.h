@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace dumol {
 
 // In the order in which they are listed and counted.
@@ -43,10 +45,10 @@ class EntityTypes {
 
 // Reads a comma-separated list of type names such as "TEXT,MTEXT,ATTRIB"
 // (capitals or small letters, blanks around a name allowed, a name given
-// twice counted once). False when the list names no type or holds a name
-// that is none of the three; `*bad_name` (may be null) is then that name
-// as written, or the empty text for an empty list or item.
-bool parse_entity_types(std::string_view list, EntityTypes* types, std::string* bad_name = nullptr);
+// twice counted once). Fails, naming the first name that is none of the
+// three as written (an empty list or item names the empty text), and leaves
+// `*types` as it was.
+Status parse_entity_types(std::string_view list, EntityTypes* types);
 
 // The names of the types in `types`, in the order of kEntityTypes, joined
 // with commas: what parse_entity_types() reads back.

@@ -56,7 +56,11 @@ std::string msg_number_too_large(std::string_view file, std::size_t line) {
   return file_line(file, line) + ": 変換後の数値が大きすぎて書き込めません。";
 }
 
-std::string msg_counts(const TrnCounts& counts, EntityTypes types) {
+std::string msg_unknown_entity_type(std::string_view name) {
+  return "図形の種類「" + std::string(name) + "」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。";
+}
+
+std::string msg_counts(const ConversionCounts& counts, EntityTypes types) {
   std::string text;
   for (EntityType type : kEntityTypes) {
     if (!types.has(type)) continue;
@@ -67,12 +71,12 @@ std::string msg_counts(const TrnCounts& counts, EntityTypes types) {
   return text;
 }
 
-std::string msg_converted(const TrnCounts& counts, EntityTypes types) {
+std::string msg_converted(const ConversionCounts& counts, EntityTypes types) {
   if (!counts.entities_found) return "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。";
   return msg_counts(counts, types) + "を変換しました。";
 }
 
-std::string msg_would_change(const TrnCounts& counts, EntityTypes types) {
+std::string msg_would_change(const ConversionCounts& counts, EntityTypes types) {
   return msg_counts(counts, types) + "を変更します。";
 }
 

@@ -50,17 +50,20 @@ std::string msg_entity_too_large(std::string_view file, std::size_t first_line, 
 // "<file> の <line> 行目: 変換後の数値が大きすぎて書き込めません。"
 std::string msg_number_too_large(std::string_view file, std::size_t line);
 
+// "図形の種類「<name>」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。"
+std::string msg_unknown_entity_type(std::string_view name);
+
 // The counts of the types in `types`, in the order of kEntityTypes:
 // "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個".
-std::string msg_counts(const TrnCounts& counts, EntityTypes types);
+std::string msg_counts(const ConversionCounts& counts, EntityTypes types);
 
 // What a conversion of the entities of `types` did, as its report says:
 // "<msg_counts()>を変換しました。", or for a drawing without an entity section
 // "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。"
-std::string msg_converted(const TrnCounts& counts, EntityTypes types);
+std::string msg_converted(const ConversionCounts& counts, EntityTypes types);
 
 // What a conversion would do, as the preview says: "<msg_counts()>を変更します。"
-std::string msg_would_change(const TrnCounts& counts, EntityTypes types);
+std::string msg_would_change(const ConversionCounts& counts, EntityTypes types);
 
 }  // namespace dumol
 

@@ -330,8 +330,8 @@ void round_by_to_chars(double magnitude, RoundedDigits* out) {
 
 }  // namespace
 
-NumText num_Text(double value) {
-  NumText out;
+FormattedNumber num_Text(double value) {
+  FormattedNumber out;
   char* o = out.chars_;
   *o++ = value < 0 ? '-' : ' ';
   if (value == 0) {
@@ -377,7 +377,7 @@ NumText num_Text(double value) {
   return out;
 }
 
-bool plain_num_text(std::string_view text, NumText* out) {
+bool plain_num_text(std::string_view text, FormattedNumber* out) {
   std::size_t i = 0;
   bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && is_sign(text[0])) ++i;

@@ -41,13 +41,13 @@ std::optional<double> read_entry(std::string_view text, const NumberFormat& form
 bool is_Numeric(std::string_view text, const NumberFormat& format);
 
 // The text of a number as an output value line, held without allocation.
-class NumText {
+class FormattedNumber {
  public:
   std::string_view view() const { return std::string_view(chars_, size_); }
 
  private:
-  friend NumText num_Text(double value);
-  friend bool plain_num_text(std::string_view text, NumText* out);
+  friend FormattedNumber num_Text(double value);
+  friend bool plain_num_text(std::string_view text, FormattedNumber* out);
   char chars_[32];
   std::size_t size_ = 0;
 };
@@ -59,14 +59,14 @@ class NumText {
 // " 0.5 ". Magnitudes from 1E+15 on, or below 1E-5, take the exponent form
 // " 1.5E+20 ", "-2E-07 ". A value of -0 is written " 0 ". Callers never pass
 // infinity or NaN.
-NumText num_Text(double value);
+FormattedNumber num_Text(double value);
 
 // num_Text(val_Of(text)) in `*out` without reading the number, when `text`
 // is a plain decimal ([+-]digits[.digits], nothing else) of at most 15
 // significant digits from 1E-5 to below 1E+15: such a number reads back
 // from a double as the same digits, so its text only takes num_Text's form.
 // False for any other text, which then needs val_Of and num_Text.
-bool plain_num_text(std::string_view text, NumText* out);
+bool plain_num_text(std::string_view text, FormattedNumber* out);
 
 }  // namespace dumol
 

@@ -75,7 +75,7 @@ TEST(ReadEntry, MultiByteSeparators) {
   EXPECT_EQ(read_entry("1\u202f000,25", french), 1000.25);
 }
 
-TEST(NumText, WritesOutputValueLines) {
+TEST(FormattedNumber, WritesOutputValueLines) {
   const struct {
     double value;
     const char* line;
@@ -92,7 +92,7 @@ TEST(NumText, WritesOutputValueLines) {
   for (const auto& c : cases) EXPECT_EQ(num_Text(c.value).view(), c.line) << c.value;
 }
 
-TEST(NumText, ReadsBackAsTheValueRoundedTo15Digits) {
+TEST(FormattedNumber, ReadsBackAsTheValueRoundedTo15Digits) {
   std::mt19937_64 random(20261213);
   auto any_double = [&] {
     std::uint64_t bits = random();
@@ -134,7 +134,7 @@ TEST(PlainNumText, PlainDecimalsTakeTheFormWithoutBeingRead) {
       {".", nullptr},          {"1.2.3", nullptr},    {"&H1F", nullptr},
   };
   for (const auto& c : cases) {
-    NumText out;
+    FormattedNumber out;
     bool taken = plain_num_text(c.text, &out);
     EXPECT_EQ(taken, c.line != nullptr) << '"' << c.text << '"';
     if (taken && c.line != nullptr) {
@@ -151,7 +151,7 @@ TEST(PlainNumText, SameLineAsReadingAndWritingTheNumber) {
     for (std::size_t n = random() % 20; n > 0; --n) text += digits[random() % (sizeof digits - 1)];
     if (random() % 4 != 0) text.insert(random() % (text.size() + 1), ".");
     if (random() % 3 == 0) text.insert(0, random() % 2 ? "-" : "+");
-    NumText out;
+    FormattedNumber out;
     if (plain_num_text(text, &out)) {
       ASSERT_EQ(out.view(), num_Text(val_Of(text)).view()) << '"' << text << '"';
     }

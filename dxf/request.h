@@ -22,7 +22,7 @@ struct TrnParam {
   bool FixSize = false;  // true: the height becomes StrH; false: it is multiplied by StrH
 };
 
-struct TrnOptions {
+struct ConversionOptions {
   StampClock stamp_clock;
   // The code page of the drawing's names; empty means the one its header
   // declares (see HeaderCodePage).
@@ -33,7 +33,7 @@ struct TrnOptions {
 
 // What a conversion did. Entities of a type that was not chosen are not
 // counted.
-struct TrnCounts {
+struct ConversionCounts {
   std::size_t text_total = 0;    // TEXT entities after "ENTITIES"
   std::size_t text_changed = 0;  // of those, the ones on the chosen layer
   std::size_t mtext_total = 0;

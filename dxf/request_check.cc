@@ -7,27 +7,19 @@
 
 namespace dumol {
 
-CheckResult check_request(const TrnRequest& request, const NumberFormat& format) {
-  CheckResult result;
-  if (request.Input.empty()) {
-    result.message = kMsgNoInput;
-  } else if (request.Oname.empty()) {
-    result.message = kMsgNoOutput;
-  } else if (request.Oname == request.Input || same_file(request.Input, request.Oname)) {
-    // Replacing the input with its own conversion would lose the drawing.
-    result.message = kMsgSameName;
-  } else {
-    std::optional<double> move_x = read_entry(request.MoveX, format);
-    std::optional<double> move_y = read_entry(request.MoveY, format);
-    std::optional<double> height = read_entry(request.StrH, format);
-    if (!move_x || !move_y || !height) {
-      result.message = kMsgBadNumber;
-    } else {
-      result.param = TrnParam{request.Input, request.Oname, request.Layer, *move_x, *move_y, *height,
-                              request.FixSize};
-    }
+Status check_request(const EnteredRequest& request, const NumberFormat& format, TrnParam* param) {
+  if (request.input.empty()) return Status::error(kMsgNoInput);
+  if (request.output.empty()) return Status::error(kMsgNoOutput);
+  // Replacing the input with its own conversion would lose the drawing.
+  if (request.output == request.input || same_file(request.input, request.output)) {
+    return Status::error(kMsgSameName);
   }
-  return result;
+  const std::optional<double> move_x = read_entry(request.move_x, format);
+  const std::optional<double> move_y = read_entry(request.move_y, format);
+  const std::optional<double> height = read_entry(request.height, format);
+  if (!move_x || !move_y || !height) return Status::error(kMsgBadNumber);
+  *param = TrnParam{request.input, request.output, request.layer, *move_x, *move_y, *height, request.fixed_size};
+  return Status();
 }
 
 }  // namespace dumol

@@ -12,56 +12,61 @@ namespace {
 
 const NumberFormat kJapanese{".", ","};
 
-TrnRequest valid() { return TrnRequest{"a.dxf", "b.dxf", "WALL", "0", "0", "1", false}; }
+EnteredRequest valid() { return EnteredRequest{"a.dxf", "b.dxf", "WALL", "0", "0", "1", false}; }
+
+// The message of the first check that fails, or "" when all pass.
+std::string message_of(const EnteredRequest& request) {
+  TrnParam param;
+  return check_request(request, kJapanese, &param).message();
+}
 
 TEST(CheckRequest, FirstFailingCheckGivesItsMessage) {
   const struct {
     const char* name;
-    TrnRequest request;
+    EnteredRequest request;
     const char* message;
   } cases[] = {
-      {"all empty", TrnRequest{"", "", "", "", "", "", false}, kMsgNoInput},
-      {"no output", TrnRequest{"a.dxf", "", "", "", "", "", false}, kMsgNoOutput},
-      {"same text", TrnRequest{"a.dxf", "a.dxf", "", "x", "", "", false}, kMsgSameName},
-      {"move x empty", TrnRequest{"a.dxf", "b.dxf", "", "", "0", "1", false}, kMsgBadNumber},
-      {"move y bad", TrnRequest{"a.dxf", "b.dxf", "", "0", "1x", "1", false}, kMsgBadNumber},
-      {"height blank", TrnRequest{"a.dxf", "b.dxf", "", "0", "0", "  ", false}, kMsgBadNumber},
+      {"all empty", EnteredRequest{"", "", "", "", "", "", false}, kMsgNoInput},
+      {"no output", EnteredRequest{"a.dxf", "", "", "", "", "", false}, kMsgNoOutput},
+      {"same text", EnteredRequest{"a.dxf", "a.dxf", "", "x", "", "", false}, kMsgSameName},
+      {"move x empty", EnteredRequest{"a.dxf", "b.dxf", "", "", "0", "1", false}, kMsgBadNumber},
+      {"move y bad", EnteredRequest{"a.dxf", "b.dxf", "", "0", "1x", "1", false}, kMsgBadNumber},
+      {"height blank", EnteredRequest{"a.dxf", "b.dxf", "", "0", "0", "  ", false}, kMsgBadNumber},
   };
-  for (const auto& c : cases) EXPECT_EQ(check_request(c.request, kJapanese).message, c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(message_of(c.request), c.message) << c.name;
 }
 
 TEST(CheckRequest, NamesThatDifferOnlyInCaseAreDifferentFiles) {
-  TrnRequest r = valid();
-  r.Input = "C:\\DATA\\A.DXF";
-  r.Oname = "c:\\data\\a.dxf";
-  EXPECT_TRUE(check_request(r, kJapanese).ok());
+  EnteredRequest r = valid();
+  r.input = "C:\\DATA\\A.DXF";
+  r.output = "c:\\data\\a.dxf";
+  EXPECT_EQ(message_of(r), "");
 }
 
 TEST(CheckRequest, OneFileUnderTwoNamesIsTheSameName) {
   std::string file = ::testing::TempDir() + "request_check_same.dxf";
   std::ofstream(file) << "x";
-  TrnRequest r = valid();
-  r.Input = file;
-  r.Oname = ::testing::TempDir() + "./request_check_same.dxf";
-  EXPECT_EQ(check_request(r, kJapanese).message, kMsgSameName);
+  EnteredRequest r = valid();
+  r.input = file;
+  r.output = ::testing::TempDir() + "./request_check_same.dxf";
+  EXPECT_EQ(message_of(r), kMsgSameName);
 }
 
 TEST(CheckRequest, PassingRequestCarriesTheNumbersTheCheckRead) {
-  TrnRequest r{"in.dxf", "out.dxf", " wall ", "1,000", "-2.5", "0", true};
-  CheckResult result = check_request(r, kJapanese);
-  ASSERT_TRUE(result.ok());
-  EXPECT_EQ(result.param.Input, "in.dxf");
-  EXPECT_EQ(result.param.Oname, "out.dxf");
-  EXPECT_EQ(result.param.Layer, " wall ");
-  EXPECT_EQ(result.param.MoveX, 1000);
-  EXPECT_EQ(result.param.MoveY, -2.5);
-  EXPECT_EQ(result.param.StrH, 0);
-  EXPECT_TRUE(result.param.FixSize);
-  r = TrnRequest{"in.dxf", "out.dxf", "", "1,5", "1.000,25", "2", false};
-  result = check_request(r, NumberFormat{",", "."});
-  ASSERT_TRUE(result.ok());
-  EXPECT_EQ(result.param.MoveX, 1.5);
-  EXPECT_EQ(result.param.MoveY, 1000.25);
+  EnteredRequest r{"in.dxf", "out.dxf", " wall ", "1,000", "-2.5", "0", true};
+  TrnParam param;
+  ASSERT_TRUE(check_request(r, kJapanese, &param).ok());
+  EXPECT_EQ(param.Input, "in.dxf");
+  EXPECT_EQ(param.Oname, "out.dxf");
+  EXPECT_EQ(param.Layer, " wall ");
+  EXPECT_EQ(param.MoveX, 1000);
+  EXPECT_EQ(param.MoveY, -2.5);
+  EXPECT_EQ(param.StrH, 0);
+  EXPECT_TRUE(param.FixSize);
+  r = EnteredRequest{"in.dxf", "out.dxf", "", "1,5", "1.000,25", "2", false};
+  ASSERT_TRUE(check_request(r, NumberFormat{",", "."}, &param).ok());
+  EXPECT_EQ(param.MoveX, 1.5);
+  EXPECT_EQ(param.MoveY, 1000.25);
 }
 
 }  // namespace

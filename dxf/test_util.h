@@ -19,8 +19,8 @@ namespace dumol::testing {
 
 constexpr char kClockText[] = "2026/12/13 14:41:15";
 
-inline TrnOptions fixed_clock_options() {
-  return TrnOptions{[] { return std::string(kClockText); }, "", EntityTypes()};
+inline ConversionOptions fixed_clock_options() {
+  return ConversionOptions{[] { return std::string(kClockText); }, "", EntityTypes()};
 }
 
 inline std::unique_ptr<LineReader> memory_reader(std::string bytes) {
@@ -30,10 +30,10 @@ inline std::unique_ptr<LineReader> memory_reader(std::string bytes) {
 struct Converted {
   Status status;
   std::string output;
-  TrnCounts counts;
+  ConversionCounts counts;
 };
 
-inline Converted convert(std::string input, const TrnParam& param, TrnOptions options = fixed_clock_options()) {
+inline Converted convert(std::string input, const TrnParam& param, ConversionOptions options = fixed_clock_options()) {
   auto in = memory_reader(std::move(input));
   StringSink sink;
   LineWriter out(&sink);

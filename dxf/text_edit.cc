@@ -85,7 +85,7 @@ std::vector<InlineHeight> find_inline_heights(const std::vector<std::string_view
 
 // A number as an inline height writes it: num_Text() without its blanks.
 std::string inline_number(double value) {
-  const NumText number = num_Text(value);
+  const FormattedNumber number = num_Text(value);
   std::string_view text = number.view();
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -154,12 +154,12 @@ struct EntityCursor {
 // layer may stand after them and an MTEXT's height decides its widths.
 class EntityPass {
  public:
-  EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
+  EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
              CodePage* page)
       : in_(in), out_(out), options_(options), page_(page), edit_(param, options.entity_types, page),
         heads_(options.entity_types) {}
 
-  Status run(TrnCounts* counts);
+  Status run(ConversionCounts* counts);
 
  private:
   // Where copy_to_entity() stopped.
@@ -189,7 +189,7 @@ class EntityPass {
 
   LineReader& in_;
   LineWriter& out_;
-  const TrnOptions& options_;
+  const ConversionOptions& options_;
   CodePage* page_;
   TextEdit edit_;
   const HeadSearch heads_;
@@ -202,10 +202,10 @@ class EntityPass {
   std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
-  TrnCounts counts_;
+  ConversionCounts counts_;
 };
 
-Status EntityPass::run(TrnCounts* counts) {
+Status EntityPass::run(ConversionCounts* counts) {
   // A file that ends right after "ENTITIES" is cut off, not an empty drawing.
   if (in_.at_end()) return end_of_input(in_, kMsgNothingAfterEntities);
   Stop stop = Stop::kAtEntity;
@@ -390,7 +390,7 @@ Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size
     }
     std::string_view text = in_.buffered().substr(v.begin, v.size);
     // Of another layer's text the values are only rewritten as numbers.
-    NumText unchanged;
+    FormattedNumber unchanged;
     if (!on_layer && plain_num_text(text, &unchanged)) {
       out_.write_line(unchanged.view());
       continue;
@@ -487,8 +487,8 @@ std::string stamp_Text(std::string_view date_time) {
   return text;
 }
 
-Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
-                     TrnCounts* counts) {
+Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
+                     ConversionCounts* counts) {
   HeadReader head(in);
   Status status = copy_head(head, in, out);
   if (!status.ok()) return status;
@@ -497,7 +497,7 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
   if (!status.ok()) return status;
   if (head.end() == HeadReader::End::kDrawingEnd) {
     if (counts != nullptr) {
-      TrnCounts none;
+      ConversionCounts none;
       none.entities_found = false;
       *counts = none;
     }
@@ -507,7 +507,7 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
   return pass.run(counts);
 }
 
-Status trn_Dxf(const TrnParam& param, const TrnOptions& options, TrnCounts* counts) {
+Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, ConversionCounts* counts) {
   if (param.Input == param.Oname || same_file(param.Input, param.Oname)) {
     return Status::error(kMsgSameName);
   }
@@ -518,7 +518,7 @@ Status trn_Dxf(const TrnParam& param, const TrnOptions& options, TrnCounts* coun
   status = file.create(param.Oname);
   if (!status.ok()) return status;
   LineWriter out(&file);
-  TrnCounts done;
+  ConversionCounts done;
   status = convert_lines(*in, out, param, options, &done);
   if (status.ok()) status = out.flush();
   if (status.ok()) status = file.commit();

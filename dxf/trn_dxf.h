@@ -48,12 +48,12 @@ std::string stamp_Text(std::string_view date_time);
 // The output is put in place only when the whole conversion succeeded; on
 // failure an existing file named Oname is left as it was, and the input is
 // never opened for writing. `counts` (may be null) is filled on success.
-Status trn_Dxf(const TrnParam& param, const TrnOptions& options, TrnCounts* counts = nullptr);
+Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, ConversionCounts* counts = nullptr);
 
 // The conversion on streams: reads `in` to its end and writes to `out`
 // (not flushed). `param.Input` and `param.Oname` are not used.
-Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const TrnOptions& options,
-                     TrnCounts* counts = nullptr);
+Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
+                     ConversionCounts* counts = nullptr);
 
 }  // namespace dumol
 

@@ -299,7 +299,7 @@ TEST(TrnDxf, DrawingWithoutEntitiesIsCopiedWhenItEndsWithEof) {
   ASSERT_FALSE(cut.status.ok());
   EXPECT_EQ(cut.status.message(), msg_no_entities("test.dxf"));
   // The choice of code page is still checked.
-  EXPECT_FALSE(convert(blocks + "  0\nEOF\n", TrnParam{}, TrnOptions{{}, "no-such-code-page", {}}).status.ok());
+  EXPECT_FALSE(convert(blocks + "  0\nEOF\n", TrnParam{}, ConversionOptions{{}, "no-such-code-page", {}}).status.ok());
 }
 
 TEST(TrnDxf, ShiftJisLayerNamesCompareInCapitalsAfterDecoding) {
@@ -352,7 +352,7 @@ TEST(TrnDxf, CodePageComesFromTheHeader) {
 }
 
 TEST(TrnDxf, StampIsWrittenInTheFilesCodePage) {
-  TrnOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, "", EntityTypes()};
+  ConversionOptions options{[] { return std::string("2026年12月13日 14:41:15"); }, "", EntityTypes()};
   auto result = convert(lf(kHead + std::vector<std::string>{"  0", "TEXT", "  8", "0", " 40", "1"} + kTail), TrnParam{}, options);
   EXPECT_NE(result.output.find("999\r\nChange by dumol 2026\x94\x4e" "12\x8c\x8e" "13\x93\xfa 14:41:15\r\n"), std::string::npos);
 }
@@ -392,14 +392,14 @@ TEST(TrnDxf, MalformedInputsFailWithTheirLine) {
 }
 
 TEST(TrnDxf, UnknownEncodingIsRefused) {
-  auto result = convert(lf(kHead + kTail), TrnParam{}, TrnOptions{{}, "no-such-code-page", EntityTypes()});
+  auto result = convert(lf(kHead + kTail), TrnParam{}, ConversionOptions{{}, "no-such-code-page", EntityTypes()});
   ASSERT_FALSE(result.status.ok());
   EXPECT_NE(result.status.message().find("no-such-code-page"), std::string::npos);
 }
 
-TrnOptions with_types(const char* list) {
-  TrnOptions options = testing::fixed_clock_options();
-  EXPECT_TRUE(parse_entity_types(list, &options.entity_types));
+ConversionOptions with_types(const char* list) {
+  ConversionOptions options = testing::fixed_clock_options();
+  EXPECT_TRUE(parse_entity_types(list, &options.entity_types).ok());
   return options;
 }
 
@@ -526,7 +526,7 @@ TEST(TrnDxf, MtextAndAttribSameOutputWhateverTheBufferSize) {
                               "  3", "\\H1", "  1", ".5;", "  0", "TEXT", "  8", "WALL", " 40", "1", "  0", "ATTRIB",
                               "  8", "DOOR", " 10", "1.0"} +
                 kTail;
-  TrnOptions options = with_types("TEXT,MTEXT,ATTRIB");
+  ConversionOptions options = with_types("TEXT,MTEXT,ATTRIB");
   auto reference = convert(crlf(lines), wall_request(), options);
   ASSERT_TRUE(reference.status.ok()) << reference.status.message();
   EXPECT_EQ(reference.counts.attrib_changed + reference.counts.mtext_changed + reference.counts.text_changed, 3u);
@@ -560,9 +560,9 @@ TEST(EntityTypes, ParseAndWrite) {
   };
   for (const auto& c : cases) {
     EntityTypes types;
-    std::string bad;
-    ASSERT_EQ(parse_entity_types(c.list, &types, &bad), c.ok) << c.list;
-    EXPECT_EQ(c.ok ? entity_types_text(types) : bad, c.read) << c.list;
+    const Status parsed = parse_entity_types(c.list, &types);
+    ASSERT_EQ(parsed.ok(), c.ok) << c.list;
+    EXPECT_EQ(c.ok ? entity_types_text(types) : parsed.message(), c.ok ? c.read : msg_unknown_entity_type(c.read)) << c.list;
     if (!c.ok) {
       EXPECT_EQ(types, EntityTypes()) << "left as it was";
     }
@@ -590,7 +590,7 @@ TEST_F(TrnDxfFiles, ConvertsIntoANewFileAndLeavesTheInputAlone) {
   TrnParam p = wall_request();
   p.Input = folder + "/入力図面.dxf";
   p.Oname = folder + "/出力図面.dxf";
-  TrnCounts counts;
+  ConversionCounts counts;
   Status status = trn_Dxf(p, testing::fixed_clock_options(), &counts);
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(read(p.Input), input);

@@ -26,16 +26,16 @@ constexpr char kName[] = "fuzz.dxf";
 struct Run {
   Status status;
   std::string output;
-  TrnCounts counts;
+  ConversionCounts counts;
 };
 
 // Reader and writer buffers of a few bytes, so that lines cross their ends.
-Run convert(std::string_view input, const TrnParam& param, const TrnOptions& request, const std::string& clock) {
+Run convert(std::string_view input, const TrnParam& param, const ConversionOptions& request, const std::string& clock) {
   LineReader in(std::make_unique<MemorySource>(std::string(input)), kName, 1 + input.size() % 64);
   StringSink sink;
   LineWriter out(&sink, input.size() % 32);
   Run run;
-  run.status = convert_lines(in, out, param, TrnOptions{[clock] { return clock; }, request.encoding, request.entity_types},
+  run.status = convert_lines(in, out, param, ConversionOptions{[clock] { return clock; }, request.encoding, request.entity_types},
                              &run.counts);
   out.flush();
   run.output = sink.bytes();
@@ -241,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RequestInput input;
   if (!fuzz::read_input(data, size, &input)) return 0;
   const TrnParam& param = input.param;
-  TrnOptions request;
+  ConversionOptions request;
   request.encoding = input.encoding;
   request.entity_types = input.entity_types;
 

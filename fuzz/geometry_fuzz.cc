@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineReader again(std::make_unique<MemorySource>(input), kName);
   StringSink sink;
   LineWriter out(&sink);
-  TrnCounts counts;
-  Status converted = convert_lines(again, out, param, TrnOptions{[] { return std::string("now"); }, encoding, request.entity_types}, &counts);
+  ConversionCounts counts;
+  Status converted = convert_lines(again, out, param, ConversionOptions{[] { return std::string("now"); }, encoding, request.entity_types}, &counts);
   FUZZ_CHECK(planned.ok() || !converted.ok());
   if (converted.ok()) {
     for (EntityType type : kEntityTypes) {

@@ -108,7 +108,7 @@ void check_num_text_form(std::string_view text, double rounded) {
 void check_num_text(double value) {
   if (!std::isfinite(value)) return;
   double rounded = fuzz::rounded_15(value);
-  NumText text = num_Text(value);
+  FormattedNumber text = num_Text(value);
   FUZZ_CHECK(val_Of(text.view()) == rounded);
   check_num_text_form(text.view(), rounded);
 }

@@ -383,7 +383,7 @@ TEST(TextPlanTest, MtextAndAttributesAgreeWithTheConversion) {
     param.FixSize = r.fixed;
     TextPlan plan;
     ASSERT_TRUE(plan_text_changes(g, param, r.types, "", &plan).ok());
-    TrnOptions options = testing::fixed_clock_options();
+    ConversionOptions options = testing::fixed_clock_options();
     options.entity_types = r.types;
     auto converted = testing::convert(drawing, param, options);
     ASSERT_TRUE(converted.status.ok());

@@ -47,7 +47,7 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   plan->fields.resize(geometry.texts.size());
   plan->moved.resize(geometry.texts.size());
   plan->types = types;
-  plan->counts = TrnCounts();
+  plan->counts = ConversionCounts();
   for (std::size_t i = 0; i < geometry.text_layers.size(); ++i) {
     const TextLayers& layers = geometry.text_layers[i];
     if (!edit.chooses(layers.type)) continue;  // the conversion counts none of them

@@ -28,11 +28,11 @@ struct TextPlan {
   // The types the plan was made for, and the counts the conversion would
   // report (of those types only).
   EntityTypes types;
-  TrnCounts counts;
+  ConversionCounts counts;
 };
 
 // Plans `param` on the entities of `types` in `geometry` into `*plan`,
-// reusing its memory; `encoding` as in TrnOptions. Fails only on an unknown
+// reusing its memory; `encoding` as in ConversionOptions. Fails only on an unknown
 // `encoding`, leaving `*plan` as it was.
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
                          const std::string& encoding, TextPlan* plan);

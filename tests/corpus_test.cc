@@ -47,7 +47,7 @@ TEST_P(Corpus, ConvertsChangingOnlyTextCoordinatesAndHeights) {
   p.MoveX = 1.5;
   p.MoveY = -2;
   p.StrH = 2;
-  TrnCounts counts;
+  ConversionCounts counts;
   Status status = trn_Dxf(p, testing::fixed_clock_options(), &counts);
   ASSERT_TRUE(status.ok()) << status.message();
   if (auto known = kTextCounts.find(input.filename().string()); known != kTextCounts.end()) {
@@ -131,7 +131,7 @@ TEST(Sample, ShippedDrawingListsItsLayersAndConvertsWall) {
   p.Input = sample;
   p.Oname = testing::fresh_folder() + "/sample_out.dxf";
   p.Layer = "文字";
-  TrnCounts counts;
+  ConversionCounts counts;
   ASSERT_TRUE(trn_Dxf(p, testing::fixed_clock_options(), &counts).ok());
   EXPECT_EQ(counts.text_total, 3u);
   EXPECT_EQ(counts.text_changed, 1u);

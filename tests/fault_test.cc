@@ -332,9 +332,9 @@ TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TrnRequest request{c.input, c.output, "", "1", "1", "2", false};
-    EXPECT_EQ(check_request(request, NumberFormat{}).message, kMsgSameName);
+    EnteredRequest request{c.input, c.output, "", "1", "1", "2", false};
     TrnParam param;
+    EXPECT_EQ(check_request(request, NumberFormat{}, &param).message(), kMsgSameName);
     param.Input = c.input;
     param.Oname = c.output;
     param.MoveX = 1;

@@ -339,19 +339,20 @@ void Form1::cmd_Trn_Click() {
     convert_after_scan_ = true;
     return;
   }
-  const CheckResult checked = check_request(entered_request(), window_number_format());
+  TrnParam param;
+  const Status checked = check_request(entered_request(), window_number_format(), &param);
   if (!checked.ok()) {
-    show_message(QString::fromStdString(checked.message));
+    show_message(QString::fromStdString(checked.message()));
     return;
   }
   Status status;
-  TrnCounts counts;
+  ConversionCounts counts;
   // The kinds of text entity to change are chosen in the preview.
   const EntityTypes types = PreviewWindow::chosen_entity_types();
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(checked.param, TrnOptions{window_stamp_clock(), std::string(), types}, &counts);
+    status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types}, &counts);
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(QString::fromStdString(status.message()));
@@ -407,15 +408,15 @@ void Form1::fill_layer_list(const std::vector<std::string>& names) {
   cmb_Layer->setEditText(sorted.value(0));
 }
 
-TrnRequest Form1::entered_request() const {
-  TrnRequest request;
-  request.Input = path_of(txt_Input->text());
-  request.Oname = path_of(txt_Oname->text());
-  request.Layer = cmb_Layer->currentText().toStdString();
-  request.MoveX = txt_X->text().toStdString();
-  request.MoveY = txt_Y->text().toStdString();
-  request.StrH = txt_StrH->text().toStdString();
-  request.FixSize = Check1->isChecked();
+EnteredRequest Form1::entered_request() const {
+  EnteredRequest request;
+  request.input = path_of(txt_Input->text());
+  request.output = path_of(txt_Oname->text());
+  request.layer = cmb_Layer->currentText().toStdString();
+  request.move_x = txt_X->text().toStdString();
+  request.move_y = txt_Y->text().toStdString();
+  request.height = txt_StrH->text().toStdString();
+  request.fixed_size = Check1->isChecked();
   return request;
 }
 

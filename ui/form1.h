@@ -89,7 +89,7 @@ class Form1 : public QWidget {
   struct LayerScan;
   void finish_scan(const LayerScan& scan);
   void fill_layer_list(const std::vector<std::string>& names);
-  TrnRequest entered_request() const;
+  EnteredRequest entered_request() const;
   void show_message(const QString& text);
 
   // Reads `input` into the preview and shows it, unless the user closed it

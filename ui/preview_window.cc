@@ -582,13 +582,12 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
   emit loaded();
 }
 
-void PreviewWindow::set_request(const TrnRequest& request) {
-  TrnRequest checked_request = request;
-  if (checked_request.Oname.empty()) checked_request.Oname = kNoOutputYet;
-  const CheckResult checked = check_request(checked_request, window_number_format());
-  request_error_ = checked.message;
+void PreviewWindow::set_request(const EnteredRequest& request) {
+  EnteredRequest checked_request = request;
+  if (checked_request.output.empty()) checked_request.output = kNoOutputYet;
+  const Status checked = check_request(checked_request, window_number_format(), &param_);
+  request_error_ = checked.message();
   if (checked.ok()) {
-    param_ = checked.param;
     has_param_ = true;
     ++request_serial_;
     replan();
@@ -628,11 +627,11 @@ void PreviewWindow::keep_one_type() {
 EntityTypes PreviewWindow::chosen_entity_types() {
   EntityTypes types;
   const QString stored = QSettings().value(QLatin1String(kEntityTypesKey)).toString();
-  if (!parse_entity_types(stored.toStdString(), &types)) return EntityTypes();
+  if (!parse_entity_types(stored.toStdString(), &types).ok()) return EntityTypes();
   return types;
 }
 
-void PreviewWindow::show_conversion(const TrnCounts& counts, EntityTypes types, const QString& output) {
+void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output) {
   conversion_ = QStringLiteral("変換しました。") + QString::fromStdString(msg_converted(counts, types)) +
                 QStringLiteral("出力: ") + output;
   show_status();

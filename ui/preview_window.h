@@ -166,10 +166,10 @@ class PreviewWindow : public QWidget {
   // Checks `request` as Form1 would (an empty output name does not count
   // against it: the preview writes nothing) and, when it passes, shows what
   // it does; else keeps the last picture and says why.
-  void set_request(const TrnRequest& request);
+  void set_request(const EnteredRequest& request);
   // Says how a conversion of the entities of `types` went: its counts and
   // where the output went.
-  void show_conversion(const TrnCounts& counts, EntityTypes types, const QString& output);
+  void show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output);
 
   // The kinds of text entity a conversion changes: the boxes' choice, at
   // least one, remembered between runs; TEXT alone until one is made.

@@ -358,17 +358,17 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
 // meanwhile is planned instead.
 void PreviewWindowTest::request_changed_while_reading() {
   auto request = [this](const char* move_x) {
-    TrnRequest r;
-    r.Input = QFile::encodeName(path("drawing.dxf")).toStdString();
-    r.Layer = "WALL";
-    r.MoveX = move_x;
-    r.MoveY = "0";
-    r.StrH = "1";
+    EnteredRequest r;
+    r.input = QFile::encodeName(path("drawing.dxf")).toStdString();
+    r.layer = "WALL";
+    r.move_x = move_x;
+    r.move_y = "0";
+    r.height = "1";
     return r;
   };
   PreviewWindow preview;
   preview.set_request(request("7"));
-  preview.load(request("7").Input, QStringLiteral("drawing.dxf"));
+  preview.load(request("7").input, QStringLiteral("drawing.dxf"));
   preview.set_request(request("8"));
   QTRY_VERIFY(!preview.loading());
   QVERIFY(preview.plan().changed[1]);
