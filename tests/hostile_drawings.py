@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes small valid drawings that are hard to read: each asks a reader for
+far more work or memory than its size suggests.
+
+    hostile_drawings.py FOLDER [--scale S] [--only NAME,...]
+
+Each drawing is written into FOLDER as NAME.dxf; --scale multiplies its
+counts (1 gives the sizes below, 0.01 a quick version of each). The names:
+
+  bulge_polyline   one LWPOLYLINE of 240,000 vertices whose bulges are 1e300
+  hatch_arcs       one HATCH whose boundary is 500,000 arc edges
+  block_storm      a block holding one polyline of 200,000 vertices,
+                   inserted 2,000,000 times
+  insert_array     a block of one circle in a 2000 x 1000 INSERT array
+  vertical_mtext   a block of vertical MTEXT (72 = 3), inserted 500 times
+  long_line        one TEXT whose string is a line of 200 MB
+  many_layers      8,000,000 layers in the layer table
+
+Lines end in CR LF; the header declares AutoCAD 2000 and ANSI_932.
+"""
+
+import argparse
+import os
+
+
+class Writer:
+    """Writes group pairs to a file in large pieces."""
+
+    def __init__(self, path):
+        self.file = open(path, "wb")
+        self.parts = []
+        self.size = 0
+
+    def pair(self, code, value):
+        self.parts.append(f"{code:>3}\r\n{value}\r\n")
+        if len(self.parts) >= 65536:
+            self.flush()
+
+    def pairs(self, *items):
+        for code, value in zip(items[::2], items[1::2]):
+            self.pair(code, value)
+
+    def raw(self, data):
+        self.flush()
+        self.file.write(data)
+
+    def flush(self):
+        self.file.write("".join(self.parts).encode("cp932"))
+        self.parts = []
+
+    def close(self):
+        self.flush()
+        self.file.close()
+
+
+def head(w, layers=("0", "TEXT")):
+    w.pairs(0, "SECTION", 2, "HEADER", 9, "$ACADVER", 1, "AC1015", 9, "$DWGCODEPAGE", 3, "ANSI_932")
+    w.pairs(0, "ENDSEC", 0, "SECTION", 2, "TABLES", 0, "TABLE", 2, "LAYER", 70, len(layers))
+    for name in layers:
+        w.pairs(0, "LAYER", 2, name, 70, 0, 62, 7, 6, "CONTINUOUS")
+    w.pairs(0, "ENDTAB", 0, "ENDSEC")
+
+
+def blocks(w, body):
+    """A BLOCKS section holding the block "B" whose entities `body` writes."""
+    w.pairs(0, "SECTION", 2, "BLOCKS", 0, "BLOCK", 8, "0", 2, "B", 70, 0, 10, 0.0, 20, 0.0, 30, 0.0, 3, "B")
+    body(w)
+    w.pairs(0, "ENDBLK", 8, "0", 0, "ENDSEC")
+
+
+def entities_start(w):
+    w.pairs(0, "SECTION", 2, "ENTITIES")
+
+
+def tail(w):
+    # One TEXT to convert, so that each drawing also has text to plan.
+    w.pairs(0, "TEXT", 100, "AcDbEntity", 8, "TEXT", 100, "AcDbText", 10, 1.0, 20, 2.0, 30, 0.0, 40, 2.5, 1, "文字",
+            100, "AcDbText")
+    w.pairs(0, "ENDSEC", 0, "EOF")
+
+
+def polyline(w, vertices, bulge=None):
+    w.pairs(0, "LWPOLYLINE", 100, "AcDbEntity", 8, "0", 100, "AcDbPolyline", 90, vertices, 70, 0)
+    for i in range(vertices):
+        w.pairs(10, float(i % 1000), 20, float(i // 1000))
+        if bulge is not None:
+            w.pair(42, bulge)
+
+
+def bulge_polyline(w, scale):
+    head(w)
+    entities_start(w)
+    polyline(w, max(2, int(240000 * scale)), bulge="1e300")
+    tail(w)
+
+
+def hatch_arcs(w, scale):
+    edges = max(1, int(500000 * scale))
+    head(w)
+    entities_start(w)
+    w.pairs(0, "HATCH", 100, "AcDbEntity", 8, "0", 100, "AcDbHatch", 10, 0.0, 20, 0.0, 30, 0.0, 210, 0.0, 220, 0.0, 230, 1.0, 2, "SOLID", 70, 1, 71, 0,
+            91, 1, 92, 1, 93, edges)
+    for i in range(edges):
+        w.pairs(72, 2, 10, float(i), 20, 0.0, 40, 1.0, 50, 0.0, 51, 180.0, 73, 1)
+    w.pairs(97, 0, 75, 0, 76, 1, 98, 0)
+    tail(w)
+
+
+def block_storm(w, scale):
+    head(w)
+    blocks(w, lambda b: polyline(b, max(2, int(200000 * scale))))
+    entities_start(w)
+    for i in range(max(1, int(2000000 * scale))):
+        w.pairs(0, "INSERT", 100, "AcDbEntity", 8, "0", 100, "AcDbBlockReference", 2, "B", 10, float(i % 1000), 20, float(i // 1000), 30, 0.0)
+    tail(w)
+
+
+def insert_array(w, scale):
+    head(w)
+    blocks(w, lambda b: b.pairs(0, "CIRCLE", 100, "AcDbEntity", 8, "0", 100, "AcDbCircle", 10, 0.0, 20, 0.0, 30, 0.0, 40, 0.4))
+    entities_start(w)
+    columns = max(1, int(2000 * scale ** 0.5))
+    rows = max(1, int(1000 * scale ** 0.5))
+    w.pairs(0, "INSERT", 100, "AcDbEntity", 8, "0", 100, "AcDbBlockReference", 2, "B", 10, 0.0, 20, 0.0, 30, 0.0, 70, columns, 71, rows, 44, 1.0, 45, 1.0)
+    tail(w)
+
+
+def vertical_mtext(w, scale):
+    def body(b):
+        for i in range(20):
+            b.pairs(0, "MTEXT", 100, "AcDbEntity", 8, "0", 100, "AcDbMText", 10, float(i * 10), 20, 0.0, 30, 0.0, 40, 2.5, 41, 1.0, 71, 1, 72, 3,
+                    1, "縦書き" * 400)
+
+    head(w)
+    blocks(w, body)
+    entities_start(w)
+    for i in range(max(1, int(500 * scale))):
+        w.pairs(0, "INSERT", 100, "AcDbEntity", 8, "0", 100, "AcDbBlockReference", 2, "B", 10, float(i * 300), 20, 0.0, 30, 0.0)
+    tail(w)
+
+
+def long_line(w, scale):
+    head(w)
+    entities_start(w)
+    w.pairs(0, "TEXT", 100, "AcDbEntity", 8, "TEXT", 100, "AcDbText", 10, 0.0, 20, 0.0, 30, 0.0, 40, 2.5)
+    w.raw(b"  1\r\n")
+    piece = b"A" * (1 << 20)
+    for _ in range(max(1, int(200 * scale))):
+        w.raw(piece)
+    w.raw(b"\r\n")
+    w.pair(100, "AcDbText")
+    tail(w)
+
+
+def many_layers(w, scale):
+    names = (f"L{i:07d}" for i in range(max(1, int(8000000 * scale))))
+    w.pairs(0, "SECTION", 2, "HEADER", 9, "$ACADVER", 1, "AC1015", 9, "$DWGCODEPAGE", 3, "ANSI_932")
+    w.pairs(0, "ENDSEC", 0, "SECTION", 2, "TABLES", 0, "TABLE", 2, "LAYER", 70, 0)
+    for name in names:
+        w.pairs(0, "LAYER", 2, name, 70, 0, 62, 7)
+    w.pairs(0, "ENDTAB", 0, "ENDSEC")
+    entities_start(w)
+    tail(w)
+
+
+DRAWINGS = {f.__name__: f for f in (bulge_polyline, hatch_arcs, block_storm, insert_array, vertical_mtext,
+                                     long_line, many_layers)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder")
+    parser.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--only", default=",".join(DRAWINGS))
+    args = parser.parse_args()
+    os.makedirs(args.folder, exist_ok=True)
+    for name in args.only.split(","):
+        w = Writer(os.path.join(args.folder, name + ".dxf"))
+        DRAWINGS[name](w, args.scale)
+        w.close()
+
+
+if __name__ == "__main__":
+    main()
