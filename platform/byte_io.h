@@ -1,12 +1,13 @@
-// The byte streams that the line reader reads and the line writer writes,
-// so that the conversion can run on files and, in tests, on memory.
+// Byte streams: files read and written, and memory in tests, behind one
+// pair of interfaces, so that what reads and writes them runs on either.
 #ifndef DUMOL_PLATFORM_BYTE_IO_H_
 #define DUMOL_PLATFORM_BYTE_IO_H_
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/status.h"
 
@@ -43,12 +44,12 @@ class FileSource : public ByteSource {
   Status read(char* buffer, std::size_t capacity, std::size_t* got) override;
 
  private:
-  // The open file as the system knows it: byte_io_posix.cc or
-  // byte_io_windows.cc.
-  struct SystemFile;
+  void close();
 
   std::string path_;
-  std::unique_ptr<SystemFile> file_;
+  // The open file as the system numbers it (see
+  // platform/internal/system_input_file.h).
+  std::intptr_t file_;
 };
 
 // Bytes held in memory; the source keeps a copy.

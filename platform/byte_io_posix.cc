@@ -1,53 +1,46 @@
-// FileSource on POSIX systems.
+// The calls behind FileSource on POSIX systems.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
-#include "platform/byte_io.h"
-#include "platform/messages.h"
+#include "platform/internal/system_input_file.h"
 
 namespace dumol {
 
-struct FileSource::SystemFile {
-  explicit SystemFile(int descriptor) : fd(descriptor) {}
-  SystemFile(const SystemFile&) = delete;
-  SystemFile& operator=(const SystemFile&) = delete;
-  ~SystemFile() { ::close(fd); }
-
-  const int fd;
-};
-
-FileSource::FileSource() = default;
-FileSource::~FileSource() = default;
-
-Status FileSource::open(const std::string& path) {
-  path_ = path;
-  file_.reset();
+SystemFile open_for_reading(const std::string& path, std::string* reason) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::error(msg_file_error(kMsgCannotOpenInput, path, errno));
-  file_ = std::make_unique<SystemFile>(fd);
-  // A folder opens fine on POSIX and only fails at the first read; say so now.
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return kNoSystemFile;
+  }
+  // A folder opens fine on POSIX and fails only at the first read: say so
+  // at the opening.
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    return Status::error(msg_file_error(kMsgCannotOpenInput, path, EISDIR));
+    ::close(fd);
+    *reason = std::strerror(EISDIR);
+    return kNoSystemFile;
   }
-  return Status();
+  return fd;
 }
 
-Status FileSource::read(char* buffer, std::size_t capacity, std::size_t* got) {
+bool read_from(SystemFile file, char* buffer, std::size_t capacity, std::size_t* got, std::string* reason) {
   for (;;) {
-    ssize_t n = ::read(file_->fd, buffer, capacity);
+    const ssize_t n = ::read(static_cast<int>(file), buffer, capacity);
     if (n >= 0) {
       *got = static_cast<std::size_t>(n);
-      return Status();
+      return true;
     }
     if (errno != EINTR) {
-      *got = 0;
-      return Status::error(msg_file_error(kMsgCannotReadInput, path_, errno));
+      *reason = std::strerror(errno);
+      return false;
     }
   }
 }
+
+void close_file(SystemFile file) { ::close(static_cast<int>(file)); }
 
 }  // namespace dumol

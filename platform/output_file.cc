@@ -1,7 +1,11 @@
-#include "platform/internal/output_file_names.h"
+// OutputFile on every system, and the temporary names; the system calls
+// are in output_file_posix.cc and output_file_windows.cc.
+#include "platform/output_file.h"
 
 #include <filesystem>
 #include <random>
+
+#include "platform/internal/system_output_file.h"
 
 namespace dumol {
 namespace {
@@ -16,6 +20,13 @@ std::string utf8_of(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+OutputFile::OutputFile() : file_(new_system_output_file()) {}
+OutputFile::~OutputFile() = default;
+Status OutputFile::create(const std::string& path) { return file_->create(path); }
+Status OutputFile::write(const char* data, std::size_t size) { return file_->write(data, size); }
+Status OutputFile::commit() { return file_->commit(); }
+const std::string& OutputFile::temporary_path() const { return file_->temporary_path(); }
 
 std::string folder_of(const std::string& path) {
   std::string folder = utf8_of(path_of(path).parent_path());

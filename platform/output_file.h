@@ -1,6 +1,6 @@
-// The output drawing, written so that nothing is lost on failure.
+// An output file, written so that nothing is lost on failure.
 //
-// Lines go to a new file in the destination's folder that has no name
+// The bytes go to a new file in the destination's folder that has no name
 // (O_TMPFILE), so that a process killed at any moment leaves nothing behind:
 // the kernel frees a file without a name once it is closed. commit() stores
 // it to disk, links it under a temporary name (".<name>.dumol-XXXXXX"),
@@ -43,6 +43,8 @@
 
 namespace dumol {
 
+class SystemOutputFile;  // platform/internal/system_output_file.h
+
 class OutputFile : public ByteSink {
  public:
   OutputFile();
@@ -68,10 +70,9 @@ class OutputFile : public ByteSink {
   const std::string& temporary_path() const;
 
  private:
-  // The file being written and what the system needs for it: in
+  // The file being written, as this system writes it:
   // output_file_posix.cc or output_file_windows.cc.
-  class SystemFile;
-  std::unique_ptr<SystemFile> file_;
+  std::unique_ptr<SystemOutputFile> file_;
 };
 
 // True when both names exist and are one file, such as "a.dxf" and

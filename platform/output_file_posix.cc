@@ -1,4 +1,4 @@
-// OutputFile, same_file and end_on_interrupt on POSIX systems.
+// The output file, same_file and end_on_interrupt on POSIX systems.
 #include "platform/output_file.h"
 
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/internal/output_file_names.h"
+#include "platform/internal/system_output_file.h"
 #include "platform/messages.h"
 
 namespace dumol {
@@ -125,8 +125,6 @@ void on_interrupt(int signal_number) {
   ::_exit(1);
 }
 
-}  // namespace
-
 // Stores a growing file to disk in steps while it is being written. A disk
 // takes about as long to store a large output as the conversion takes to
 // write it, so a store left wholly to commit() would nearly double the time
@@ -198,18 +196,12 @@ class WriteBack {
   std::thread thread_;  // last: it starts once the rest is set up
 };
 
-// The file being written: the state of one OutputFile.
-class OutputFile::SystemFile {
+class PosixOutputFile final : public SystemOutputFile {
  public:
-  SystemFile() = default;
-  SystemFile(const SystemFile&) = delete;
-  SystemFile& operator=(const SystemFile&) = delete;
-  ~SystemFile() { remove_temporary(); }
-
-  Status create(const std::string& path);
-  Status write(const char* data, std::size_t size);
-  Status commit();
-  const std::string& temporary_path() const { return temporary_; }
+  ~PosixOutputFile() override { remove_temporary(); }
+  Status create(const std::string& path) override;
+  Status write(const char* data, std::size_t size) override;
+  Status commit() override;
 
  private:
   // Opens a file without a name in the destination's folder; false when
@@ -227,38 +219,14 @@ class OutputFile::SystemFile {
   // Has the bytes written so far stored meanwhile once the file is large.
   Status store_large_file();
 
-  std::string path_;       // the name the user gave, for messages
-  std::string target_;     // the file that commit() replaces
-  std::string temporary_;  // the temporary name, while the file has one
-  int name_slot_ = -1;     // where end_on_interrupt()'s handler finds it
+  std::string target_;   // the file that commit() replaces
+  int name_slot_ = -1;   // where end_on_interrupt()'s handler finds it
   int fd_ = -1;
   off_t size_ = 0;  // bytes written so far
   std::unique_ptr<WriteBack> write_back_;  // started when the file grows large
 };
 
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-void end_on_interrupt(const char* message) {
-  interrupt_message = message;
-  struct sigaction action {};
-  action.sa_handler = on_interrupt;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal_number);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
-}
-
-OutputFile::OutputFile() : file_(std::make_unique<SystemFile>()) {}
-OutputFile::~OutputFile() = default;
-Status OutputFile::create(const std::string& path) { return file_->create(path); }
-Status OutputFile::write(const char* data, std::size_t size) { return file_->write(data, size); }
-Status OutputFile::commit() { return file_->commit(); }
-const std::string& OutputFile::temporary_path() const { return file_->temporary_path(); }
-
-void OutputFile::SystemFile::remove_temporary() {
+void PosixOutputFile::remove_temporary() {
   write_back_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -266,18 +234,18 @@ void OutputFile::SystemFile::remove_temporary() {
   forget_temporary();
 }
 
-void OutputFile::SystemFile::forget_temporary() {
+void PosixOutputFile::forget_temporary() {
   free_slot(name_slot_);
   name_slot_ = -1;
   temporary_.clear();
 }
 
-Status OutputFile::SystemFile::fail(std::string_view what, int error_number) {
+Status PosixOutputFile::fail(std::string_view what, int error_number) {
   remove_temporary();
   return Status::error(msg_file_error(what, path_, error_number));
 }
 
-Status OutputFile::SystemFile::create(const std::string& path) {
+Status PosixOutputFile::create(const std::string& path) {
   path_ = path;
   target_ = path;
   if (path.empty()) return Status::error(msg_file_error(kMsgCannotCreateOutput, path, ENOENT));
@@ -313,7 +281,7 @@ Status OutputFile::SystemFile::create(const std::string& path) {
   return Status();
 }
 
-bool OutputFile::SystemFile::open_unnamed() {
+bool PosixOutputFile::open_unnamed() {
   if (named_temporary_asked_for()) return false;
   // Any failure falls back to the named file, which reports it if it has
   // the same cause (a missing or read-only folder).
@@ -321,7 +289,7 @@ bool OutputFile::SystemFile::open_unnamed() {
   return fd_ >= 0;
 }
 
-Status OutputFile::SystemFile::give_temporary_name(const std::function<int(const char*)>& make, std::string_view what) {
+Status PosixOutputFile::give_temporary_name(const std::function<int(const char*)>& make, std::string_view what) {
   constexpr int kAttempts = 100;
   InterruptsHeld held;
   const std::string pattern = temporary_pattern(target_);
@@ -343,7 +311,7 @@ Status OutputFile::SystemFile::give_temporary_name(const std::function<int(const
   return Status();
 }
 
-Status OutputFile::SystemFile::write(const char* data, std::size_t size) {
+Status PosixOutputFile::write(const char* data, std::size_t size) {
   if (fd_ < 0) return Status::error(msg_file_error(kMsgCannotWriteOutput, path_, EBADF));
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
@@ -358,14 +326,14 @@ Status OutputFile::SystemFile::write(const char* data, std::size_t size) {
   return store_large_file();
 }
 
-Status OutputFile::SystemFile::store_large_file() {
+Status PosixOutputFile::store_large_file() {
   if (size_ < WriteBack::kStep) return Status();
   if (write_back_ == nullptr) write_back_ = std::make_unique<WriteBack>(fd_);
   int error_number = write_back_->written(size_);
   return error_number == 0 ? Status() : fail(kMsgCannotWriteOutput, error_number);
 }
 
-Status OutputFile::SystemFile::commit() {
+Status PosixOutputFile::commit() {
   if (fd_ < 0) return Status::error(msg_file_error(kMsgCannotWriteOutput, path_, EBADF));
   // The data must be on disk before the rename makes it the file, or a crash
   // could leave an empty file where the old one stood.
@@ -391,7 +359,7 @@ Status OutputFile::SystemFile::commit() {
 
 // The rename is a change to the folder: until the folder is on disk, a power
 // loss can undo it.
-Status OutputFile::SystemFile::store_folder() {
+Status PosixOutputFile::store_folder() {
   int folder = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) {
     // A folder that may be written but not read cannot be opened; storing
@@ -403,6 +371,25 @@ Status OutputFile::SystemFile::store_folder() {
   int error_number = errno;
   ::close(folder);
   return result == 0 ? Status() : fail(kMsgCannotWriteOutput, error_number);
+}
+
+}  // namespace
+
+std::unique_ptr<SystemOutputFile> new_system_output_file() { return std::make_unique<PosixOutputFile>(); }
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void end_on_interrupt(const char* message) {
+  interrupt_message = message;
+  struct sigaction action {};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal_number);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace dumol

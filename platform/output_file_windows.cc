@@ -1,4 +1,4 @@
-// OutputFile, same_file and end_on_interrupt on Windows.
+// The output file, same_file and end_on_interrupt on Windows.
 //
 // Windows has no file without a name: the temporary file is named from the
 // start, in the destination's folder so that the final move stays on one
@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/output_file.h"
-#include "platform/internal/output_file_names.h"
+#include "platform/internal/system_output_file.h"
 #include "platform/messages.h"
+#include "platform/output_file.h"
 #include "platform/windows_text.h"
 
 namespace dumol {
@@ -75,19 +75,12 @@ bool identity_of(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
   return got;
 }
 
-}  // namespace
-
-class OutputFile::SystemFile {
+class WindowsOutputFile final : public SystemOutputFile {
  public:
-  SystemFile() = default;
-  SystemFile(const SystemFile&) = delete;
-  SystemFile& operator=(const SystemFile&) = delete;
-  ~SystemFile() { remove_temporary(); }
-
-  Status create(const std::string& path);
-  Status write(const char* data, std::size_t size);
-  Status commit();
-  const std::string& temporary_path() const { return temporary_; }
+  ~WindowsOutputFile() override { remove_temporary(); }
+  Status create(const std::string& path) override;
+  Status write(const char* data, std::size_t size) override;
+  Status commit() override;
 
  private:
   // Creates a new file under a temporary name beside the destination and
@@ -97,14 +90,12 @@ class OutputFile::SystemFile {
   void close_handle();
   Status fail(std::string_view what, DWORD error);
 
-  std::string path_;              // the name the user gave, for messages
   std::wstring target_;           // the file that commit() replaces
-  std::string temporary_;         // the temporary name, while the file has one
-  std::wstring wide_temporary_;   // the same for Windows' calls
+  std::wstring wide_temporary_;   // temporary_ for Windows' calls
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-Status OutputFile::SystemFile::create(const std::string& path) {
+Status WindowsOutputFile::create(const std::string& path) {
   path_ = path;
   target_ = windows_file_name(path);
   if (path.empty()) return fail(kMsgCannotCreateOutput, ERROR_PATH_NOT_FOUND);
@@ -115,7 +106,7 @@ Status OutputFile::SystemFile::create(const std::string& path) {
   return open_temporary();
 }
 
-Status OutputFile::SystemFile::open_temporary() {
+Status WindowsOutputFile::open_temporary() {
   constexpr int kAttempts = 100;
   const std::string pattern = temporary_pattern(path_);
   std::lock_guard<std::mutex> lock(temporary_names().mutex);
@@ -137,12 +128,12 @@ Status OutputFile::SystemFile::open_temporary() {
   return Status();
 }
 
-void OutputFile::SystemFile::close_handle() {
+void WindowsOutputFile::close_handle() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
 }
 
-void OutputFile::SystemFile::remove_temporary() {
+void WindowsOutputFile::remove_temporary() {
   close_handle();
   if (temporary_.empty()) return;
   std::lock_guard<std::mutex> lock(temporary_names().mutex);
@@ -152,12 +143,12 @@ void OutputFile::SystemFile::remove_temporary() {
   wide_temporary_.clear();
 }
 
-Status OutputFile::SystemFile::fail(std::string_view what, DWORD error) {
+Status WindowsOutputFile::fail(std::string_view what, DWORD error) {
   remove_temporary();
   return Status::error(msg_file_error(what, path_, windows_error_text(error)));
 }
 
-Status OutputFile::SystemFile::write(const char* data, std::size_t size) {
+Status WindowsOutputFile::write(const char* data, std::size_t size) {
   if (handle_ == INVALID_HANDLE_VALUE) return fail(kMsgCannotWriteOutput, ERROR_INVALID_HANDLE);
   constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // within a DWORD
   while (size > 0) {
@@ -171,7 +162,7 @@ Status OutputFile::SystemFile::write(const char* data, std::size_t size) {
   return Status();
 }
 
-Status OutputFile::SystemFile::commit() {
+Status WindowsOutputFile::commit() {
   if (handle_ == INVALID_HANDLE_VALUE) return fail(kMsgCannotWriteOutput, ERROR_INVALID_HANDLE);
   // The data must be on disk before the move makes it the file, or a crash
   // could leave an empty file where the old one stood.
@@ -193,12 +184,9 @@ Status OutputFile::SystemFile::commit() {
   return error == ERROR_SUCCESS ? Status() : fail(kMsgCannotCreateOutput, error);
 }
 
-OutputFile::OutputFile() : file_(std::make_unique<SystemFile>()) {}
-OutputFile::~OutputFile() = default;
-Status OutputFile::create(const std::string& path) { return file_->create(path); }
-Status OutputFile::write(const char* data, std::size_t size) { return file_->write(data, size); }
-Status OutputFile::commit() { return file_->commit(); }
-const std::string& OutputFile::temporary_path() const { return file_->temporary_path(); }
+}  // namespace
+
+std::unique_ptr<SystemOutputFile> new_system_output_file() { return std::make_unique<WindowsOutputFile>(); }
 
 bool same_file(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION ia{}, ib{};
