@@ -4,17 +4,6 @@
 #include "platform/ascii.h"
 
 namespace dumol {
-namespace {
-
-bool equal_in_capitals(std::string_view text, std::string_view capitals) {
-  if (text.size() != capitals.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (ascii_upper(text[i]) != capitals[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string_view entity_type_name(EntityType type) {
   switch (type) {
@@ -45,7 +34,7 @@ Status parse_entity_types(std::string_view list, EntityTypes* types) {
     std::string_view name = trim_blanks(list.substr(0, comma), " ");
     bool known = false;
     for (EntityType type : kEntityTypes) {
-      if (equal_in_capitals(name, entity_type_name(type))) {
+      if (equals_in_ascii_capitals(name, entity_type_name(type))) {
         chosen.add(type);
         known = true;
       }

@@ -3,11 +3,6 @@
 #include "platform/ascii.h"
 
 namespace dumol {
-namespace {
-
-std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
-
-}  // namespace
 
 void HeaderCodePage::see(std::string_view line) {
   // A header variable is three lines: "9", its name, then a group code line
@@ -15,12 +10,12 @@ void HeaderCodePage::see(std::string_view line) {
   switch (awaiting_) {
     case Awaiting::kVersionCode: awaiting_ = Awaiting::kVersion; return;
     case Awaiting::kPageCode: awaiting_ = Awaiting::kPage; return;
-    case Awaiting::kVersion: version_ = ascii_capitals(trimmed(line)); awaiting_ = Awaiting::kNothing; return;
-    case Awaiting::kPage: page_ = trimmed(line); awaiting_ = Awaiting::kNothing; return;
+    case Awaiting::kVersion: version_ = ascii_capitals(trim_blanks(line)); awaiting_ = Awaiting::kNothing; return;
+    case Awaiting::kPage: page_ = std::string(trim_blanks(line)); awaiting_ = Awaiting::kNothing; return;
     case Awaiting::kNothing: break;
   }
   if (line.empty() || line.front() != '$') return;
-  std::string name = trimmed(line);
+  const std::string_view name = trim_blanks(line);
   if (name == "$ACADVER") awaiting_ = Awaiting::kVersionCode;
   if (name == "$DWGCODEPAGE") awaiting_ = Awaiting::kPageCode;
 }

@@ -40,11 +40,7 @@ bool LayerMatch::compute(std::string_view layer_line) {
   if (is_plain_ascii(layer_line)) {
     // Plain ASCII decodes to itself in every code page a drawing uses, and
     // its Unicode capitals are its ASCII capitals.
-    if (layer_line.size() != chosen_upper_.size()) return false;
-    for (std::size_t i = 0; i < layer_line.size(); ++i) {
-      if (ascii_upper(layer_line[i]) != chosen_upper_[i]) return false;
-    }
-    return true;
+    return equals_in_ascii_capitals(layer_line, chosen_upper_);
   }
   return upper_case(page_->decode(layer_line)) == chosen_upper_;
 }

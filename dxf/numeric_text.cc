@@ -112,11 +112,9 @@ class ValueCursor {
   std::size_t pos_ = 0;
 };
 
+// The value of `c` as a digit of `base` (8 or 16), or -1.
 int digit_value(char c, int base) {
-  int d = -1;
-  if (is_digit(c)) d = c - '0';
-  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  const int d = hex_digit_value(static_cast<unsigned char>(c));
   return d < base ? d : -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "dxf/dxf_format.h"
 #include "dxf/numeric_text.h"
+#include "platform/ascii.h"
 
 namespace dumol {
 namespace {
@@ -46,8 +47,6 @@ struct InlineHeight {
   double value;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The number after "\H" at the cursor, when it is digits with at most one
 // full stop and ends in ";"; a relative height ends in "x" instead.
 bool read_absolute_height(PieceCursor& at, InlineHeight* found) {
@@ -86,10 +85,7 @@ std::vector<InlineHeight> find_inline_heights(const std::vector<std::string_view
 // A number as an inline height writes it: num_Text() without its blanks.
 std::string inline_number(double value) {
   const FormattedNumber number = num_Text(value);
-  std::string_view text = number.view();
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
+  return std::string(trim_blanks(number.view(), " "));
 }
 
 }  // namespace

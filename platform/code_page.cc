@@ -8,14 +8,6 @@
 namespace dumol {
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
-
-int hex_digit_value(char16_t c) {
-  return (c >= u'0' && c <= u'9') ? c - u'0'
-       : (c >= u'A' && c <= u'F') ? c - u'A' + 10
-       : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : -1;
-}
-
 bool is_hex_digit(char16_t c) { return hex_digit_value(c) >= 0; }
 
 // Replaces each "\U+XXXX" in UTF-16 text by the character it names.
@@ -76,7 +68,7 @@ std::string finished_decoding(const std::u16string& text, const std::vector<std:
   return utf8_from_utf16(decode_escapes(backslashes_doubled(text, name_backslashes)));
 }
 
-std::string page_name_upper(std::string_view name) { return ascii_capitals(trimmed(name)); }
+std::string page_name_upper(std::string_view name) { return ascii_capitals(trim_blanks(name)); }
 
 std::string number_after(const std::string& upper, std::string_view prefix) {
   return upper.compare(0, prefix.size(), prefix) == 0 ? upper.substr(prefix.size()) : std::string();
