@@ -33,6 +33,8 @@ constexpr int kGroupEmbeddedObject = 101;
 // three wide, right-aligned. The layer scan compares lines whole with them.
 constexpr std::string_view kEntityStartLine = "  0";
 constexpr std::string_view kNameLine = "  2";
+// The code line of a comment pair; the conversion's stamp is one.
+constexpr std::string_view kCommentLine = "999";
 
 // The number on a group code line, or -1 when the line holds none. Blanks
 // around the number do not count: most programs write codes three wide and

@@ -20,10 +20,10 @@ namespace dumol {
 // line "  0" followed by a line "LAYER", and its name is the line after the
 // first "  2" line after that. Lines after the pair 0 / EOF are read the same
 // way: layer entries are not expected there, and the blank lines or the
-// byte 0x1A that old files carry there are none. The lines are compared whole, three wide as
-// written ("  0", "  2"): a value line "2", such as a handle, must not be
-// taken for the name's code. The table's own head ("  0" TABLE, "  2"
-// LAYER) is not an entry.
+// byte 0x1A that old files carry there are none. The lines are compared
+// whole, three wide as written ("  0", "  2"): a value line "2", such as a
+// handle, must not be taken for the name's code. The pairs that open the
+// table ("  0" TABLE, "  2" LAYER) are not an entry.
 //
 // Fails, naming the file, when it cannot be opened, is empty, is a binary
 // drawing, or ends inside a layer entry; `*names` is then left unchanged.

@@ -38,7 +38,7 @@ std::string table(const std::vector<std::string>& names) {
   return testing::crlf(lines);
 }
 
-TEST(ScanLayer, NamesInFileOrderWithDuplicatesAndNotTheTableHead) {
+TEST(ScanLayer, NamesInFileOrderWithDuplicatesAndNotTheTablesOwnName) {
   Scanned result = scan(table({"0", "WALL", "TEXT-A", "WALL"}));
   ASSERT_TRUE(result.status.ok()) << result.status.message();
   EXPECT_EQ(result.names, (std::vector<std::string>{"0", "WALL", "TEXT-A", "WALL"}));

@@ -48,11 +48,12 @@ int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) 
   return three_wide_code(block.data() + offset);
 }
 
-// The next line of `names` in block[*from, to) with a line of group code 0
-// before it (see find_any_line(), which sets `*which`); gives the offset of
-// that code line, or kNone. Whether the code line is one, and not a value
-// line, is for the caller to decide.
-std::size_t find_head(std::string_view block, std::size_t* from, std::size_t to, const LineTexts& names,
+// The next start of an entity or of the drawing's end, the pair of group
+// code 0 and a name: the next line of `names` in block[*from, to) with a
+// line of group code 0 before it (see find_any_line(), which sets
+// `*which`). Gives the offset of that code line, or kNone. Whether the code
+// line is one, and not a value line, is for the caller to decide.
+std::size_t find_start(std::string_view block, std::size_t* from, std::size_t to, const LineTexts& names,
                       std::size_t* which) {
   std::size_t name;
   while ((name = find_any_line(block, from, to, names, which)) != kNone) {
@@ -63,8 +64,8 @@ std::size_t find_head(std::string_view block, std::size_t* from, std::size_t to,
 }
 
 // The pair 0 / EOF ends the drawing; DOS-era programs put a line holding
-// the byte 0x1A after it, some files blank or stray lines. Its head is
-// found like those of the entities (see find_head()).
+// the byte 0x1A after it, some files blank or stray lines. It is found like
+// the entities' starts (see find_start()).
 class DrawingEndSearch {
  public:
   // 'O' is the rarest letter of "EOF" in a drawing ('F' is in every other handle).
@@ -72,20 +73,20 @@ class DrawingEndSearch {
 
   std::size_t find(std::string_view block, std::size_t* from, std::size_t to) const {
     std::size_t which = 0;
-    return find_head(block, from, to, names_, &which);
+    return find_start(block, from, to, names_, &which);
   }
 
  private:
   LineTexts names_;
 };
 
-// Finds the heads of the entities of the chosen types: their type's name
+// Finds the starts of the entities of the chosen types: their type's name
 // on a line after one of group code 0.
-class HeadSearch {
+class EntityStartSearch {
  public:
   // 'X' is the rarest letter of "TEXT" and "MTEXT" in a drawing; 'T' is
   // the one letter that they share with "ATTRIB".
-  explicit HeadSearch(EntityTypes types) : names_(types.has(EntityType::kAttrib) ? 'T' : 'X') {
+  explicit EntityStartSearch(EntityTypes types) : names_(types.has(EntityType::kAttrib) ? 'T' : 'X') {
     for (EntityType type : kEntityTypes) {
       if (!types.has(type)) continue;
       types_[count_++] = type;
@@ -93,13 +94,13 @@ class HeadSearch {
     }
   }
 
-  // The next head in block[*from, to) (see find_head()): gives the offset
-  // of its code line, and its type in `*type`, or kNone.
+  // The next start in block[*from, to) (see find_start()): gives the
+  // offset of its code line, and its type in `*type`, or kNone.
   std::size_t find(std::string_view block, std::size_t* from, std::size_t to, EntityType* type) const {
     std::size_t which = 0;
-    std::size_t head = find_head(block, from, to, names_, &which);
-    if (head != kNone) *type = types_[which];
-    return head;
+    std::size_t start = find_start(block, from, to, names_, &which);
+    if (start != kNone) *type = types_[which];
+    return start;
   }
 
  private:
@@ -157,7 +158,7 @@ class EntityPass {
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
              CodePage* page)
       : in_(in), out_(out), options_(options), page_(page), edit_(param, options.entity_types, page),
-        heads_(options.entity_types) {}
+        starts_(options.entity_types) {}
 
   Status run(ConversionCounts* counts);
 
@@ -192,7 +193,7 @@ class EntityPass {
   const ConversionOptions& options_;
   CodePage* page_;
   TextEdit edit_;
-  const HeadSearch heads_;
+  const EntityStartSearch starts_;
   const DrawingEndSearch drawing_end_;
 
   // Of the entity in hand; the memory is kept.
@@ -231,21 +232,21 @@ Status EntityPass::copy_to_entity(Stop* stop) {
     bool ended = in_.input_ended();
     std::size_t whole = ended ? block.size() : whole_lines_end(block);
     LineCount counted;
-    std::size_t counted_to = 0, head_search = 0, end_search = 0, end = kNone;
-    std::size_t entity = heads_.find(block, &head_search, whole, &type_);
+    std::size_t counted_to = 0, start_search = 0, end_search = 0, end = kNone;
+    std::size_t entity = starts_.find(block, &start_search, whole, &type_);
     for (;;) {
       // The end of the drawing is looked for only before the next entity,
       // so that no byte is searched twice.
       if (end == kNone) end = drawing_end_.find(block, &end_search, entity == kNone ? whole : entity);
       if (entity == kNone && end == kNone) break;
       bool at_end = end != kNone;
-      std::size_t head = at_end ? end : entity;
-      add(&counted, count_lines(block.substr(counted_to, head - counted_to)));
-      counted_to = head;
+      std::size_t start = at_end ? end : entity;
+      add(&counted, count_lines(block.substr(counted_to, start - counted_to)));
+      counted_to = start;
       if (counted.lines % 2 == 0) {
-        std::size_t to = at_end ? pair_end(head) : head;
+        std::size_t to = at_end ? pair_end(start) : start;
         if (at_end) {
-          LineCount pair = count_lines(block.substr(head, to - head));
+          LineCount pair = count_lines(block.substr(start, to - start));
           // "EOF" may be the last line of the input, with no line end.
           if (!is_line_end(block[to - 1])) pair = LineCount{2, false};
           add(&counted, pair);
@@ -258,7 +259,7 @@ Status EntityPass::copy_to_entity(Stop* stop) {
       if (at_end) {
         end = kNone;
       } else {
-        entity = heads_.find(block, &head_search, whole, &type_);
+        entity = starts_.find(block, &start_search, whole, &type_);
       }
     }
     add(&counted, count_lines(block.substr(counted_to, whole - counted_to)));
@@ -329,7 +330,7 @@ Status EntityPass::convert_entity() {
   TextPart part = first_part(type_);
   std::size_t end_pair = 0;
   values_.clear();
-  // The head ("  0" / name), then pairs up to one of group code 0.
+  // The start ("  0" / type name), then pairs up to one of group code 0.
   if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return status;
   for (;;) {
     std::size_t pair = at.offset, next = 0;
@@ -365,8 +366,8 @@ Status EntityPass::convert_entity() {
 
 // Writes the entity looked through up to `end_pair`. Of a TEXT entity the
 // coordinates and height are rewritten as numbers even when it is on
-// another layer (the program always did so); an MTEXT or ATTRIB that is
-// not changed is copied as it is.
+// another layer, as trn_Dxf() promises; an MTEXT or ATTRIB that is not
+// changed is copied as it is.
 Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line) {
   if (!on_layer && type_ != EntityType::kText) values_.clear();
   double scale = 1;
@@ -462,7 +463,7 @@ void EntityPass::write_stamp() {
     stamp_time_ = time;
     stamp_line_ = page_->encode(stamp_Text(time));
   }
-  out_.write_line("999");
+  out_.write_line(kCommentLine);
   out_.write_line(stamp_line_);
 }
 
