@@ -8,8 +8,8 @@
 namespace dumol {
 
 int group_code(std::string_view line) {
-  // Only blanks, as codes have always been read here: which lines are
-  // codes decides which values the conversion rewrites.
+  // Blanks only, not tabs: which lines count as codes decides which values
+  // the conversion rewrites.
   line = trim_blanks(line, " ");
   int code = -1;
   auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);

@@ -1,6 +1,5 @@
 // The kinds of text entity a conversion may change, and the choice of them
-// that a request makes. TEXT alone is the default: a drawing converted
-// without a choice comes out as it always has.
+// that a request makes. TEXT alone is the default.
 #ifndef DUMOL_DXF_ENTITY_TYPES_H_
 #define DUMOL_DXF_ENTITY_TYPES_H_
 

@@ -1,6 +1,7 @@
-// The conversion of TEXT entities: a drawing is copied line for line, and
-// the TEXT entities of one layer (or of all) are moved, resized and stamped
-// with a comment on the way.
+// The conversion of text entities: a drawing is copied line for line, and
+// the TEXT entities of one layer (or of all), and its MTEXT and ATTRIB when
+// a request chooses them, are moved, resized and stamped with a comment on
+// the way.
 #ifndef DUMOL_DXF_TRN_DXF_H_
 #define DUMOL_DXF_TRN_DXF_H_
 

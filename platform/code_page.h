@@ -1,7 +1,7 @@
 // The code page of a drawing's text, and the Unicode work done on names.
 //
-// Lines stay bytes everywhere; decoding is needed only to compare layer
-// names and to hand names to the window, and encoding only for the stamp
+// Lines stay bytes everywhere; text is decoded only where it is compared or
+// shown (layer names, the preview's texts), and encoded only for the stamp
 // written into the file.
 //
 // The tables are ICU's on Linux (code_page_icu.cc) and Windows' own on

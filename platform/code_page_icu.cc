@@ -64,8 +64,8 @@ Status CodePage::open(std::string_view name, std::unique_ptr<CodePage>* page) {
 
 std::string CodePage::decode(std::string_view bytes) {
   // Converted a piece at a time: with the escapes, the text may be four
-  // times as long as the bytes, and UnicodeString's own conversion was seen
-  // never to return on such an input (in UTF-32). The offsets of the source
+  // times as long as the bytes, and UnicodeString's own conversion does
+  // not return on such an input (in UTF-32). The offsets of the source
   // bytes tell a backslash of the name from one that starts an escape.
   UConverter* const converter = converter_->converter;
   ucnv_reset(converter);

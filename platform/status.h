@@ -1,5 +1,5 @@
-// The one error type of the drawing-file library: either success, or a
-// failure carrying a message for the user (UTF-8, worded in Japanese).
+// The one error type of the libraries: either success, or a failure
+// carrying a message for the user (UTF-8, worded in Japanese).
 #ifndef DUMOL_PLATFORM_STATUS_H_
 #define DUMOL_PLATFORM_STATUS_H_
 
