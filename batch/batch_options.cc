@@ -99,7 +99,7 @@ Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* o
 
 EnteredRequest batch_request(const BatchOptions& options, const std::string& input, const std::string& output) {
   return EnteredRequest{input, output, options.layer, options.move_x, options.move_y, options.height,
-                    options.fixed_size};
+                        options.fixed_size};
 }
 
 std::string file_name_of(const std::string& path) {

@@ -25,8 +25,8 @@ TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
 TEST(BatchOptions, ReadsEveryOption) {
   BatchOptions options;
   Status parsed = parse_batch_options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
-                                   "--encoding", "ANSI_1252", "--output-dir", "out", "--entity-types=attrib,TEXT", "a.dxf", "--",
-                                   "--b.dxf"},
+                                       "--encoding", "ANSI_1252", "--output-dir", "out", "--entity-types=attrib,TEXT",
+                                       "a.dxf", "--", "--b.dxf"},
                                       &options);
   ASSERT_TRUE(parsed.ok()) << parsed.message();
   EXPECT_EQ(options.mode, BatchOptions::Mode::kConvertToFolder);
@@ -61,7 +61,7 @@ TEST(BatchOptions, BadUsageIsRefused) {
   };
   for (const auto& args : cases) {
     BatchOptions options;
-      const Status parsed = parse_batch_options(args, &options);
+    const Status parsed = parse_batch_options(args, &options);
     EXPECT_FALSE(parsed.ok()) << ::testing::PrintToString(args);
     EXPECT_FALSE(parsed.message().empty());
   }
