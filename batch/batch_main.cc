@@ -11,6 +11,7 @@
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
 #include "picture/drawing_geometry.h"
+#include "picture/messages.h"
 #include "picture/svg_writer.h"
 #include "picture/text_plan.h"
 #include "platform/output_file.h"
@@ -65,7 +66,7 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
     std::cerr << status.message() << '\n';
     return kFailed;
   }
-  std::cout << input << " → " << options.preview << ": " << plan_caption(plan) << '\n';
+  std::cout << input << " → " << options.preview << ": " << msg_would_change(plan) << '\n';
   for (const std::string& note : geometry.notes) std::cout << note << '\n';
   return kOk;
 }

@@ -6,43 +6,9 @@
 namespace dumol {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-// A line of MTEXT takes 5/3 of the text height, as CAD programs space them.
-constexpr double kLineSpacing = 5.0 / 3.0;
 // How far apart two values may be, in widths of the core, and still belong
 // to one drawing (see fit_box()).
 constexpr double kGapFactor = 1000;
-
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-}  // namespace
-
-TextSize measure_text(const std::string& text) {
-  TextSize size;
-  double line = 0;
-  int characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
-      size.width = std::max(size.width, line);
-      line = 0;
-      characters = 0;
-      ++size.lines;
-      continue;
-    }
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte of UTF-8
-    size.longest = std::max(size.longest, ++characters);
-    // Three- and four-byte characters are the wide ones (CJK, kana), but for
-    // the half-width katakana (EF BD A1 to EF BE 9F).
-    bool half_kana = c == 0xEF && i + 1 < text.size() &&
-                     (static_cast<unsigned char>(text[i + 1]) == 0xBD || static_cast<unsigned char>(text[i + 1]) == 0xBE);
-    line += c >= 0xE0 && !half_kana ? 1.0 : 0.6;
-  }
-  size.width = std::max(size.width, line);
-  return size;
-}
-
-namespace {
 
 // The value at `fraction` of the sorted `values`.
 double percentile(const std::vector<double>& sorted, double fraction) {
@@ -65,20 +31,6 @@ void fit_axis(std::vector<double>& values, double* low, double* high) {
 
 }  // namespace
 
-void Box::add(Vec2 p) {
-  if (!finite(p)) return;
-  min_x = std::min(min_x, p.x);
-  min_y = std::min(min_y, p.y);
-  max_x = std::max(max_x, p.x);
-  max_y = std::max(max_y, p.y);
-}
-
-void Box::add(const Box& other) {
-  if (other.empty()) return;
-  add(Vec2{other.min_x, other.min_y});
-  add(Vec2{other.max_x, other.max_y});
-}
-
 Vec2 DrawArc::at(double t) const { return center + std::cos(t) * u + std::sin(t) * v; }
 
 Box DrawArc::box() const {
@@ -91,77 +43,6 @@ Box DrawArc::box() const {
   for (double axis : {std::atan2(v.x, u.x), std::atan2(v.y, u.y)}) {
     double t = axis + kPi * std::ceil((start - axis) / kPi);
     for (int i = 0; i < 3 && t <= end; ++i, t += kPi) box.add(at(t));
-  }
-  return box;
-}
-
-bool drawable(const TextPlace& place) {
-  return finite(place.at) && place.height > 0 && std::isfinite(place.height) && std::isfinite(place.rotation) &&
-         std::isfinite(place.width_factor) && std::isfinite(place.fit_width);
-}
-
-namespace {
-
-// How far a block `size` wide (or high) starts before the aligned point:
-// none at the start, half of it at the centre, all of it at the end.
-double aligned_start(double size, bool at_start, bool at_centre) { return at_start ? 0 : at_centre ? -size / 2 : -size; }
-
-// The left and bottom edges of a vertical text's block of columns, in
-// text heights.
-Vec2 stacked_corner(const TextPlace& place, int columns, int longest) {
-  const double width = columns * kStackedColumn, height = longest * kStackedPitch;
-  return {aligned_start(width, place.halign == HAlign::kLeft, place.halign == HAlign::kCenter),
-          aligned_start(height, place.valign == VAlign::kBottom || place.valign == VAlign::kBaseline,
-                        place.valign == VAlign::kMiddle)};
-}
-
-}  // namespace
-
-std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text) {
-  const TextSize size = measure_text(text);
-  const int columns = size.lines, longest = size.longest;
-  const Vec2 corner = stacked_corner(place, columns, longest);
-  const double top = corner.y + longest * kStackedPitch;
-  std::vector<StackedCharacter> characters;
-  int column = 0, row = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++column;
-      row = 0;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    const Vec2 centre{corner.x + (columns - column - 0.5) * kStackedColumn, top - (row + 0.5) * kStackedPitch};
-    characters.push_back({text.substr(i, end - i), centre});
-    ++row;
-    i = end - 1;
-  }
-  return characters;
-}
-
-Box estimated_text_box(const TextPlace& place, TextSize size) {
-  const double h = place.height;
-  double width = 0, total = 0, left = 0, bottom = 0;
-  if (place.vertical) {
-    const Vec2 corner = stacked_corner(place, size.lines, size.longest);
-    width = size.lines * kStackedColumn * h;
-    total = size.longest * kStackedPitch * h;
-    left = corner.x * h;
-    bottom = corner.y * h;
-  } else {
-    width = place.fit_width > 0 ? place.fit_width : size.width * h * place.width_factor;
-    total = h * (1 + (size.lines - 1) * kLineSpacing);
-    left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCenter);
-    bottom = place.valign == VAlign::kTop ? -total : place.valign == VAlign::kMiddle ? -total / 2 : 0;
-  }
-  double c = std::cos(place.rotation), s = std::sin(place.rotation);
-  double mirror = place.mirrored ? -1 : 1;
-  Box box;
-  for (double x : {left, left + width}) {
-    for (double y : {bottom, bottom + total}) {
-      box.add(place.at + Vec2{x * c - mirror * y * s, x * s + mirror * y * c});
-    }
   }
   return box;
 }

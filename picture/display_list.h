@@ -15,36 +15,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "picture/plane.h"
+#include "picture/text_place.h"
+
 namespace dumol {
-
-struct Vec2 {
-  double x = 0;
-  double y = 0;
-};
-
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(double s, Vec2 a) { return {s * a.x, s * a.y}; }
-
-// An axis-aligned box; empty until something is added.
-struct Box {
-  double min_x = std::numeric_limits<double>::infinity();
-  double min_y = std::numeric_limits<double>::infinity();
-  double max_x = -std::numeric_limits<double>::infinity();
-  double max_y = -std::numeric_limits<double>::infinity();
-
-  bool empty() const { return !(min_x <= max_x && min_y <= max_y); }
-  // Adds `p` unless a coordinate is infinite or NaN.
-  void add(Vec2 p);
-  void add(const Box& other);
-  bool intersects(const Box& other) const {
-    return min_x <= other.max_x && other.min_x <= max_x && min_y <= other.max_y && other.min_y <= max_y;
-  }
-};
 
 // A polyline or a filled area: points [first, first + count) of
 // DisplayList::points().
@@ -72,74 +49,15 @@ struct DrawArc {
   Box box() const;  // the arc's exact extent
 };
 
-// Where and how a line of text stands, in world coordinates.
-enum class HAlign : std::uint8_t { kLeft, kCenter, kRight };
-enum class VAlign : std::uint8_t { kBaseline, kBottom, kMiddle, kTop };
-
-struct TextPlace {
-  Vec2 at;                 // the point the alignment refers to
-  double height = 0;       // cap height, world units
-  double rotation = 0;     // radians, counter-clockwise from +X
-  double width_factor = 1;
-  double fit_width = 0;    // > 0: the text is stretched to this width (aligned and fit text)
-  bool mirrored = false;   // the glyphs' up is against the direction's left (mirrored text)
-  // Characters stacked top to bottom, lines as columns from right to left
-  // (an MTEXT drawn top to bottom); see stacked_characters().
-  bool vertical = false;
-  HAlign halign = HAlign::kLeft;
-  VAlign valign = VAlign::kBaseline;
-};
-
-// Whether a text at `place` can be drawn: every number finite, the height
-// above zero.
-bool drawable(const TextPlace& place);
-
-// A text. Lines of an MTEXT are separated by '\n'. `source` is the index of
-// the TEXT entity (see TextSources) a request may change, or -1.
+// A text. Lines of an MTEXT are separated by '\n'. `source` is the index
+// of the text entity a request may change (an entry of
+// DrawingGeometry::texts), or -1.
 struct DrawText {
   TextPlace place;
   std::string text;  // UTF-8
   std::uint32_t rgb = 0xFFFFFF;
   std::int32_t source = -1;
 };
-
-// One character of a vertical text: its UTF-8, and the centre of its cell
-// in the text's own frame, in text heights (x along the text's direction,
-// y up, the place's point at the origin).
-struct StackedCharacter {
-  std::string text;
-  Vec2 centre;
-};
-
-// Each cell of a vertical text is this many text heights high (the font's
-// size, about that of a full-width character), and a column is
-// kStackedColumn wide.
-constexpr double kStackedPitch = 1.4;
-constexpr double kStackedColumn = 5.0 / 3.0;
-
-// The characters of `text` (UTF-8, lines separated by '\n') as a text
-// drawn top to bottom stacks them: the first line is the right column, and
-// the block of columns is aligned by place.halign and place.valign (left,
-// centre, right; top, middle, bottom).
-std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text);
-
-// The size of a text, estimated from its characters: its widest line in
-// text heights at width factor 1 (wide characters, CJK, counting about
-// twice as much as others), its number of lines (the columns of a vertical
-// text), and the characters of its longest line.
-struct TextSize {
-  double width = 0;
-  int lines = 1;
-  int longest = 0;
-};
-TextSize measure_text(const std::string& text);
-
-// A rough extent of a text, used for the drawing's extents and for culling:
-// the box of a text of `size` at `place`.
-Box estimated_text_box(const TextPlace& place, TextSize size);
-inline Box estimated_text_box(const TextPlace& place, const std::string& text) {
-  return estimated_text_box(place, measure_text(text));
-}
 
 class DisplayList {
  public:

@@ -5,12 +5,12 @@
 #include <unordered_map>
 
 #include "dxf/dxf_format.h"
+#include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "picture/drawing_colors.h"
+#include "picture/messages.h"
 
 namespace dumol {
-
-const char kMsgAbandoned[] = "読み込みを中止しました。";
 
 namespace {
 
@@ -101,7 +101,7 @@ Status GeometryReader::run() {
     }
     int code = group_code(line);
     if (in_.at_end()) {
-      geometry_->notes.push_back(end_of_input(in_, "グループコードの後に値の行がありません。").message());
+      geometry_->notes.push_back(end_of_input(in_, kMsgCodeWithoutValue).message());
       break;
     }
     status = read_line(&line);
@@ -114,11 +114,11 @@ Status GeometryReader::run() {
   end_entity();
   painter_.finish();
   if (!behind_marker_) geometry_->header = head_.header();
-  if (!behind_marker_) geometry_->notes.push_back(in_.name() + " に ENTITIES セクションがありません。");
+  if (!behind_marker_) geometry_->notes.push_back(msg_nothing_to_show(in_.name()));
   if (geometry_->texts.size() < geometry_->text_entities()) {
-    geometry_->notes.push_back("文字の図形が多すぎるため、一部は変更の強調を表示していません。");
+    geometry_->notes.push_back(kMsgTooManyTexts);
   }
-  if (geometry_->list.thinned()) geometry_->notes.push_back("図形が多すぎるため、間引いて表示しています。");
+  if (geometry_->list.thinned()) geometry_->notes.push_back(kMsgThinnedOut);
   for (const std::string& note : tables_.notes()) geometry_->notes.push_back(note);
   return Status();
 }
@@ -137,7 +137,7 @@ void GeometryReader::take(int code, std::string_view value) {
     if (entity_.layer.empty()) entity_.layer = value;
     layer_lines_ += value;
     layer_lines_ += '\n';
-  } else if (code == 1 || code == 3) {
+  } else if (code == kGroupText || code == kGroupTextMore) {
     if (entity_.text.size() < kMaxEntityText) entity_.text += value;
   } else if (code == kGroupName && entity_.name.empty()) {
     entity_.name = value;
@@ -165,7 +165,7 @@ void GeometryReader::end_entity() {
     block_ = nullptr;
   } else if (section_ == Section::kBlocks && block_ != nullptr) {
     tables_.add_to_block(block_, entity_);
-  } else if (section_ == Section::kEntities && entity_.number(67) != 1) {
+  } else if (section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1) {
     painter_.paint(entity_);
   }
   entity_.clear();
@@ -174,9 +174,9 @@ void GeometryReader::end_entity() {
 
 void GeometryReader::layer_entry() {
   DrawingTables::Layer layer;
-  double aci = entity_.number(62, 7);
-  int flags = group_int(entity_.number(70));
-  layer.rgb = entity_.has(420) ? static_cast<std::uint32_t>(group_int(entity_.number(420))) & 0xFFFFFF
+  double aci = entity_.number(kGroupColourIndex, 7);
+  int flags = group_int(entity_.number(kGroupFlags));
+  layer.rgb = entity_.has(kGroupTrueColour) ? static_cast<std::uint32_t>(group_int(entity_.number(kGroupTrueColour))) & 0xFFFFFF
                                : aci_rgb(group_int(aci));
   layer.frozen = (flags & 1) != 0;
   layer.visible = !layer.frozen && !(aci < 0);
@@ -194,7 +194,7 @@ void GeometryReader::text_source(EntityType type) {
   // A drawing with its blocks behind the entities is odd, but the
   // conversion changes text there too.
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
-  const bool in_model = section_ == Section::kEntities && entity_.number(67) != 1;
+  const bool in_model = section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1;
   if (geometry_->texts.size() >= kMaxTextSources) {
     if (in_model) painter_.paint(entity_);
     return;
@@ -204,8 +204,8 @@ void GeometryReader::text_source(EntityType type) {
   source.fields = TextFields::of(entity_);
   source.to_world = text_to_plan(entity_);
   source.layers = known->second;
-  const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(70)) & 1) != 0;
-  source.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(60) != 1 && !invisible_attribute;
+  const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
+  source.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(kGroupInvisible) != 1 && !invisible_attribute;
   geometry_->texts.push_back(source);
   if (in_model) painter_.paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));
 }

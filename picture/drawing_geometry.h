@@ -23,6 +23,8 @@
 #include "dxf/line_reader.h"
 #include "picture/display_list.h"
 #include "picture/entity_painter.h"
+#include "picture/entity_text.h"
+#include "picture/plane.h"
 #include "platform/code_page.h"
 #include "platform/status.h"
 
@@ -75,11 +77,10 @@ struct GeometryOptions {
   // Entities that block references may draw at most (see PaintContext).
   std::size_t insert_work = kInsertWork;
   // Called now and then with the number of bytes read so far; returning
-  // false abandons the reading, which then fails with kMsgAbandoned.
+  // false abandons the reading, which then fails with kMsgAbandoned (see
+  // messages.h).
   std::function<bool(std::uint64_t)> progress;
 };
-
-extern const char kMsgAbandoned[];  // "読み込みを中止しました。"
 
 // Reads the drawing `path` into `*geometry`. Fails only when the file cannot
 // be opened or read, is a binary drawing, or the reading is abandoned.

@@ -10,11 +10,14 @@
 #include "dxf/dxf_format.h"
 #include "dxf/numeric_text.h"
 #include "dxf/test_util.h"
+#include "picture/messages.h"
+#include "picture/test_util.h"
 #include "picture/text_plan.h"
 
 namespace dumol {
 namespace {
 
+using testing::expect_point;
 using testing::memory_reader;
 using Lines = std::vector<std::string>;
 
@@ -62,13 +65,6 @@ DrawingGeometry read(const std::string& bytes, GeometryOptions options = {}) {
 std::vector<Vec2> path_points(const DisplayList& list, std::size_t i) {
   const DrawPath& path = list.paths()[i];
   return std::vector<Vec2>(list.points().begin() + path.first, list.points().begin() + path.first + path.count);
-}
-
-constexpr double kPi = 3.14159265358979323846;
-
-void expect_point(Vec2 p, double x, double y) {
-  EXPECT_NEAR(p.x, x, 1e-9);
-  EXPECT_NEAR(p.y, y, 1e-9);
 }
 
 TEST(DrawingGeometryTest, LayersDecideColourAndVisibility) {

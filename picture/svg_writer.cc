@@ -4,19 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dxf/messages.h"
+#include "picture/messages.h"
+#include "picture/picture_style.h"
 
 namespace dumol {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kPictureWidth = 1200;  // pixels, the height follows the drawing's shape
 constexpr int kArcSegmentsPerTurn = 96;
-// The em of a font is about 1.4 of its capital letters' height, which is
-// what a drawing's text height measures.
-constexpr double kFontPerHeight = 1.4;
-constexpr char kBackground[] = "#1e1e1e";
-constexpr char kHighlight[] = "#ffd400";
 
 std::string number(double value) {
   char buffer[32];
@@ -31,7 +26,7 @@ std::string exact(double value) {
   return buffer;
 }
 
-std::string color(std::uint32_t rgb) {
+std::string colour(std::uint32_t rgb) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "#%06x", rgb & 0xFFFFFF);
   return buffer;
@@ -73,7 +68,7 @@ void path_element(std::string* out, const std::vector<Vec2>& points, std::size_t
   // A single point is drawn as a dot: a line of no length with round caps.
   if (count == 1) *out += " l0 0";
   if (closed) *out += " Z";
-  *out += "\" stroke=\"" + color(rgb) + "\" fill=\"" + (filled ? color(rgb) : "none") + "\"/>\n";
+  *out += "\" stroke=\"" + colour(rgb) + "\" fill=\"" + (filled ? colour(rgb) : "none") + "\"/>\n";
 }
 
 const char* anchor(HAlign align) {
@@ -118,7 +113,7 @@ void text_element(std::string* out, const TextPlace& place, const std::string& t
   std::size_t start = 0, line = 0;
   do {
     std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string dy = line == 0 ? "0" : number(place.height * 5 / 3);
+    std::string dy = line == 0 ? "0" : number(place.height * kLineSpacing);
     *out += "<tspan x=\"0\" dy=\"" + dy + "\">" + escaped(text.substr(start, end - start)) + "</tspan>";
     start = end + 1;
     ++line;
@@ -148,19 +143,18 @@ void changed_text(std::string* out, const DrawText& text, const TextSource& sour
   }
   if (moved) *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
   *out += ">\n";
-  text_element(out, text.place, text.text, color(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
+  text_element(out, text.place, text.text, colour(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
   const TextPlace& place = plan.moved[i];
   if (moved && drawable(place) && drawable(text.place)) {
     *out += "<path d=\"M" + number(text.place.at.x) + " " + number(text.place.at.y) + " L" + number(place.at.x) +
-            " " + number(place.at.y) + "\" stroke=\"" + kHighlight + "\" stroke-dasharray=\"4 3\" opacity=\"0.6\"/>\n";
-    text_element(out, place, text.text, kHighlight, " font-weight=\"bold\"");
+            " " + number(place.at.y) + "\" stroke=\"" + colour(kHighlightRgb) +
+            "\" stroke-dasharray=\"4 3\" opacity=\"0.6\"/>\n";
+    text_element(out, place, text.text, colour(kHighlightRgb), " font-weight=\"bold\"");
   }
   *out += "</g>\n";
 }
 
 }  // namespace
-
-std::string plan_caption(const TextPlan& plan) { return msg_would_change(plan.counts, plan.types); }
 
 std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title) {
   const DisplayList& list = geometry.list;
@@ -184,9 +178,9 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
          number(pixels_high + caption_height) + "\" data-extents=\"" + box_attribute(list.extents()) +
          "\" data-geometry-extents=\"" + box_attribute(list.geometry_extents()) + "\">\n";
   out += "<title>" + escaped(title) + "</title>\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(kBackground) + "\"/>\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + colour(kBackgroundRgb) + "\"/>\n";
   out += "<g font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">\n";
-  out += "<text x=\"8\" y=\"20\">" + escaped(plan_caption(plan)) + "</text>\n";
+  out += "<text x=\"8\" y=\"20\">" + escaped(msg_would_change(plan)) + "</text>\n";
   for (std::size_t i = 0; i < geometry.notes.size(); ++i) {
     out += "<text x=\"8\" y=\"" + number(20 + 24.0 * static_cast<double>(i + 1)) + "\">" +
            escaped(geometry.notes[i]) + "</text>\n";
@@ -206,7 +200,7 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
     if (text.source >= 0 && static_cast<std::size_t>(text.source) < plan.changed.size()) {
       changed_text(&out, text, geometry.texts[static_cast<std::size_t>(text.source)], plan);
     } else {
-      text_element(&out, text.place, text.text, color(text.rgb), "");
+      text_element(&out, text.place, text.text, colour(text.rgb), "");
     }
   }
   out += "</g>\n</svg>\n</svg>\n";

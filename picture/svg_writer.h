@@ -1,7 +1,8 @@
 // The preview as a standalone SVG picture: the model space on a dark
 // background in the drawing's colours, the text entities a request changes
 // drawn faintly where they are and highlighted where they go, and a caption
-// with the counts and the notes of the reading.
+// with the counts (msg_would_change() of messages.h) and the notes of the
+// reading.
 //
 // For scripts and tests, the picture carries the numbers it was drawn from:
 // the root element has data-extents and data-geometry-extents ("min_x min_y
@@ -19,11 +20,6 @@
 #include "picture/text_plan.h"
 
 namespace dumol {
-
-// The counts of the plan's types as the caption and the window's status
-// line say them: "TEXT 12 個のうち 3 個を変更します。", or with MTEXT chosen
-// too "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。"
-std::string plan_caption(const TextPlan& plan);
 
 // The SVG document (UTF-8) of `geometry` under `plan`, titled `title`.
 std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title);

@@ -1,0 +1,28 @@
+#include "picture/drawing_index.h"
+
+namespace dumol {
+
+DrawingIndex index_drawing(const DrawingGeometry& geometry) {
+  const DisplayList& list = geometry.list;
+  DrawingIndex index;
+  index.path_boxes.reserve(list.paths().size());
+  for (const DrawPath& path : list.paths()) {
+    Box box;
+    for (std::uint32_t i = 0; i < path.count; ++i) box.add(list.points()[path.first + i]);
+    index.path_boxes.push_back(box);
+  }
+  index.text_boxes.reserve(list.texts().size());
+  index.text_sizes.reserve(list.texts().size());
+  for (const DrawText& text : list.texts()) {
+    if (text.source >= 0) {
+      index.sourced.push_back({static_cast<std::uint32_t>(index.text_sizes.size()),
+                               static_cast<std::uint32_t>(text.source), text.place.at});
+    }
+    index.text_sizes.push_back(measure_text(text.text));
+    index.text_boxes.push_back(estimated_text_box(text.place, index.text_sizes.back()));
+  }
+  index.fit = list.fit_extents();
+  return index;
+}
+
+}  // namespace dumol

@@ -1,0 +1,59 @@
+// The layers and blocks of a drawing as the picture keeps them, and what a
+// picture of it met that it could not show.
+#ifndef DUMOL_PICTURE_DRAWING_TABLES_H_
+#define DUMOL_PICTURE_DRAWING_TABLES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "picture/entity_data.h"
+#include "picture/plane.h"
+
+namespace dumol {
+
+// Layer and block names compare without regard to ASCII case, as CAD
+// programs do.
+bool same_name(std::string_view a, std::string_view b);
+
+class DrawingTables {
+ public:
+  struct Layer {
+    std::uint32_t rgb = 0xFFFFFF;
+    bool visible = true;  // neither frozen nor off
+    bool frozen = false;
+  };
+  struct Block {
+    Vec2 base;
+    std::vector<RawEntity> entities;
+  };
+
+  void add_layer(std::string_view name, const Layer& layer);
+  // The layer `name`; a layer the table does not declare is white and shown.
+  const Layer& layer(std::string_view name) const;
+  // The block `name`, created empty when new; null when the memory for
+  // blocks is used up (a note says so).
+  Block* define_block(std::string_view name);
+  const Block* block(std::string_view name) const;
+  // Adds `entity` to `block`, unless the memory for blocks is used up.
+  void add_to_block(Block* block, const RawEntity& entity);
+
+  // Notes for the user (see messages.h), each once.
+  void note(const std::string& text);
+  const std::vector<std::string>& notes() const { return notes_; }
+
+  static constexpr std::size_t kBlockBudget = std::size_t{128} << 20;
+
+ private:
+  std::unordered_map<std::string, Layer> layers_;
+  std::unordered_map<std::string, Block> blocks_;
+  std::size_t block_bytes_ = 0;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_PICTURE_DRAWING_TABLES_H_

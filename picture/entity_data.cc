@@ -1,0 +1,45 @@
+#include "picture/entity_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dumol {
+
+void RawEntity::clear() {
+  type.clear();
+  layer.clear();
+  text.clear();
+  name.clear();
+  numbers.clear();
+}
+
+double RawEntity::number(int code, double fallback) const {
+  for (const auto& [c, value] : numbers) {
+    if (c == code) return value;
+  }
+  return fallback;
+}
+
+bool RawEntity::has(int code) const {
+  return std::any_of(numbers.begin(), numbers.end(), [code](const auto& pair) { return pair.first == code; });
+}
+
+std::size_t RawEntity::bytes() const {
+  return sizeof(RawEntity) + type.size() + layer.size() + text.size() + name.size() +
+         numbers.size() * sizeof(numbers[0]);
+}
+
+bool RawEntity::numeric_code(int code) {
+  return (code >= 10 && code <= 99) || (code >= 210 && code <= 239) || (code >= 420 && code <= 429);
+}
+
+int group_int(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+Affine object_to_plan(const RawEntity& e) {
+  return ocs_to_plan(e.number(210, 0), e.number(220, 0), e.number(230, 1), e.number(38, e.number(30)));
+}
+
+}  // namespace dumol

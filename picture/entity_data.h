@@ -1,0 +1,77 @@
+// One entity of a drawing as the picture reads it, and the reading of its
+// groups. Groups that any entity may carry (colour, visibility, space)
+// have names here, beside those of dxf_format.h; the geometry of each
+// entity type is read by number, as the format's reference lists it.
+#ifndef DUMOL_PICTURE_ENTITY_DATA_H_
+#define DUMOL_PICTURE_ENTITY_DATA_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture/plane.h"
+
+namespace dumol {
+
+constexpr int kGroupInvisible = 60;     // 1: the entity is not shown
+constexpr int kGroupColourIndex = 62;   // ACI, see drawing_colours.h
+constexpr int kGroupPaperSpace = 67;    // 1: the entity is in paper space
+constexpr int kGroupFlags = 70;         // the entity's or table entry's bit flags
+constexpr int kGroupTrueColour = 420;   // 0xRRGGBB, before the colour index
+
+// One entity as read: its type, the string groups a picture needs and every
+// numeric group in file order (a polyline's vertices are a run of 10/20/42
+// groups). Kept whole for the entities of blocks, which are drawn once for
+// each reference.
+struct RawEntity {
+  std::string type;
+  std::string layer;  // the value line of the first group 8
+  std::string text;   // group 3 values, then group 1 (TEXT, MTEXT, ATTRIB)
+  std::string name;   // group 2: a block's name
+  std::vector<std::pair<std::int16_t, double>> numbers;
+
+  void clear();
+  // The first value of group `code`, or `fallback`.
+  double number(int code, double fallback = 0) const;
+  bool has(int code) const;
+  std::size_t bytes() const;
+  // Whether group `code` holds numbers worth keeping.
+  static bool numeric_code(int code);
+};
+
+// An integer group's value as read (a double), clamped to +-1e9 so that
+// huge values cannot overflow; NaN gives 0.
+int group_int(double value);
+
+// The plan view of the object coordinate system of `entity`: its extrusion
+// (210/220/230) and elevation (38, else the Z of its point, 30).
+Affine object_to_plan(const RawEntity& entity);
+
+// Walks the numeric groups of an entity in order.
+class GroupCursor {
+ public:
+  explicit GroupCursor(const RawEntity& e) : numbers_(e.numbers) {}
+  // The value of the next group `code`, skipping others; `fallback` (and
+  // the cursor at the end) when there is none.
+  double next(int code, double fallback = 0) {
+    while (at_ < numbers_.size() && numbers_[at_].first != code) ++at_;
+    return at_ < numbers_.size() ? numbers_[at_++].second : fallback;
+  }
+  // The value of group `code` when it is the very next group.
+  bool next_is(int code, double* value) {
+    if (at_ >= numbers_.size() || numbers_[at_].first != code) return false;
+    *value = numbers_[at_++].second;
+    return true;
+  }
+  bool done() const { return at_ >= numbers_.size(); }
+
+ private:
+  const std::vector<std::pair<std::int16_t, double>>& numbers_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_PICTURE_ENTITY_DATA_H_

@@ -1,0 +1,22 @@
+#include "picture/messages.h"
+
+#include "dxf/messages.h"
+#include "picture/text_plan.h"
+
+namespace dumol {
+
+const char kMsgAbandoned[] = "読み込みを中止しました。";
+
+const char kMsgTooManyTexts[] = "文字の図形が多すぎるため、一部は変更の強調を表示していません。";
+const char kMsgThinnedOut[] = "図形が多すぎるため、間引いて表示しています。";
+const char kMsgUndefinedBlock[] = "定義されていないブロックの参照があります（表示していません）。";
+const char kMsgBlockInsertsItself[] = "自分自身を挿入しているブロックがあります（その挿入は表示していません）。";
+const char kMsgBlocksTooDeep[] = "入れ子が深すぎるブロックがあります（その奥は表示していません）。";
+const char kMsgTooManyInserts[] = "ブロックの挿入が多すぎるため、一部を表示していません。";
+const char kMsgBlocksTooLarge[] = "ブロックの定義が大きすぎるため、一部のブロックを表示していません。";
+
+std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
+
+std::string msg_would_change(const TextPlan& plan) { return msg_would_change(plan.counts, plan.types); }
+
+}  // namespace dumol

@@ -1,0 +1,39 @@
+// Every message the picture gives the user (UTF-8, worded in Japanese), in
+// one place beside those of the drawing-file library (dxf/messages.h): the
+// notes on what a reading could not show, and the caption of a plan.
+#ifndef DUMOL_PICTURE_MESSAGES_H_
+#define DUMOL_PICTURE_MESSAGES_H_
+
+#include <string>
+#include <string_view>
+
+namespace dumol {
+
+struct TextPlan;
+
+// The reading stopped because the user chose another file or closed the
+// preview.
+extern const char kMsgAbandoned[];  // "読み込みを中止しました。"
+
+// Notes on a drawing that was read but could not be shown whole.
+extern const char kMsgTooManyTexts[];     // "文字の図形が多すぎるため、一部は変更の強調を表示していません。"
+extern const char kMsgThinnedOut[];       // "図形が多すぎるため、間引いて表示しています。"
+extern const char kMsgUndefinedBlock[];   // "定義されていないブロックの参照があります（表示していません）。"
+extern const char kMsgBlockInsertsItself[];  // "自分自身を挿入しているブロックがあります（その挿入は表示していません）。"
+extern const char kMsgBlocksTooDeep[];    // "入れ子が深すぎるブロックがあります（その奥は表示していません）。"
+extern const char kMsgTooManyInserts[];   // "ブロックの挿入が多すぎるため、一部を表示していません。"
+extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きすぎるため、一部のブロックを表示していません。"
+
+// "<file> に ENTITIES セクションがありません。": a drawing the picture shows
+// nothing of.
+std::string msg_nothing_to_show(std::string_view file);
+
+// The counts of the plan's types as the caption and the window's status
+// line say them (see msg_would_change() of dxf/messages.h):
+// "TEXT 12 個のうち 3 個を変更します。", or with MTEXT chosen too
+// "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。"
+std::string msg_would_change(const TextPlan& plan);
+
+}  // namespace dumol
+
+#endif  // DUMOL_PICTURE_MESSAGES_H_

@@ -1,0 +1,168 @@
+#include "ui/preview_canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ui/picture_painting.h"
+
+namespace dumol {
+namespace {
+
+// A drawing of fewer primitives than this is painted at once, on the
+// window's thread: it takes less than a frame.
+constexpr std::size_t kPaintedAtOnce = 20000;
+
+}  // namespace
+
+PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
+  setMinimumSize(200, 150);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+}
+
+void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index,
+                                const TextPlan* plan) {
+  geometry_ = std::move(geometry);
+  index_ = std::make_shared<const DrawingIndex>(std::move(index));
+  plan_ = plan;
+  base_valid_ = false;
+  fit();
+}
+
+void PreviewCanvas::set_plan(const TextPlan* plan) {
+  plan_ = plan;
+  update();
+}
+
+void PreviewCanvas::fit() {
+  Box box = index_ ? index_->fit : Box();
+  if (box.empty()) box = Box{-1, -1, 1, 1};
+  double width = std::max(box.max_x - box.min_x, 1e-9), height = std::max(box.max_y - box.min_y, 1e-9);
+  // A margin of 5 % on each side.
+  scale_ = 0.9 * std::min(this->width() / width, this->height() / height);
+  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
+  centre_ = {(box.min_x + box.max_x) / 2, (box.min_y + box.max_y) / 2};
+  fitted_ = true;
+  update();
+}
+
+void PreviewCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fitted_) fit();
+}
+
+void PreviewCanvas::wheelEvent(QWheelEvent* event) {
+  // Zoom around the cursor: the world point under it stays under it.
+  const QPointF at = event->position();
+  const Vec2 before = view().to_world(at);
+  const double factor = std::pow(1.2, event->angleDelta().y() / 120.0);
+  scale_ = std::clamp(scale_ * factor, 1e-300, 1e300);
+  const Vec2 after = view().to_world(at);
+  centre_ = centre_ + (before - after);
+  fitted_ = false;
+  update();
+}
+
+void PreviewCanvas::mousePressEvent(QMouseEvent* event) { drag_from_ = event->position(); }
+
+void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) return;
+  const QPointF moved = event->position() - drag_from_;
+  drag_from_ = event->position();
+  centre_ = centre_ - Vec2{moved.x() / scale_, -moved.y() / scale_};
+  fitted_ = false;
+  update();
+}
+
+BaseView PreviewCanvas::wanted_base() const {
+  BaseView base{view(), devicePixelRatioF(), {}};
+  if (plan_ != nullptr) base.changed = plan_->changed;
+  return base;
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!geometry_) {
+    painter.fillRect(rect(), kBackground);
+    return;
+  }
+  refresh_base();
+  draw_base(painter);
+  paint_moved(painter, view().visible());
+}
+
+void PreviewCanvas::refresh_base() {
+  BaseView wanted = wanted_base();
+  if (base_valid_ && base_view_ == wanted) return;
+  const DisplayList& list = geometry_->list;
+  if (list.paths().size() + list.arcs().size() + list.texts().size() >= kPaintedAtOnce) {
+    start_painting(wanted);
+    return;
+  }
+  base_ = paint_base_picture(*geometry_, *index_, wanted);
+  base_view_ = std::move(wanted);
+  base_valid_ = true;
+}
+
+// One image is painted at a time; when it is done, a paint of the widget
+// asks for the next if the view has changed meanwhile. An image of a
+// drawing no longer shown is dropped.
+void PreviewCanvas::start_painting(const BaseView& wanted) {
+  painter_.start(geometry_, index_, wanted, this, [this](BackgroundPainter::Painting& painting) {
+    if (painting.geometry == geometry_) {
+      base_ = std::move(painting.image);
+      base_view_ = std::move(painting.base);
+      base_valid_ = true;
+    }
+    update();
+  });
+}
+
+void PreviewCanvas::draw_base(QPainter& painter) const {
+  const CanvasView& from = base_view_.view;
+  const CanvasView to = view();
+  if (base_valid_ && from == to) {
+    painter.drawImage(QPointF(0, 0), base_);
+    return;
+  }
+  painter.fillRect(rect(), kBackground);
+  if (!base_valid_) return;
+  // The world point at the image's middle goes where the current view shows
+  // it, and the image is scaled by the change of zoom.
+  const double zoom = to.scale / from.scale;
+  painter.save();
+  painter.translate(to.to_screen(from.centre));
+  painter.scale(zoom, zoom);
+  painter.drawImage(QPointF(-from.size.width() / 2.0, -from.size.height() / 2.0), base_);
+  painter.restore();
+}
+
+void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
+  if (plan_ == nullptr) return;
+  const CanvasView view = this->view();
+  const QFont font = drawing_font();
+  const std::uint32_t highlight = kHighlight.rgba(), lead = (highlight & 0xFFFFFF) | 0x8C000000;
+  StrokeBatch strokes;
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (const SourcedText& sourced : index_->sourced) {
+    if (sourced.source >= plan_->changed.size() || !plan_->changed[sourced.source]) continue;
+    const TextPlace& place = plan_->moved[sourced.source];
+    if (!drawable(place)) continue;
+    const Box box = estimated_text_box(place, index_->text_sizes[sourced.text]);
+    if (!box.intersects(visible)) continue;
+    strokes.add(lead, view.to_screen(sourced.at), view.to_screen(place.at));
+    if (place.height * scale_ < kSmallestGlyphs) {
+      strokes.add(highlight, text_stroke(box, place, view));
+    } else {
+      const std::string& text = geometry_->list.texts()[sourced.text].text;
+      draw_glyphs(painter, font, view.to_screen(place.at), place, text, scale_, kHighlight, true);
+    }
+  }
+  strokes.draw(painter, 2);
+}
+
+}  // namespace dumol

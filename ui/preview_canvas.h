@@ -1,0 +1,86 @@
+// The canvas of the preview window: a drawing and where a plan puts its
+// changed texts, with zoom and pan.
+#ifndef DUMOL_UI_PREVIEW_CANVAS_H_
+#define DUMOL_UI_PREVIEW_CANVAS_H_
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+#include <memory>
+
+#include "picture/drawing_geometry.h"
+#include "picture/drawing_index.h"
+#include "picture/plane.h"
+#include "picture/text_plan.h"
+#include "ui/background_painter.h"
+#include "ui/canvas_view.h"
+
+namespace dumol {
+
+// Draws a display list with a plan's highlights: dark background, the
+// drawing's colours, wheel zoom around the cursor, pan by dragging. What
+// lies outside the widget is skipped; text too small to read is drawn as a
+// stroke of its length. Everything but the changed texts' new places is kept
+// as an image for the view, the widget's size and the set of changed texts,
+// so that a change of move or height, on a picture of 100,000 texts, redraws
+// only those within a frame. A large drawing's image is painted in the
+// background, so that the window never waits for it: meanwhile the last
+// image is shown moved and scaled to the new view (nothing, for a new
+// drawing), with the changed texts over it.
+class PreviewCanvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PreviewCanvas(QWidget* parent = nullptr);
+
+  // Shows `geometry` (null: nothing, with an empty index), whose index is
+  // `index`, fitted to the widget; `plan` (may be null) must stay valid
+  // until the next call of either function.
+  void set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index, const TextPlan* plan);
+  void set_plan(const TextPlan* plan);
+  // Fits the drawing's extents (stray primitives left out) to the widget.
+  void fit();
+
+  // Where the world point `p` is drawn, in widget pixels.
+  QPointF to_screen(Vec2 p) const { return view().to_screen(p); }
+  // Whether the picture of the drawing shown is the one of the current view
+  // (false while it is painted in the background).
+  bool picture_ready() const { return base_valid_ && base_view_ == wanted_base(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  CanvasView view() const { return {scale_, centre_, size()}; }
+  BaseView wanted_base() const;
+  // Makes the kept image the one of the current view: at once for a small
+  // drawing, else by starting to paint it in the background.
+  void refresh_base();
+  void start_painting(const BaseView& wanted);
+  // The kept image, moved and scaled from the view it was painted for.
+  void draw_base(QPainter& painter) const;
+  // The changed texts at their new places, with a lead from the old ones.
+  void paint_moved(QPainter& painter, const Box& visible) const;
+
+  std::shared_ptr<const DrawingGeometry> geometry_;
+  const TextPlan* plan_ = nullptr;
+  std::shared_ptr<const DrawingIndex> index_;
+  double scale_ = 1;  // pixels per drawing unit
+  Vec2 centre_;       // the world point at the widget's centre
+  QPointF drag_from_;
+  bool fitted_ = false;
+  QImage base_;  // everything but the changed texts' new places
+  BaseView base_view_;
+  bool base_valid_ = false;  // base_ is of the drawing shown
+  // Paints base_ for a large drawing; the canvas, when destroyed, waits
+  // for a picture it is painting.
+  BackgroundPainter painter_;
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_UI_PREVIEW_CANVAS_H_
