@@ -31,7 +31,7 @@ void fit_axis(std::vector<double>& values, double* low, double* high) {
 
 }  // namespace
 
-Vec2 DrawArc::at(double t) const { return center + std::cos(t) * u + std::sin(t) * v; }
+Vec2 DrawArc::at(double t) const { return centre + std::cos(t) * u + std::sin(t) * v; }
 
 Box DrawArc::box() const {
   Box box;

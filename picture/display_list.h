@@ -33,12 +33,12 @@ struct DrawPath {
   bool filled = false;  // SOLID, TRACE: the area inside is painted
 };
 
-// An arc of an ellipse: center + u cos(t) + v sin(t) for t from `start` to
+// An arc of an ellipse: centre + u cos(t) + v sin(t) for t from `start` to
 // `end` (radians, end > start; 2 pi apart for a whole one). A circle has u
 // and v at right angles and of equal length; any affine map of the drawing
 // (block scale, rotation, mirroring) maps u and v and keeps the form.
 struct DrawArc {
-  Vec2 center;
+  Vec2 centre;
   Vec2 u;
   Vec2 v;
   double start = 0;

@@ -7,7 +7,7 @@
 #include "dxf/dxf_format.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
-#include "picture/drawing_colors.h"
+#include "picture/drawing_colours.h"
 #include "picture/messages.h"
 
 namespace dumol {

@@ -102,7 +102,7 @@ TEST(DrawingGeometryTest, CurvesAndPolylines) {
   DrawingGeometry g = read(lf(kEntities + entities + kEnd));
   const DisplayList& list = g.list;
   ASSERT_EQ(list.arcs().size(), 2u);
-  expect_point(list.arcs()[0].center, -10, 0);
+  expect_point(list.arcs()[0].centre, -10, 0);
   EXPECT_NEAR(list.arcs()[1].end - list.arcs()[1].start, 3.14159265358979 / 2, 1e-12);
 
   ASSERT_EQ(list.paths().size(), 4u);
@@ -335,7 +335,7 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
   ASSERT_TRUE(plan_text_changes(g, wall, EntityTypes(), "", &plan).ok());
   EXPECT_TRUE(plan.changed[1]);
   expect_point(plan.moved[1].at, 13, 20);
-  EXPECT_EQ(plan.moved[1].halign, HAlign::kCenter);
+  EXPECT_EQ(plan.moved[1].halign, HAlign::kCentre);
   EXPECT_FALSE(plan.changed[0]);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "picture/curves.h"
-#include "picture/drawing_colors.h"
+#include "picture/drawing_colours.h"
 #include "picture/entity_text.h"
 #include "picture/messages.h"
 
@@ -64,12 +64,12 @@ EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
   const DrawingTables::Layer& layer = context_.tables.layer(inherits ? inherited_layer_ : e.layer);
   Style style;
   style.visible = layer.visible && group_int(e.number(kGroupInvisible)) != 1;
-  int aci = group_int(e.number(kGroupColourIndex, kColorByLayer));
+  int aci = group_int(e.number(kGroupColourIndex, kColourByLayer));
   if (e.has(kGroupTrueColour)) {
     style.rgb = static_cast<std::uint32_t>(group_int(e.number(kGroupTrueColour))) & 0xFFFFFF;
-  } else if (aci == kColorByLayer) {
+  } else if (aci == kColourByLayer) {
     style.rgb = layer.rgb;
-  } else if (aci == kColorByBlock) {
+  } else if (aci == kColourByBlock) {
     style.rgb = inherited_rgb_;
   } else {
     style.rgb = aci_rgb(aci);
@@ -145,7 +145,7 @@ void EntityPainter::circle(const RawEntity& e, const Style& style, bool whole) {
   Affine map = to_world_.after(object_to_plan(e));
   double r = e.number(40);
   DrawArc arc;
-  arc.center = map.apply({e.number(10), e.number(20)});
+  arc.centre = map.apply({e.number(10), e.number(20)});
   arc.u = map.linear({r, 0});
   arc.v = map.linear({0, r});
   arc.rgb = style.rgb;
@@ -163,7 +163,7 @@ void EntityPainter::ellipse(const RawEntity& e, const Style& style) {
   double size = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   double ratio = size > 0 ? e.number(40, 1) / size : e.number(40, 1);
   DrawArc arc;
-  arc.center = to_world_.apply({e.number(10), e.number(20)});
+  arc.centre = to_world_.apply({e.number(10), e.number(20)});
   arc.u = to_world_.linear({major.x, major.y});
   arc.v = to_world_.linear({ratio * minor.x, ratio * minor.y});
   arc.rgb = style.rgb;

@@ -77,11 +77,11 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
     return place;
   }
   if (f.halign == 4) {  // middle: the centre of the text, whatever 73 says
-    place.halign = HAlign::kCenter;
+    place.halign = HAlign::kCentre;
     place.valign = VAlign::kMiddle;
     return place;
   }
-  place.halign = f.halign == 1 ? HAlign::kCenter : f.halign == 2 ? HAlign::kRight : HAlign::kLeft;
+  place.halign = f.halign == 1 ? HAlign::kCentre : f.halign == 2 ? HAlign::kRight : HAlign::kLeft;
   place.valign = f.valign == 1   ? VAlign::kBottom
                  : f.valign == 2 ? VAlign::kMiddle
                  : f.valign == 3 ? VAlign::kTop

@@ -72,7 +72,7 @@ void path_element(std::string* out, const std::vector<Vec2>& points, std::size_t
 }
 
 const char* anchor(HAlign align) {
-  return align == HAlign::kCenter ? "middle" : align == HAlign::kRight ? "end" : "start";
+  return align == HAlign::kCentre ? "middle" : align == HAlign::kRight ? "end" : "start";
 }
 
 const char* baseline(VAlign align) {

@@ -14,7 +14,7 @@ double aligned_start(double size, bool at_start, bool at_centre) { return at_sta
 // text heights.
 Vec2 stacked_corner(const TextPlace& place, int columns, int longest) {
   const double width = columns * kStackedColumn, height = longest * kStackedPitch;
-  return {aligned_start(width, place.halign == HAlign::kLeft, place.halign == HAlign::kCenter),
+  return {aligned_start(width, place.halign == HAlign::kLeft, place.halign == HAlign::kCentre),
           aligned_start(height, place.valign == VAlign::kBottom || place.valign == VAlign::kBaseline,
                         place.valign == VAlign::kMiddle)};
 }
@@ -86,7 +86,7 @@ Box estimated_text_box(const TextPlace& place, TextSize size) {
   } else {
     width = place.fit_width > 0 ? place.fit_width : size.width * h * place.width_factor;
     total = h * (1 + (size.lines - 1) * kLineSpacing);
-    left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCenter);
+    left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCentre);
     bottom = place.valign == VAlign::kTop ? -total : place.valign == VAlign::kMiddle ? -total / 2 : 0;
   }
   double c = std::cos(place.rotation), s = std::sin(place.rotation);

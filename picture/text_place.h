@@ -15,7 +15,7 @@
 namespace dumol {
 
 // Where and how a line of text stands, in world coordinates.
-enum class HAlign : std::uint8_t { kLeft, kCenter, kRight };
+enum class HAlign : std::uint8_t { kLeft, kCentre, kRight };
 enum class VAlign : std::uint8_t { kBaseline, kBottom, kMiddle, kTop };
 
 struct TextPlace {

@@ -71,7 +71,7 @@ class BasePainter {
       const std::uint32_t argb = kOpaque | arc.rgb;
       const double pixels = std::max(box.max_x - box.min_x, box.max_y - box.min_y) * view_.scale;
       if (pixels < 1) {
-        strokes.add_dot(argb, view_.to_screen(arc.center));
+        strokes.add_dot(argb, view_.to_screen(arc.centre));
         continue;
       }
       // About one segment for every 4 pixels of the arc's size, 8 to 256 a turn.

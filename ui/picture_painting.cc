@@ -67,7 +67,7 @@ void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& pla
       painter.restore();
       continue;
     }
-    if (place.halign == HAlign::kCenter) left = -width / 2;
+    if (place.halign == HAlign::kCentre) left = -width / 2;
     if (place.halign == HAlign::kRight) left = -width;
     painter.drawText(QPointF(left, first + i * step), lines[i]);
   }

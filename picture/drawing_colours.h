@@ -1,7 +1,7 @@
 // The colours of a drawing: the 256 indexed colours of the format (ACI) and
 // the true colours of group 420, as 0xRRGGBB.
-#ifndef DUMOL_PICTURE_DRAWING_COLORS_H_
-#define DUMOL_PICTURE_DRAWING_COLORS_H_
+#ifndef DUMOL_PICTURE_DRAWING_COLOURS_H_
+#define DUMOL_PICTURE_DRAWING_COLOURS_H_
 
 #include <cstdint>
 
@@ -9,8 +9,8 @@ namespace dumol {
 
 // Index 0 (by block) and 256 (by layer) are not colours of their own; a
 // negative index (a layer that is off) counts by its size.
-constexpr int kColorByBlock = 0;
-constexpr int kColorByLayer = 256;
+constexpr int kColourByBlock = 0;
+constexpr int kColourByLayer = 256;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // The colour of index `aci`: 1 to 9 the named colours (7 white, as on the
@@ -20,4 +20,4 @@ std::uint32_t aci_rgb(int aci);
 
 }  // namespace dumol
 
-#endif  // DUMOL_PICTURE_DRAWING_COLORS_H_
+#endif  // DUMOL_PICTURE_DRAWING_COLOURS_H_

@@ -1,4 +1,4 @@
-#include "picture/drawing_colors.h"
+#include "picture/drawing_colours.h"
 
 #include <cmath>
 #include <cstdlib>
