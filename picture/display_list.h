@@ -49,14 +49,14 @@ struct DrawArc {
   Box box() const;  // the arc's exact extent
 };
 
-// A text. Lines of an MTEXT are separated by '\n'. `source` is the index
+// A text. Lines of an MTEXT are separated by '\n'. `entity` is the index
 // of the text entity a request may change (an entry of
 // DrawingGeometry::texts), or -1.
 struct DrawText {
   TextPlace place;
   std::string text;  // UTF-8
   std::uint32_t rgb = 0xFFFFFF;
-  std::int32_t source = -1;
+  std::int32_t entity = -1;
 };
 
 class DisplayList {

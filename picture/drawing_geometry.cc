@@ -40,7 +40,7 @@ class GeometryReader {
   void take(int code, std::string_view value);
   void end_entity();
   void layer_entry();
-  void text_source(EntityType type);
+  void keep_text_entity(EntityType type);
   CodePage* code_page();
 
   LineReader& in_;
@@ -155,7 +155,7 @@ void GeometryReader::end_entity() {
     if (section_ == Section::kEntities) painter_.finish();
     section_ = Section::kOther;
   } else if (EntityType text_type; behind_marker_ && entity_type_of(type, &text_type)) {
-    text_source(text_type);
+    keep_text_entity(text_type);
   } else if (section_ == Section::kTables && type == "LAYER") {
     layer_entry();
   } else if (section_ == Section::kBlocks && type == "BLOCK") {
@@ -185,7 +185,7 @@ void GeometryReader::layer_entry() {
 
 // Keeps a text entity of `type` that a request may change, and draws it
 // when it is in the model space.
-void GeometryReader::text_source(EntityType type) {
+void GeometryReader::keep_text_entity(EntityType type) {
   // The index is keyed by the type (one byte) and the layer lines.
   std::string key = static_cast<char>(type) + layer_lines_;
   auto [known, added] = layer_index_.emplace(std::move(key), static_cast<std::uint32_t>(geometry_->text_layers.size()));
@@ -195,18 +195,19 @@ void GeometryReader::text_source(EntityType type) {
   // conversion changes text there too.
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
   const bool in_model = section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1;
-  if (geometry_->texts.size() >= kMaxTextSources) {
+  if (geometry_->texts.size() >= kMaxTextEntities) {
     if (in_model) painter_.paint(entity_);
     return;
   }
-  TextSource source;
-  source.type = type;
-  source.fields = TextFields::of(entity_);
-  source.to_world = text_to_plan(entity_);
-  source.layers = known->second;
+  TextEntity kept;
+  kept.type = type;
+  kept.fields = TextFields::of(entity_);
+  kept.to_world = text_to_plan(entity_);
+  kept.layers = known->second;
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
-  source.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(kGroupInvisible) != 1 && !invisible_attribute;
-  geometry_->texts.push_back(source);
+  kept.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(kGroupInvisible) != 1 &&
+               !invisible_attribute;
+  geometry_->texts.push_back(kept);
   if (in_model) painter_.paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));
 }
 

@@ -1,8 +1,7 @@
 // Reads the picture of a drawing for the preview: its model space as a
 // display list, and the text entities (TEXT, MTEXT, ATTRIB) a conversion
-// request may change, with
-// the values the request edits kept as read so that another request needs
-// no second reading of the file.
+// request may change, with the values the request edits kept as read so
+// that another request needs no second reading of the file.
 //
 // The reading streams through the file once and takes bounded memory
 // whatever the file's size: the display list has a budget (it is thinned out
@@ -32,7 +31,7 @@ namespace dumol {
 
 // A text entity of one of the kinds a conversion may change, behind the
 // line "ENTITIES" (the ones a conversion looks at), as read.
-struct TextSource {
+struct TextEntity {
   EntityType type = EntityType::kText;
   TextFields fields;
   Affine to_world;          // its own coordinates in plan view (see text_to_plan())
@@ -52,22 +51,22 @@ struct TextLayers {
 struct DrawingGeometry {
   DisplayList list;
   // The text entities of every kind a conversion may change, behind
-  // "ENTITIES" in file order, at most kMaxTextSources of them (notes say
+  // "ENTITIES" in file order, at most kMaxTextEntities of them (notes say
   // when there are more).
-  std::vector<TextSource> texts;
+  std::vector<TextEntity> texts;
   // The layer lines of those entities: the counts of a request come from
-  // these, so they are exact even beyond kMaxTextSources.
+  // these, so they are exact even beyond kMaxTextEntities.
   std::vector<TextLayers> text_layers;
   // The header as seen up to "ENTITIES", for the drawing's code page.
   HeaderCodePage header;
-  // What could not be read or shown (Japanese sentences), each once.
+  // What could not be read or shown (see messages.h), each once.
   std::vector<std::string> notes;
 
   // The text entities of every kind, counted in text_layers.
   std::size_t text_entities() const;
 };
 
-constexpr std::size_t kMaxTextSources = std::size_t{1} << 20;
+constexpr std::size_t kMaxTextEntities = std::size_t{1} << 20;
 
 struct GeometryOptions {
   // The code page of the drawing's text; empty means the one its header

@@ -14,9 +14,9 @@ DrawingIndex index_drawing(const DrawingGeometry& geometry) {
   index.text_boxes.reserve(list.texts().size());
   index.text_sizes.reserve(list.texts().size());
   for (const DrawText& text : list.texts()) {
-    if (text.source >= 0) {
-      index.sourced.push_back({static_cast<std::uint32_t>(index.text_sizes.size()),
-                               static_cast<std::uint32_t>(text.source), text.place.at});
+    if (text.entity >= 0) {
+      index.changeable.push_back({static_cast<std::uint32_t>(index.text_sizes.size()),
+                               static_cast<std::uint32_t>(text.entity), text.place.at});
     }
     index.text_sizes.push_back(measure_text(text.text));
     index.text_boxes.push_back(estimated_text_box(text.place, index.text_sizes.back()));

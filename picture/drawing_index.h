@@ -17,12 +17,12 @@
 namespace dumol {
 
 // A text of the display list that a request may change: its index in the
-// list, its text entity's (DrawText::source), and where it stands (kept
+// list, its text entity's (DrawText::entity), and where it stands (kept
 // here too: a redraw reads it for every changed text, the list's entry
 // only for those large enough to show their glyphs).
-struct SourcedText {
+struct ChangeableText {
   std::uint32_t text = 0;
-  std::uint32_t source = 0;
+  std::uint32_t entity = 0;
   Vec2 at;
 };
 
@@ -30,7 +30,7 @@ struct DrawingIndex {
   std::vector<Box> path_boxes;     // one for each DisplayList::paths()
   std::vector<Box> text_boxes;     // one for each DisplayList::texts()
   std::vector<TextSize> text_sizes;  // one for each DisplayList::texts()
-  std::vector<SourcedText> sourced;  // in the order of the list's texts
+  std::vector<ChangeableText> changeable;  // in the order of the list's texts
   Box fit;                         // DisplayList::fit_extents()
 };
 

@@ -84,7 +84,7 @@ void EntityPainter::path(const std::vector<Vec2>& points, const Affine& map, std
   context_.list.add_path(world, rgb, closed, filled);
 }
 
-void EntityPainter::paint(const RawEntity& e, std::int32_t source) {
+void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
   if (in_polyline_ && e.type == "VERTEX") {
     int flags = group_int(e.number(70));
     if ((flags & 128) != 0 && (flags & 64) == 0) {
@@ -121,7 +121,7 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t source) {
   } else if (t == "SPLINE") {
     spline(e, style);
   } else if (t == "TEXT" || t == "MTEXT" || (t == "ATTRIB" && (group_int(e.number(70)) & 1) == 0)) {
-    text(e, style, source);
+    text(e, style, text_entity);
   } else if (t == "HATCH") {
     hatch(e, style);
   } else if (t == "INSERT" || t == "DIMENSION") {
@@ -271,14 +271,14 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
   }
 }
 
-void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t source) {
+void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t text_entity) {
   DrawText text;
   text.place = place_text(TextFields::of(e), to_world_.after(text_to_plan(e)));
   CodePage* page = context_.code_page();
   const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
   text.text = e.type == "MTEXT" ? plain_mtext(decoded) : plain_text(decoded);
   text.rgb = style.rgb;
-  text.source = source;
+  text.entity = text_entity;
   context_.list.add_text(std::move(text));
 }
 

@@ -50,10 +50,10 @@ class EntityPainter {
   EntityPainter(PaintContext& context, const Affine& to_world, std::string inherited_layer = "",
                 std::uint32_t inherited_rgb = 0xFFFFFF, int depth = 0);
 
-  // Draws `entity`, the next of the stream; `source` is the index of a
+  // Draws `entity`, the next of the stream; `text_entity` is the index of a
   // text entity a request may change (see DrawText), else -1. A POLYLINE
   // is drawn when its SEQEND, or any other entity, follows its vertices.
-  void paint(const RawEntity& entity, std::int32_t source = -1);
+  void paint(const RawEntity& entity, std::int32_t text_entity = -1);
   // Ends the stream.
   void finish();
 
@@ -74,7 +74,7 @@ class EntityPainter {
   void solid(const RawEntity& e, const Style& style);
   void lwpolyline(const RawEntity& e, const Style& style);
   void spline(const RawEntity& e, const Style& style);
-  void text(const RawEntity& e, const Style& style, std::int32_t source);
+  void text(const RawEntity& e, const Style& style, std::int32_t text_entity);
   void hatch(const RawEntity& e, const Style& style);
   void insert(const RawEntity& e, const Style& style, bool dimension);
   void insert_copy(const std::string& name, const DrawingTables::Block& block, const Affine& map,

@@ -132,12 +132,12 @@ void arc_element(std::string* out, const DrawArc& arc) {
 // where it goes, and a dashed line between, with the numbers for scripts.
 // A place the conversion could not write (a number beyond a double) is
 // left out.
-void changed_text(std::string* out, const DrawText& text, const TextSource& source, const TextPlan& plan) {
-  const std::size_t i = static_cast<std::size_t>(text.source);
+void changed_text(std::string* out, const DrawText& text, const TextEntity& entity, const TextPlan& plan) {
+  const std::size_t i = static_cast<std::size_t>(text.entity);
   const Vec2 insert = plan.fields[i].insert;
   const bool moved = plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y);
-  const Vec2 before = source.fields.insert;
-  *out += "<g class=\"text-entity\" data-type=\"" + std::string(entity_type_name(source.type)) + "\"";
+  const Vec2 before = entity.fields.insert;
+  *out += "<g class=\"text-entity\" data-type=\"" + std::string(entity_type_name(entity.type)) + "\"";
   if (std::isfinite(before.x) && std::isfinite(before.y)) {
     *out += " data-insert=\"" + exact(before.x) + " " + exact(before.y) + "\"";
   }
@@ -197,8 +197,8 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
   }
   for (const DrawArc& arc : list.arcs()) arc_element(&out, arc);
   for (const DrawText& text : list.texts()) {
-    if (text.source >= 0 && static_cast<std::size_t>(text.source) < plan.changed.size()) {
-      changed_text(&out, text, geometry.texts[static_cast<std::size_t>(text.source)], plan);
+    if (text.entity >= 0 && static_cast<std::size_t>(text.entity) < plan.changed.size()) {
+      changed_text(&out, text, geometry.texts[static_cast<std::size_t>(text.entity)], plan);
     } else {
       text_element(&out, text.place, text.text, colour(text.rgb), "");
     }

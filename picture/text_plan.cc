@@ -55,11 +55,11 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     plan->counts.add(layers.type, layers_changed[i], layers.entities);
   }
   for (std::size_t i = 0; i < geometry.texts.size(); ++i) {
-    const TextSource& source = geometry.texts[i];
-    if (!layers_changed[source.layers]) continue;
+    const TextEntity& entity = geometry.texts[i];
+    if (!layers_changed[entity.layers]) continue;
     plan->changed[i] = 1;
-    plan->fields[i] = edited_fields(edit, source.type, source.fields);
-    plan->moved[i] = place_text(plan->fields[i], source.to_world);
+    plan->fields[i] = edited_fields(edit, entity.type, entity.fields);
+    plan->moved[i] = place_text(plan->fields[i], entity.to_world);
   }
   return Status();
 }

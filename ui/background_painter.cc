@@ -34,8 +34,8 @@ class BasePainter {
 
  private:
   bool changed(const DrawText& text) const {
-    const auto source = static_cast<std::size_t>(text.source);
-    return text.source >= 0 && source < base_.changed.size() && base_.changed[source];
+    const auto entity = static_cast<std::size_t>(text.entity);
+    return text.entity >= 0 && entity < base_.changed.size() && base_.changed[entity];
   }
 
   void paint_paths(QPainter& painter, StrokeBatch& strokes) const {

@@ -148,17 +148,17 @@ void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
   const std::uint32_t highlight = kHighlight.rgba(), lead = (highlight & 0xFFFFFF) | 0x8C000000;
   StrokeBatch strokes;
   painter.setRenderHint(QPainter::TextAntialiasing);
-  for (const SourcedText& sourced : index_->sourced) {
-    if (sourced.source >= plan_->changed.size() || !plan_->changed[sourced.source]) continue;
-    const TextPlace& place = plan_->moved[sourced.source];
+  for (const ChangeableText& changeable : index_->changeable) {
+    if (changeable.entity >= plan_->changed.size() || !plan_->changed[changeable.entity]) continue;
+    const TextPlace& place = plan_->moved[changeable.entity];
     if (!drawable(place)) continue;
-    const Box box = estimated_text_box(place, index_->text_sizes[sourced.text]);
+    const Box box = estimated_text_box(place, index_->text_sizes[changeable.text]);
     if (!box.intersects(visible)) continue;
-    strokes.add(lead, view.to_screen(sourced.at), view.to_screen(place.at));
+    strokes.add(lead, view.to_screen(changeable.at), view.to_screen(place.at));
     if (place.height * scale_ < kSmallestGlyphs) {
       strokes.add(highlight, text_stroke(box, place, view));
     } else {
-      const std::string& text = geometry_->list.texts()[sourced.text].text;
+      const std::string& text = geometry_->list.texts()[changeable.text].text;
       draw_glyphs(painter, font, view.to_screen(place.at), place, text, scale_, kHighlight, true);
     }
   }
