@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ui/form1.h"
+#include "ui/preview_canvas.h"
 #include "ui/preview_window.h"
 #include "ui/test_settings.h"
 

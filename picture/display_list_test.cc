@@ -10,7 +10,7 @@
 namespace dumol {
 namespace {
 
-using testing::expect_box;
+using namespace testing;  // test_util.h
 
 TEST(DrawArcTest, BoxReachesTheExtremesInsideTheArcOnly) {
   struct Case {

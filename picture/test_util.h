@@ -1,12 +1,45 @@
-// Helpers shared by the picture's tests: comparing points and boxes.
+// Helpers shared by the picture's tests: drawings written line by line and
+// read, points and boxes compared.
 #ifndef DUMOL_PICTURE_TEST_UTIL_H_
 #define DUMOL_PICTURE_TEST_UTIL_H_
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "dxf/test_util.h"
+#include "picture/drawing_geometry.h"
 #include "picture/plane.h"
 
 namespace dumol::testing {
+
+// The lines of a drawing, without their line ends.
+using Lines = std::vector<std::string>;
+
+inline Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The drawing of `lines`, each ended by a line feed.
+inline std::string lf(const Lines& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+const Lines kEntities = {"  0", "SECTION", "  2", "ENTITIES"};
+const Lines kEnd = {"  0", "ENDSEC", "  0", "EOF"};
+
+// The picture of the drawing `bytes`, which reads without a failure.
+inline DrawingGeometry geometry_of(const std::string& bytes, GeometryOptions options = {}) {
+  auto in = memory_reader(bytes);
+  DrawingGeometry geometry;
+  Status status = read_geometry(*in, options, &geometry);
+  EXPECT_TRUE(status.ok()) << status.message();
+  return geometry;
+}
 
 inline void expect_point(Vec2 p, double x, double y) {
   EXPECT_NEAR(p.x, x, 1e-9);

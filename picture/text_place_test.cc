@@ -9,7 +9,7 @@
 namespace dumol {
 namespace {
 
-using testing::expect_box;
+using namespace testing;  // test_util.h
 
 TEST(EstimatedTextBoxTest, FollowsJustificationRotationAndWideCharacters) {
   TextPlace place;

@@ -11,8 +11,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/preview_window.h"
+#include "picture/drawing_index.h"
 #include "ui/form1.h"
+#include "ui/preview_canvas.h"
+#include "ui/preview_window.h"
 #include "ui/test_settings.h"
 
 namespace dumol {

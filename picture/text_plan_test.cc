@@ -1,0 +1,196 @@
+#include "picture/text_plan.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dxf/dxf_format.h"
+#include "dxf/numeric_text.h"
+#include "dxf/test_util.h"
+#include "picture/test_util.h"
+
+namespace dumol {
+namespace {
+
+using namespace testing;  // test_util.h
+
+// A text entity as the conversion writes it: the first insertion point,
+// alignment point (an MTEXT's direction) and height.
+struct Written {
+  Vec2 insert;
+  Vec2 align;
+  double height = 0;
+};
+
+// The text entities (TEXT, MTEXT, ATTRIB) of a converted drawing, in file order.
+std::vector<Written> converted_texts(const std::string& output) {
+  std::vector<Written> texts;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find("\r\n", start);
+    lines.push_back(output.substr(start, end - start));
+    start = end + 2;
+  }
+  bool in_text = false;
+  std::vector<int> seen;  // the codes of the entity in hand met so far
+  std::size_t marker = 0;
+  while (marker < lines.size() && lines[marker] != "ENTITIES") ++marker;
+  for (std::size_t i = marker + 1; i + 1 < lines.size(); i += 2) {
+    int code = group_code(lines[i]);
+    EntityType type;
+    if (code == 0) {
+      in_text = entity_type_of(lines[i + 1], &type);
+      if (in_text) texts.emplace_back();
+      seen.clear();
+      continue;
+    }
+    if (!in_text || std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
+    seen.push_back(code);
+    const double value = val_Of(lines[i + 1]);
+    if (code == kGroupX) texts.back().insert.x = value;
+    if (code == kGroupY) texts.back().insert.y = value;
+    if (code == kGroupAlignX) texts.back().align.x = value;
+    if (code == kGroupAlignY) texts.back().align.y = value;
+    if (code == kGroupHeight) texts.back().height = value;
+  }
+  return texts;
+}
+
+TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
+  const std::string shift_jis_layer = "\x95\xB6\x8E\x9A";  // 文字
+  Lines texts = {
+      "  0", "TEXT", "  8", shift_jis_layer, " 10", "1.5", " 20", "2", " 40", "2.5", "  1", "\x90\x7D",
+      "  0", "TEXT", "  8", "wall", " 10", "10", " 20", "20", " 40", "1", " 72", "1", " 11", "12", " 21", "20",
+      "  1", "centre",
+      "  0", "TEXT", "  8", "DOOR", "  8", "WALL", " 10", "-3", " 20", "4", " 40", "1", "  1", "two layers",
+      "  0", "TEXT", "  8", "WALL", " 67", "1", " 10", "7", " 20", "7", " 40", "1", "  1", "paper space"};
+  const Lines head = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC"};
+  const std::string drawing = lf(head + kEntities + texts + kEnd);
+  DrawingGeometry g = geometry_of(drawing);
+  ASSERT_EQ(g.texts.size(), 4u);
+  EXPECT_EQ(g.list.texts().size(), 3u);  // not the one in paper space
+  EXPECT_EQ(g.list.texts()[0].text, "図");
+
+  struct Request {
+    const char* layer;
+    double move_x, move_y, height;
+    bool fixed;
+  } requests[] = {{"文字", 5, -2, 2, false}, {"WALL", 0.25, 100, 3, true}, {"", -1, -1, 1, false},
+                  {"nowhere", 1, 1, 1, false}};
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.layer);
+    TrnParam param;
+    param.Layer = r.layer;
+    param.MoveX = r.move_x;
+    param.MoveY = r.move_y;
+    param.StrH = r.height;
+    param.FixSize = r.fixed;
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, param, EntityTypes(), "", &plan).ok());
+    auto converted = testing::convert(drawing, param);
+    ASSERT_TRUE(converted.status.ok());
+    EXPECT_EQ(plan.counts.text_total, converted.counts.text_total);
+    EXPECT_EQ(plan.counts.text_changed, converted.counts.text_changed);
+    auto written = converted_texts(converted.output);
+    ASSERT_EQ(written.size(), g.texts.size());
+    for (std::size_t i = 0; i < g.texts.size(); ++i) {
+      Vec2 insert = plan.changed[i] ? plan.fields[i].insert : g.texts[i].fields.insert;
+      expect_point(insert, written[i].insert.x, written[i].insert.y);
+    }
+  }
+  // The centred text is placed by its alignment point, moved with it.
+  TrnParam wall;
+  wall.Layer = "WALL";
+  wall.MoveX = 1;
+  TextPlan plan;
+  ASSERT_TRUE(plan_text_changes(g, wall, EntityTypes(), "", &plan).ok());
+  EXPECT_TRUE(plan.changed[1]);
+  expect_point(plan.moved[1].at, 13, 20);
+  EXPECT_EQ(plan.moved[1].halign, HAlign::kCentre);
+  EXPECT_FALSE(plan.changed[0]);
+}
+
+// MTEXT and attributes, chosen or not: the plan counts, places and sizes
+// them as the conversion writes them. The MTEXT's direction (11/21) does
+// not move; the attribute on WALL changes although its INSERT is on "0".
+TEST(TextPlanTest, MtextAndAttributesAgreeWithTheConversion) {
+  const Lines texts = {
+      "  0", "INSERT", "  8", "0", " 66", "1", "  2", "B", " 10", "0", " 20", "0",
+      "  0", "ATTRIB", "  8", "WALL", " 10", "5", " 20", "6", " 40", "2", "  1", "v", "  2", "T1", " 70", "0",
+      " 72", "1", " 11", "6", " 21", "6",
+      "  0", "ATTRIB", "  8", "DOOR", " 10", "7", " 20", "8", " 40", "2", "  1", "w", "  2", "T2", " 70", "0",
+      "  0", "SEQEND", "  8", "0",
+      "  0", "MTEXT", "  8", "WALL", " 10", "1", " 20", "2", " 40", "3", " 41", "30", " 11", "0", " 21", "1",
+      " 71", "7", "  1", "{\\H2.5;ab}",
+      "  0", "TEXT", "  8", "WALL", " 10", "3", " 20", "4", " 40", "1", "  1", "t"};
+  const std::string drawing = lf(kEntities + texts + kEnd);
+  DrawingGeometry g = geometry_of(drawing);
+  ASSERT_EQ(g.texts.size(), 4u);
+  EXPECT_EQ(g.texts[0].type, EntityType::kAttrib);
+  EXPECT_EQ(g.texts[2].type, EntityType::kMtext);
+  EXPECT_EQ(g.list.texts().size(), 4u);
+
+  EntityTypes mtext_only = EntityTypes::none(), all = EntityTypes::none();
+  mtext_only.add(EntityType::kMtext);
+  for (EntityType type : kEntityTypes) all.add(type);
+  struct Request {
+    const char* layer;
+    EntityTypes types;
+    double height;
+    bool fixed;
+  } requests[] = {{"wall", EntityTypes(), 2, false}, {"wall", mtext_only, 4, true}, {"", all, 0.5, false},
+                  {"door", all, 3, true}};
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.layer + (" " + entity_types_text(r.types)));
+    TrnParam param;
+    param.Layer = r.layer;
+    param.MoveX = 10;
+    param.MoveY = -1;
+    param.StrH = r.height;
+    param.FixSize = r.fixed;
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, param, r.types, "", &plan).ok());
+    ConversionOptions options = testing::fixed_clock_options();
+    options.entity_types = r.types;
+    auto converted = testing::convert(drawing, param, options);
+    ASSERT_TRUE(converted.status.ok());
+    for (EntityType type : kEntityTypes) {
+      EXPECT_EQ(plan.counts.total(type), converted.counts.total(type));
+      EXPECT_EQ(plan.counts.changed(type), converted.counts.changed(type));
+    }
+    auto written = converted_texts(converted.output);
+    ASSERT_EQ(written.size(), g.texts.size());
+    for (std::size_t i = 0; i < g.texts.size(); ++i) {
+      SCOPED_TRACE(i);
+      const TextFields& f = plan.changed[i] ? plan.fields[i] : g.texts[i].fields;
+      expect_point(f.insert, written[i].insert.x, written[i].insert.y);
+      if (g.texts[i].type == EntityType::kMtext || f.has_align) {
+        expect_point(f.align, written[i].align.x, written[i].align.y);
+      }
+      EXPECT_DOUBLE_EQ(f.height, written[i].height);
+      if (!plan.changed[i]) continue;
+      // Drawn where and as high as it is written: the centred attribute at
+      // its alignment point.
+      const TextPlace& place = plan.moved[i];
+      const Vec2 at = f.has_align ? f.align : f.insert;
+      expect_point(place.at, at.x, at.y);
+      EXPECT_DOUBLE_EQ(place.height, f.height);
+    }
+  }
+  // The MTEXT keeps its direction and attachment (bottom left) when moved.
+  TrnParam param;
+  param.MoveX = 1;
+  TextPlan plan;
+  ASSERT_TRUE(plan_text_changes(g, param, all, "", &plan).ok());
+  ASSERT_TRUE(plan.changed[2]);
+  EXPECT_NEAR(plan.moved[2].rotation, kPi / 2, 1e-12);
+  EXPECT_EQ(plan.moved[2].halign, HAlign::kLeft);
+  EXPECT_EQ(plan.moved[2].valign, VAlign::kBottom);
+  expect_point(plan.moved[2].at, 2, 2);
+}
+
+}  // namespace
+}  // namespace dumol
