@@ -12,6 +12,8 @@
 namespace dumol {
 namespace {
 
+// Paints one picture: the paths and arcs as strokes gathered by colour,
+// then the texts; what lies outside the view is skipped.
 class BasePainter {
  public:
   BasePainter(const DrawingGeometry& geometry, const DrawingIndex& index, const BaseView& base)
