@@ -13,17 +13,6 @@ void RawEntity::clear() {
   numbers.clear();
 }
 
-double RawEntity::number(int code, double fallback) const {
-  for (const auto& [c, value] : numbers) {
-    if (c == code) return value;
-  }
-  return fallback;
-}
-
-bool RawEntity::has(int code) const {
-  return std::any_of(numbers.begin(), numbers.end(), [code](const auto& pair) { return pair.first == code; });
-}
-
 std::size_t RawEntity::bytes() const {
   return sizeof(RawEntity) + type.size() + layer.size() + text.size() + name.size() +
          numbers.size() * sizeof(numbers[0]);

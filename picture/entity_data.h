@@ -34,8 +34,18 @@ struct RawEntity {
 
   void clear();
   // The first value of group `code`, or `fallback`.
-  double number(int code, double fallback = 0) const;
-  bool has(int code) const;
+  double number(int code, double fallback = 0) const {
+    for (const auto& [c, value] : numbers) {
+      if (c == code) return value;
+    }
+    return fallback;
+  }
+  bool has(int code) const {
+    for (const auto& pair : numbers) {
+      if (pair.first == code) return true;
+    }
+    return false;
+  }
   std::size_t bytes() const;
   // Whether group `code` holds numbers worth keeping.
   static bool numeric_code(int code);

@@ -13,14 +13,6 @@ Vec3 unit(Vec3 a) {
 
 }  // namespace
 
-void Box::add(Vec2 p) {
-  if (!finite(p)) return;
-  min_x = std::min(min_x, p.x);
-  min_y = std::min(min_y, p.y);
-  max_x = std::max(max_x, p.x);
-  max_y = std::max(max_y, p.y);
-}
-
 void Box::add(const Box& other) {
   if (other.empty()) return;
   add(Vec2{other.min_x, other.min_y});

@@ -3,6 +3,7 @@
 #ifndef DUMOL_PICTURE_PLANE_H_
 #define DUMOL_PICTURE_PLANE_H_
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,7 +39,13 @@ struct Box {
 
   bool empty() const { return !(min_x <= max_x && min_y <= max_y); }
   // Adds `p` unless a coordinate is infinite or NaN.
-  void add(Vec2 p);
+  void add(Vec2 p) {
+    if (!finite(p)) return;
+    min_x = std::min(min_x, p.x);
+    min_y = std::min(min_y, p.y);
+    max_x = std::max(max_x, p.x);
+    max_y = std::max(max_y, p.y);
+  }
   void add(const Box& other);
   bool intersects(const Box& other) const {
     return min_x <= other.max_x && other.min_x <= max_x && min_y <= other.max_y && other.min_y <= max_y;

@@ -26,10 +26,12 @@ std::string exact(double value) {
   return buffer;
 }
 
+// "#rrggbb", in small letters.
 std::string colour(std::uint32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06x", rgb & 0xFFFFFF);
-  return buffer;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = "#000000";
+  for (std::size_t i = 6; i > 0; --i, rgb >>= 4) text[i] = kDigits[rgb & 0xF];
+  return text;
 }
 
 // `text` as XML character data or attribute value; control characters,
