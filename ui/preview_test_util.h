@@ -1,0 +1,47 @@
+// What the preview's tests share: a small drawing, and the reading of
+// pixels.
+#ifndef DUMOL_UI_PREVIEW_TEST_UTIL_H_
+#define DUMOL_UI_PREVIEW_TEST_UTIL_H_
+
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+namespace dumol::testing {
+
+// Layers WALL and 壁 (Shift-JIS), a frame of lines, one TEXT on each layer.
+inline const QByteArray kDrawing =
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLAYER\r\n"
+    "  0\r\nLAYER\r\n  2\r\nWALL\r\n 62\r\n1\r\n 70\r\n0\r\n"
+    "  0\r\nLAYER\r\n  2\r\n\x95\xc7\r\n 62\r\n3\r\n 70\r\n0\r\n"
+    "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 90\r\n4\r\n 70\r\n1\r\n"
+    " 10\r\n0\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n60\r\n 10\r\n0\r\n 20\r\n60\r\n"
+    "  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n10\r\n 20\r\n10\r\n 40\r\n5\r\n  1\r\n\x95\xc7\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n50\r\n 20\r\n30\r\n 40\r\n5\r\n  1\r\nWALL\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+inline bool write_file(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Pixels within `radius` of `centre` in `image` whose colour passes `is`.
+template <typename Predicate>
+int pixels_near(const QImage& image, QPointF centre, int radius, Predicate is) {
+  int count = 0;
+  for (int y = int(centre.y()) - radius; y <= int(centre.y()) + radius; ++y) {
+    for (int x = int(centre.x()) - radius; x <= int(centre.x()) + radius; ++x) {
+      if (image.rect().contains(x, y) && is(image.pixelColor(x, y))) ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace dumol::testing
+
+#endif  // DUMOL_UI_PREVIEW_TEST_UTIL_H_
