@@ -2,6 +2,8 @@
 // naming the file, and loses nothing: the input is as it was, a file already
 // standing under the output's name is as it was, and no temporary file
 // (".<name>.dumol-XXXXXX") is left beside it. Odd but valid input converts.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -37,6 +39,22 @@ constexpr char kPrecious[] = "an earlier drawing\r\n";
 
 // While set, fsync() of a folder fails with EIO (see fsync below).
 bool fail_folder_fsync = false;
+
+// While set, the calls that store and name files are noted in `noted_calls`,
+// in their order (see fsync, rename, renameat and linkat below):
+// "file stored INODE", "folder stored INODE", "named" (a file without a
+// name given one) and "renamed to NEW_NAME".
+bool note_calls = false;
+std::vector<std::string> noted_calls;
+
+void note_call(const std::string& call) {
+  if (note_calls) noted_calls.push_back(call);
+}
+
+std::string inode_of(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 ? std::to_string(info.st_ino) : "(none)";
+}
 
 std::string lines(const std::vector<std::string>& list) { return crlf(list); }
 
@@ -243,6 +261,35 @@ TEST_F(FaultTest, FolderNotStoredAfterTheRenameFailsTheConversion) {
   EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
 }
 
+// The output's bytes are on disk before the rename makes them the output,
+// and the folder, which holds the new name, is stored after it: with the
+// output written without a name (given a temporary name once stored, where
+// the file system allows such files) and under its temporary name.
+TEST_F(FaultTest, OutputIsStoredThenRenamedThenItsFolderStored) {
+  write_file(path("in.dxf"), drawing_of_size(100));
+  int probe = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  const bool unnamed_files = probe >= 0;
+  if (probe >= 0) ::close(probe);
+  for (const char* named : {"", "1"}) {
+    SCOPED_TRACE(*named ? "named temporary file" : "file without a name");
+    write_file(path("out.dxf"), kPrecious);
+    TrnParam param;
+    param.Input = path("in.dxf");
+    param.Oname = path("out.dxf");
+    ::setenv("DUMOL_NO_TMPFILE", named, 1);
+    noted_calls.clear();
+    note_calls = true;
+    Status status = trn_Dxf(param, testing::fixed_clock_options());
+    note_calls = false;
+    ::unsetenv("DUMOL_NO_TMPFILE");
+    ASSERT_TRUE(status.ok()) << status.message();
+    std::vector<std::string> expected = {"file stored " + inode_of(path("out.dxf")), "renamed to " + path("out.dxf"),
+                                         "folder stored " + inode_of(folder_)};
+    if (!*named && unnamed_files) expected.insert(expected.begin() + 1, "named");
+    EXPECT_EQ(noted_calls, expected);
+  }
+}
+
 // Any sink: the first failure ends the conversion and is its message.
 TEST(FaultSink, FailingPartWayEndsTheConversionWithItsMessage) {
   class FailingSink : public ByteSink {
@@ -348,14 +395,51 @@ TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
 }  // namespace
 }  // namespace dumol
 
-// No file system can be asked to fail the fsync() of a folder, so this test
-// program stands in for the C library's fsync(): the program's own
-// definition comes first when the library's calls are linked.
+// No file system can be asked to fail the fsync() of a folder, nor tells
+// in which order files were stored and named, so this test program stands
+// in for the C library's fsync(), rename(), renameat() and linkat(): the
+// program's own definitions come first when the library's calls are linked.
 extern "C" int fsync(int fd) {
   struct stat info {};
-  if (dumol::fail_folder_fsync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  if (dumol::fail_folder_fsync && known && S_ISDIR(info.st_mode)) {
     errno = EIO;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_fsync, fd));
+  int result = static_cast<int>(::syscall(SYS_fsync, fd));
+  if (result == 0 && known) {
+    dumol::note_call((S_ISDIR(info.st_mode) ? "folder stored " : "file stored ") + std::to_string(info.st_ino));
+  }
+  return result;
+}
+
+namespace {
+
+// The C library's definition of `name`, which this program's hides.
+template <typename Function>
+Function* library_function(const char* name) {
+  return reinterpret_cast<Function*>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  static auto* library_rename = library_function<int(const char*, const char*)>("rename");
+  int result = library_rename(from, to);
+  if (result == 0) dumol::note_call(std::string("renamed to ") + to);
+  return result;
+}
+
+extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+  static auto* library_renameat = library_function<int(int, const char*, int, const char*)>("renameat");
+  int result = library_renameat(from_folder, from, to_folder, to);
+  if (result == 0) dumol::note_call(std::string("renamed to ") + to);
+  return result;
+}
+
+extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
+  static auto* library_linkat = library_function<int(int, const char*, int, const char*, int)>("linkat");
+  int result = library_linkat(from_folder, from, to_folder, to, flags);
+  if (result == 0) dumol::note_call("named");
+  return result;
 }
