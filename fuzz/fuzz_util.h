@@ -1,5 +1,6 @@
 // Shared by the fuzz targets: a check that stops the run with a message, and
-// plain, slow ways of doing what the library does, to judge it by.
+// plain, slow ways of doing what the library does, to judge it by (the
+// tests over whole drawings split their lines here too).
 #ifndef DUMOL_FUZZ_FUZZ_UTIL_H_
 #define DUMOL_FUZZ_FUZZ_UTIL_H_
 
