@@ -1,15 +1,28 @@
 // Runs a fuzz target without libFuzzer: every file named on the command
 // line, and every file under every folder named there, is handed to the
-// target once, in name order. Names that do not exist are skipped, so that
-// optional folders (the real drawings beside the project) may be given
-// always. A failed check aborts, and the last name printed is the input.
+// target once, in name order. A failed check aborts, and the last name
+// printed is the input.
+//
+//   replay_TARGET NAME...
+//     the project's own inputs: a name that does not exist is passed over
+//     (not every target has regressions), but a run that replays nothing
+//     fails;
+//   replay_TARGET --optional NAME...
+//     the real drawings beside the project, which may be missing: a run
+//     that replays nothing says so and ends with status 77 (kSkipped),
+//     which ctest reports as skipped, or with 1 where the real drawings are
+//     required: in continuous integration (CI set, as CI services set it,
+//     or DUMOL_REQUIRE_EZDXF, as .ci/run sets it).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -17,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kSkipped = 77;
 
 std::vector<fs::path> files_under(const fs::path& path) {
   std::vector<fs::path> files;
@@ -37,11 +52,19 @@ std::string contents_of(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool is_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0' && std::string_view(value) != "0" && std::string_view(value) != "false";
+}
+
+bool real_drawings_required() { return is_set("CI") || is_set("DUMOL_REQUIRE_EZDXF"); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool optional = argc > 1 && std::strcmp(argv[1], "--optional") == 0;
   std::size_t count = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = optional ? 2 : 1; i < argc; ++i) {
     std::vector<fs::path> files = files_under(argv[i]);
     if (files.empty()) std::printf("nothing to replay in %s\n", argv[i]);
     for (const fs::path& file : files) {
@@ -53,5 +76,11 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("replayed %zu inputs\n", count);
-  return 0;
+  if (count > 0) return 0;
+  if (!optional) return 1;
+  if (real_drawings_required()) {
+    std::printf("the real drawings are required here (CI or DUMOL_REQUIRE_EZDXF is set)\n");
+    return 1;
+  }
+  return kSkipped;
 }

@@ -323,14 +323,14 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(RealFiles, Corpus, ::testing::ValuesIn(corpus_files()), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Corpus);
 
+bool is_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0' && std::string_view(value) != "0" && std::string_view(value) != "false";
+}
+
 // Whether the real drawings must be there: in continuous integration (CI
 // set, as CI services set it, or DUMOL_REQUIRE_EZDXF, as .ci/run sets it).
-bool corpus_required() {
-  const char* ci = std::getenv("CI");
-  const char* ezdxf = std::getenv("DUMOL_REQUIRE_EZDXF");
-  return (ci != nullptr && *ci != '\0' && std::string_view(ci) != "false" && std::string_view(ci) != "0") ||
-         (ezdxf != nullptr && *ezdxf != '\0');
-}
+bool corpus_required() { return is_set("CI") || is_set("DUMOL_REQUIRE_EZDXF"); }
 
 // The drawings the tests above know are among the ones they convert; a
 // folder that is missing, or holds no drawing, is reported as skipped, and

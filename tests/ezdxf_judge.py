@@ -9,8 +9,8 @@ an alignment point, TEXT inside blocks, MTEXT, INSERT with attributes; and
 drawings for --entity-types: MTEXT with inline heights, one split between
 pieces of its content, a direction vector and columns, attributes on other
 layers than their INSERT, a multi-line attribute) into a temporary folder,
-and every drawing there and in CORPUS_FOLDER (when it exists) is converted
-by dumol-batch under several requests, some of them with MTEXT and ATTRIB
+or, given CORPUS_FOLDER, the real drawings there are taken, and every one
+is converted by dumol-batch under several requests, some of them with MTEXT and ATTRIB
 chosen. Each conversion is then judged twice:
 
 - line by line, with a model of the conversion written here from the rules
@@ -28,7 +28,9 @@ chosen. Each conversion is then judged twice:
   entities section and in the blocks, is as it was.
 
 Exit status 0 when every conversion was right, 1 when one was not, 77 when
-ezdxf is not installed (a failure when DUMOL_REQUIRE_EZDXF is set).
+ezdxf is not installed or CORPUS_FOLDER holds no drawing: the judge says so,
+and ctest reports it as skipped (a failure in continuous integration, see
+in_ci()).
 """
 import collections
 import math
@@ -719,11 +721,25 @@ def corpus_requests(source):
     return requests
 
 
+def in_ci():
+    """Whether this is continuous integration, where no judgement may be
+    skipped: CI set, as CI services set it, or DUMOL_REQUIRE_EZDXF, as
+    .ci/run sets it."""
+    return any(os.environ.get(name, "") not in ("", "0", "false") for name in ("CI", "DUMOL_REQUIRE_EZDXF"))
+
+
+def skipped(reason):
+    """Says why nothing was judged; the exit status for it."""
+    print(f"{reason}: nothing judged")
+    return 1 if in_ci() else SKIPPED
+
+
 def judge_all(judge_one, written, what):
     """The common run of a judge: `written(ezdxf, folder)` gives drawings
-    with their requests, the corpus folder (argv[2]) adds its drawings, and
-    `judge_one(batch, ezdxf, source, folder, request)` gives the problems
-    of each request; `what` names the things judged in the summary."""
+    with their requests, or, given a corpus folder (argv[2]), its drawings
+    are judged under corpus_requests(); `judge_one(batch, ezdxf, source,
+    folder, request)` gives the problems of each request; `what` names the
+    things judged in the summary."""
     if len(sys.argv) < 2:
         print(sys.modules["__main__"].__doc__)
         return 2
@@ -733,16 +749,14 @@ def judge_all(judge_one, written, what):
         import ezdxf
         import ezdxf.recover
     except ImportError:
-        print("ezdxf is not installed (Debian: python3-ezdxf)")
-        return 1 if os.environ.get("DUMOL_REQUIRE_EZDXF") else SKIPPED
+        return skipped("ezdxf is not installed (Debian: python3-ezdxf)")
+    real_drawings = sorted(corpus.glob("*.dxf")) if corpus and corpus.is_dir() else []
+    if corpus and not real_drawings:
+        return skipped(f"no real drawings at {corpus}")
     failures = 0
     with tempfile.TemporaryDirectory(prefix="dumol_judge_") as temporary:
         folder = pathlib.Path(temporary)
-        work = written(ezdxf, folder)
-        if corpus and corpus.is_dir():
-            work += [(path, corpus_requests(path)) for path in sorted(corpus.glob("*.dxf"))]
-        else:
-            print(f"no real drawings at {corpus}; only drawings written by ezdxf are judged")
+        work = [(path, corpus_requests(path)) for path in real_drawings] if corpus else written(ezdxf, folder)
         for source, requests in work:
             for number, request in enumerate(requests, 1):
                 problems = judge_one(batch, ezdxf, source, folder, request)

@@ -8,9 +8,9 @@ ezdxf (lines, circles and arcs, also mirrored by an extrusion of (0,0,-1),
 ellipses, polylines with bulges, splines, solids, points, hatch boundaries
 of both kinds, a dimension, block references
 with scale, rotation, arrays and nesting, justified TEXT, MTEXT, attributes
-on another layer than their INSERT). For them and
-for every drawing in CORPUS_FOLDER, `dumol-batch --preview` draws the picture
-of a request, and the picture's numbers are judged:
+on another layer than their INSERT). For them, or, given CORPUS_FOLDER, for
+every drawing there, `dumol-batch --preview` draws the picture of a request,
+and the picture's numbers are judged:
 
 - its extents of the geometry (text left out) agree with ezdxf's bounding
   box of the model space's entities of the kinds the preview draws, block
@@ -22,7 +22,8 @@ of a request, and the picture's numbers are judged:
   the same request converted by dumol-batch; the others stay.
 
 Exit status 0 when every picture was right, 1 when one was not, 77 when
-ezdxf is not installed (a failure when DUMOL_REQUIRE_EZDXF is set).
+ezdxf is not installed or CORPUS_FOLDER holds no drawing (a failure in
+continuous integration; see ezdxf_judge.in_ci()).
 """
 import math
 import sys
