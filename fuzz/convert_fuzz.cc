@@ -30,13 +30,13 @@ struct Run {
 };
 
 // Reader and writer buffers of a few bytes, so that lines cross their ends.
-Run convert(std::string_view input, const TrnParam& param, const ConversionOptions& request, const std::string& clock) {
+Run convert(std::string_view input, const TrnParam& param, ConversionOptions options, const std::string& clock) {
   LineReader in(std::make_unique<MemorySource>(std::string(input)), kName, 1 + input.size() % 64);
   StringSink sink;
   LineWriter out(&sink, input.size() % 32);
   Run run;
-  run.status = convert_lines(in, out, param, ConversionOptions{[clock] { return clock; }, request.encoding, request.entity_types},
-                             &run.counts);
+  options.stamp_clock = [clock] { return clock; };
+  run.status = convert_lines(in, out, param, options, &run.counts);
   out.flush();
   run.output = sink.bytes();
   return run;
@@ -233,29 +233,26 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
   FUZZ_CHECK(run.counts.entities_found || run.counts.text_total == 0);
 }
 
-}  // namespace
-}  // namespace dumol
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace dumol;
-  fuzz::RequestInput input;
-  if (!fuzz::read_input(data, size, &input)) return 0;
+// Converts the input twice, with two clocks, and judges the output.
+void judge_conversion(const fuzz::RequestInput& input) {
   const TrnParam& param = input.param;
-  ConversionOptions request;
-  request.encoding = input.encoding;
-  request.entity_types = input.entity_types;
-
-  Run a = convert(input.drawing, param, request, "1");
-  Run b = convert(input.drawing, param, request, "22");
+  Run a = convert(input.drawing, param, input.options, "1");
+  Run b = convert(input.drawing, param, input.options, "22");
   FUZZ_CHECK(a.status.ok() == b.status.ok());
   if (!a.status.ok()) {
     FUZZ_CHECK(a.status.message() == b.status.message());
     FUZZ_CHECK(a.status.message().find(kName) != std::string::npos);
-    return 0;
+    return;
   }
   for (EntityType type : kEntityTypes) {
     FUZZ_CHECK(a.counts.total(type) == b.counts.total(type) && a.counts.changed(type) == b.counts.changed(type));
   }
-  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, request.entity_types);
-  return 0;
+  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options.entity_types);
+}
+
+}  // namespace
+}  // namespace dumol
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return dumol::fuzz::with_request(data, size, dumol::judge_conversion);
 }

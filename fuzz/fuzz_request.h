@@ -69,13 +69,13 @@ inline EntityTypes types_from(std::uint8_t byte) {
 }
 
 // A fuzz input taken apart: the drawing after the request, its lines, and
-// the request.
+// the request: its parameters and the conversion's options, whose clock
+// each target sets itself.
 struct RequestInput {
   std::string_view drawing;
   std::vector<std::string_view> lines;
   TrnParam param;
-  std::string encoding;
-  EntityTypes entity_types;
+  ConversionOptions options;
 };
 
 // Takes `data` apart; false when it is too short to hold a request.
@@ -84,9 +84,18 @@ inline bool read_input(const std::uint8_t* data, std::size_t size, RequestInput*
   input->drawing = std::string_view(reinterpret_cast<const char*>(data) + kRequestSize, size - kRequestSize);
   input->lines = split_lines(input->drawing);
   input->param = request_from(data, input->lines);
-  input->encoding = encoding_from(data[0]);
-  input->entity_types = types_from(data[2]);
+  input->options.encoding = encoding_from(data[0]);
+  input->options.entity_types = types_from(data[2]);
   return true;
+}
+
+// The body of LLVMFuzzerTestOneInput() for a target whose input starts with
+// a request: `judge(const RequestInput&)` for every input that holds one.
+template <typename Judge>
+int with_request(const std::uint8_t* data, std::size_t size, Judge judge) {
+  RequestInput input;
+  if (read_input(data, size, &input)) judge(input);
+  return 0;
 }
 
 }  // namespace dumol::fuzz

@@ -34,16 +34,12 @@ void check_list(const DisplayList& list, std::size_t budget) {
   }
 }
 
-}  // namespace
-}  // namespace dumol
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace dumol;
-  fuzz::RequestInput request;
-  if (!fuzz::read_input(data, size, &request)) return 0;
+// Reads the input as the preview does, and judges the reading by the
+// conversion of the same input.
+void judge_reading(const fuzz::RequestInput& request) {
   const std::string input(request.drawing);
   const TrnParam& param = request.param;
-  const std::string& encoding = request.encoding;
+  const std::string& encoding = request.options.encoding;
 
   GeometryOptions options;
   options.encoding = encoding;
@@ -53,16 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DrawingGeometry geometry;
   Status status = read_geometry(in, options, &geometry);
   FUZZ_CHECK(status.ok() == (request.lines.empty() || request.lines[0] != "AutoCAD Binary DXF"));
-  if (!status.ok()) return 0;
+  if (!status.ok()) return;
   check_list(geometry.list, options.list_budget);
 
   TextPlan plan;
-  Status planned = plan_text_changes(geometry, param, request.entity_types, encoding, &plan);
+  Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan);
   LineReader again(std::make_unique<MemorySource>(input), kName);
   StringSink sink;
   LineWriter out(&sink);
   ConversionCounts counts;
-  Status converted = convert_lines(again, out, param, ConversionOptions{[] { return std::string("now"); }, encoding, request.entity_types}, &counts);
+  ConversionOptions conversion = request.options;
+  conversion.stamp_clock = [] { return std::string("now"); };
+  Status converted = convert_lines(again, out, param, conversion, &counts);
   FUZZ_CHECK(planned.ok() || !converted.ok());
   if (converted.ok()) {
     for (EntityType type : kEntityTypes) {
@@ -74,5 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::regex kNotANumber("[-\\s\"(ML](nan|inf)", std::regex::icase);
     FUZZ_CHECK(!std::regex_search(svg_picture(geometry, plan, kName), kNotANumber));
   }
-  return 0;
+}
+
+}  // namespace
+}  // namespace dumol
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return dumol::fuzz::with_request(data, size, dumol::judge_reading);
 }
