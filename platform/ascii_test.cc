@@ -30,12 +30,43 @@ TEST(Ascii, CapitalsOnlyOfTheAsciiSmallLetters) {
   EXPECT_EQ(ascii_capitals(""), "");
 }
 
+TEST(Ascii, EqualInCapitalsOnlyByTheAsciiLetters) {
+  const struct {
+    std::string_view text;
+    std::string_view capitals;
+    bool equal;
+  } cases[] = {
+      {"wall", "WALL", true},    {"Walz", "WALZ", true},   {"WALL", "WALL", true},
+      {"", "", true},            {"wall", "WAL", false},   {"wal", "WALL", false},
+      {"`{", "@[", false},       {"@[", "`{", false},      {"wall", "wall", false},
+      {"stra\xdf" "e", "STRA\xdf" "E", true},               {"\xe0", "\xc0", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(equals_in_ascii_capitals(c.text, c.capitals), c.equal) << c.text << " / " << c.capitals;
+  }
+}
+
 TEST(Ascii, DigitsAreTheTenAsciiOnes) {
   for (char c : {'0', '5', '9'}) EXPECT_TRUE(is_digit(c)) << c;
   // '/' and ':' stand beside the digits; 0xB2, 0xB3 and 0xB9 are Latin-1's
   // superscript digits, which some C locales call digits.
   for (char c : {'/', ':', 'a', 'O', ' ', '\0', '\xb2', '\xb3', '\xb9', '\xff'}) {
     EXPECT_FALSE(is_digit(c)) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+  }
+}
+
+TEST(Ascii, HexadecimalDigitsInEitherCase) {
+  const struct {
+    char32_t c;
+    int value;
+  } cases[] = {
+      {U'0', 0},  {U'9', 9},   {U'A', 10}, {U'F', 15}, {U'a', 10}, {U'f', 15},
+      {U'/', -1}, {U':', -1},  {U'@', -1}, {U'G', -1}, {U'`', -1}, {U'g', -1},
+      {U'\0', -1}, {0xFF10, -1}, {0xFF21, -1},  // the full-width 0 and A
+      {0x10030, -1}, {0x10041, -1},             // 0 and A beyond 16 bits
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hex_digit_value(c.c), c.value) << "U+" << std::hex << static_cast<unsigned long>(c.c);
   }
 }
 
