@@ -21,10 +21,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 bash "$here/install-deps.sh" qt6-base-dev
 debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-version=${debian_version%%+*}
-prefix=${DUMOL_WINDOWS_QT:-/var/cache/dumol-windows/qt-$version}
+source "$here/qt-location.sh"
+version=$qt_version
+prefix=$qt_prefix
 jobs=${DUMOL_WINDOWS_QT_JOBS:-2}
-complete_mark=$prefix/dumol-qt-complete
+complete_mark=$qt_complete_mark
 work=$prefix.work
 log=$prefix.log
 
