@@ -47,6 +47,23 @@ grep -qx "$dir/図面.dxf → $dir/出力 図面.dxf: TEXT 3 個のうち 2 個�
   { echo "FAIL: report line with Japanese names"; cat "$dir/out"; failures=$((failures + 1)); }
 [ -s "$dir/出力 図面.dxf" ] || { echo "FAIL: output with a Japanese name missing"; failures=$((failures + 1)); }
 
+# Japanese folders, relative to the current one, as a user on Windows types
+# them, and a Japanese layer name: the bytes written are these (the stamp
+# after 999 aside), on every system. The drawing has no header, so its names
+# are Shift-JIS: 壁 is 95 C7.
+case $batch in *.exe) sep='\' ;; *) sep=/ ;; esac
+mkdir "$dir/図面" "$dir/出力"
+printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n1.5\r\n 20\r\n2.0\r\n 40\r\n2.5\r\n  1\r\nA\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n' \
+  >"$dir/図面/テスト図面.dxf"
+printf '  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n 11.5 \r\n 20\r\n-3 \r\n 40\r\n 5 \r\n999\r\n  1\r\nA\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n' \
+  >"$dir/expected.dxf"
+cd "$dir"
+expect 0 "Japanese folders" -- run_batch --layer 壁 --move-x 10 --move-y -5 --height 2 \
+  "図面${sep}テスト図面.dxf" "出力${sep}結果.dxf"
+cd - >/dev/null
+sed '/^999\r$/{n;d}' "$dir/出力/結果.dxf" | cmp -s - "$dir/expected.dxf" ||
+  { echo "FAIL: conversion between Japanese folders"; od -c "$dir/出力/結果.dxf"; failures=$((failures + 1)); }
+
 # A block library: no ENTITIES section, ends with 0 / EOF and a DOS 0x1A line.
 printf '  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nEOF\n\x1a' >"$dir/blocks.dxf"
 expect 0 "drawing without entities" -- run_batch "$dir/blocks.dxf" "$dir/blocks-out.dxf"

@@ -107,7 +107,7 @@ bool measure_preview(const char* path) {
 
   QElapsedTimer total;
   total.start();
-  window.load(path, QStringLiteral("drawing.dxf"));
+  window.load(QString::fromLocal8Bit(path));
   const double reading_stall = stall_until([&window] { return !window.loading(); });
   const double read_ms = milliseconds(total);
   const double painting_stall = first_picture(window.canvas());

@@ -42,5 +42,30 @@ endfunction()
 # version), which the Windows window carries inside.
 set(DUMOL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Where qtbase_ja.qm is found")
 
+# Each test under wine runs twice, so that what Windows does with the ANSI
+# code page is tested as dumol's users meet it. As NAME under wine's default
+# locale: en-US, ANSI code page 1252 (wine takes its locales from LC_CTYPE
+# and LC_MESSAGES). As NAME_ja under a Japanese one: ja-JP, code page 932,
+# from glibc's ja_JP.UTF-8 locale, which is generated into the build tree
+# (LOCPATH) so that no system locale needs to be installed; its UTF-8 is what
+# lets wine write Japanese file names on disk. LANG=ja_JP.UTF-8 in both gives
+# Qt's locale (which Qt for Windows reads from LANG) and so the stamp's form.
+# DUMOL_ANSI_CODE_PAGE names the code page the run is meant to have, which
+# each program checks (tools/windows/ansi_code_page.h).
+set(dumol_locales ${CMAKE_BINARY_DIR}/locale)
+add_custom_command(OUTPUT ${dumol_locales}/ja_JP.UTF-8/LC_CTYPE
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dumol_locales}
+  COMMAND localedef -i ja_JP -f UTF-8 --no-archive ${dumol_locales}/ja_JP.UTF-8
+  COMMENT "Generating glibc's ja_JP.UTF-8 locale for the tests under wine")
+add_custom_target(dumol_japanese_locale ALL DEPENDS ${dumol_locales}/ja_JP.UTF-8/LC_CTYPE)
+function(dumol_add_wine_test name)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  add_test(NAME ${name}_ja COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "LC_ALL=;LANG=ja_JP.UTF-8;LC_CTYPE=C.UTF-8;LC_MESSAGES=C.UTF-8;DUMOL_ANSI_CODE_PAGE=1252")
+  set_tests_properties(${name}_ja PROPERTIES ENVIRONMENT
+    "LC_ALL=;LANG=ja_JP.UTF-8;LC_CTYPE=;LC_MESSAGES=;LOCPATH=${dumol_locales};DUMOL_ANSI_CODE_PAGE=932")
+endfunction()
+
 # In the zip the programs lie at the top of its folder, beside README.txt.
 set(CMAKE_INSTALL_BINDIR .)

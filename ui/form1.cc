@@ -4,8 +4,6 @@
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +23,7 @@
 
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
+#include "ui/library_text.h"
 #include "ui/preview_window.h"
 #include "ui/twips.h"
 #include "ui/window_locale.h"
@@ -135,9 +134,6 @@ QSize cdg_size(const QFileDialog& dialog, const QScreen& screen) {
   }
   return size.boundedTo(screen.availableGeometry().size());
 }
-
-// File names as the file system spells them.
-std::string path_of(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // The wait cursor, while the window does not respond because a file is read
 // or written.
@@ -304,7 +300,7 @@ void Form1::cmd_Layer_Click() {
   convert_after_scan_ = false;
   auto scan = std::make_shared<LayerScan>();
   scan->input = txt_Input->text();
-  scan->path = path_of(scan->input);
+  scan->path = to_library(scan->input);
   scan_ = scan;
   QThread* thread = QThread::create([scan] { scan->status = scan_Layer(scan->path, &scan->names); });
   thread->setParent(this);
@@ -324,7 +320,7 @@ void Form1::finish_scan(const LayerScan& scan) {
   // Closed during the scan: nothing more to show.
   if (!isVisible()) return;
   if (!scan.status.ok()) {
-    show_message(QString::fromStdString(scan.status.message()));
+    show_message(from_library(scan.status.message()));
     return;
   }
   fill_layer_list(scan.names);
@@ -342,7 +338,7 @@ void Form1::cmd_Trn_Click() {
   TrnParam param;
   const Status checked = check_request(entered_request(), window_number_format(), &param);
   if (!checked.ok()) {
-    show_message(QString::fromStdString(checked.message()));
+    show_message(from_library(checked.message()));
     return;
   }
   Status status;
@@ -355,7 +351,7 @@ void Form1::cmd_Trn_Click() {
     status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types}, &counts);
     cmd_Trn->setEnabled(true);
   }
-  if (!status.ok()) show_message(QString::fromStdString(status.message()));
+  if (!status.ok()) show_message(from_library(status.message()));
   if (status.ok() && preview_ != nullptr) preview_->show_conversion(counts, types, txt_Oname->text());
 }
 
@@ -369,7 +365,7 @@ void Form1::open_preview(const QString& input) {
   }
   // The request first, so that the reading plans it too.
   update_preview();
-  preview_->load(path_of(input), QFileInfo(input).fileName());
+  preview_->load(input);
   if (!first || !PreviewWindow::closed_by_user()) show_preview();
 }
 
@@ -401,7 +397,7 @@ QString Form1::show_cdg(QFileDialog::AcceptMode mode) {
 
 void Form1::fill_layer_list(const std::vector<std::string>& names) {
   QStringList sorted;
-  for (const std::string& name : names) sorted << QString::fromStdString(name);
+  for (const std::string& name : names) sorted << from_library(name);
   std::stable_sort(sorted.begin(), sorted.end(), QCollator(QLocale::system()));
   cmb_Layer->clear();
   cmb_Layer->addItems(sorted);
@@ -410,12 +406,12 @@ void Form1::fill_layer_list(const std::vector<std::string>& names) {
 
 EnteredRequest Form1::entered_request() const {
   EnteredRequest request;
-  request.input = path_of(txt_Input->text());
-  request.output = path_of(txt_Oname->text());
-  request.layer = cmb_Layer->currentText().toStdString();
-  request.move_x = txt_X->text().toStdString();
-  request.move_y = txt_Y->text().toStdString();
-  request.height = txt_StrH->text().toStdString();
+  request.input = to_library(txt_Input->text());
+  request.output = to_library(txt_Oname->text());
+  request.layer = to_library(cmb_Layer->currentText());
+  request.move_x = to_library(txt_X->text());
+  request.move_y = to_library(txt_Y->text());
+  request.height = to_library(txt_StrH->text());
   request.fixed_size = Check1->isChecked();
   return request;
 }

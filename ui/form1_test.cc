@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -26,9 +27,14 @@
 
 #include "ui/form1.h"
 #include "dxf/scan_layer.h"
+#include "ui/library_text.h"
 #include "ui/preview_window.h"
 #include "ui/test_settings.h"
 #include "ui/twips.h"
+
+#ifdef _WIN32
+#include "tools/windows/ansi_code_page.h"
+#endif
 
 namespace dumol {
 namespace {
@@ -274,7 +280,7 @@ bool matches_with_stamps(const QByteArray& bytes, const QByteArray& expected, co
 
 QString engine_scan_message(const QString& path) {
   std::vector<std::string> names;
-  return QString::fromStdString(scan_Layer(QFile::encodeName(path).toStdString(), &names).message());
+  return from_library(scan_Layer(to_library(path), &names).message());
 }
 
 }  // namespace
@@ -284,6 +290,9 @@ class Form1Test : public QObject {
 
  private slots:
   void initTestCase() {
+#ifdef _WIN32
+    QCOMPARE(from_library(ansi_code_page_mismatch()), QString());
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
     QCoreApplication::setApplicationName(QStringLiteral("dumol"));
   }
@@ -336,10 +345,13 @@ class Form1Test : public QObject {
 
  private:
   QString path(const QString& name) const { return dir_->filePath(name); }
-  // Chooses `file` as the input through cmd_Br and its dialog.
+  // Chooses `file` as the input through cmd_Br and its dialog. A message
+  // from the layer scan fails the test rather than waiting for a click.
   void browse_input(const QString& file) {
     QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(file)}), QString());
+    ModalAnswers unexpected({});
     QTRY_VERIFY(!form_->scanning());
+    QCOMPARE(unexpected.problems(), QString());
   }
   // Waits until every layer scan has ended and the window has taken (or
   // dropped) what it found.
@@ -586,27 +598,35 @@ void Form1Test::conversion_from_window_data() {
   QTest::newRow("layer text cleared: every layer") << QString() << kAllMoved;
 }
 
+// Chosen through the dialogs with Japanese folder and file names, as in
+// C:\Users\山田\図面 on a Japanese Windows, whose ANSI code page (932) can
+// spell them and whose 8-bit file names are therefore Shift-JIS, not the
+// library's UTF-8.
 void Form1Test::conversion_from_window() {
   QFETCH(QString, layer);
   QFETCH(QByteArray, expected);
-  QVERIFY(write_file(path("layers.dxf"), kLayers));
-  browse_input(path("layers.dxf"));
+  QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("図面")) && QDir(dir_->path()).mkpath(QStringLiteral("出力")));
+  const QString input = path(QStringLiteral("図面/テスト図面.dxf"));
+  QVERIFY(write_file(input, kLayers));
+  browse_input(input);
+  QCOMPARE(items_of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
   if (layer.isEmpty()) {
     form_->cmb_Layer->clearEditText();
   } else {
     form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(layer));
   }
   // A name typed without extension gets .dxf.
-  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(path("converted"))}), QString());
-  QCOMPARE(form_->txt_Oname->text(), path("converted.dxf"));
+  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(path(QStringLiteral("出力/結果")))}), QString());
+  QCOMPARE(form_->txt_Oname->text(), path(QStringLiteral("出力/結果.dxf")));
   form_->txt_X->setText(QStringLiteral("10"));
   form_->txt_Y->setText(QStringLiteral("-5"));
   form_->txt_StrH->setText(QStringLiteral("2"));
 
   // A conversion that went well says nothing.
   QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
-  const QByteArray written = read_file(path("converted.dxf"));
+  const QByteArray written = read_file(path(QStringLiteral("出力/結果.dxf")));
   QVERIFY2(matches_with_stamps(written, expected, kJapaneseStamp), written.constData());
+  QCOMPARE(form_->preview()->windowTitle(), QStringLiteral("テスト図面.dxf"));
   QVERIFY(form_->cmd_Trn->isEnabled());
   QCOMPARE(form_->cmb_Layer->currentText(), layer);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/library_text.h"
+
 namespace dumol {
 
 QFont drawing_font() {
@@ -30,7 +32,7 @@ void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& pla
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(height * kFontPerHeight, 4000.0)))));
   font.setBold(bold);
   const QFontMetricsF metrics(font);
-  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+  const QStringList lines = from_library(text).split(QLatin1Char('\n'));
   const double step = height * kLineSpacing, block = static_cast<double>(lines.size() - 1) * step;
   double first = 0;  // the first line's baseline below the anchor
   switch (place.valign) {
@@ -48,7 +50,7 @@ void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& pla
   if (place.vertical) {
     // Each character centred in its cell; the frame's Y points down.
     for (const StackedCharacter& c : stacked_characters(place, text)) {
-      const QString character = QString::fromStdString(c.text);
+      const QString character = from_library(c.text);
       const QPointF centre(c.centre.x * height, -c.centre.y * height);
       painter.drawText(centre + QPointF(-metrics.horizontalAdvance(character) / 2,
                                         (metrics.ascent() - metrics.descent()) / 2),

@@ -7,8 +7,13 @@
 
 #include "picture/drawing_geometry.h"
 #include "picture/drawing_index.h"
+#include "ui/library_text.h"
 #include "ui/preview_canvas.h"
 #include "ui/preview_test_util.h"
+
+#ifdef _WIN32
+#include "tools/windows/ansi_code_page.h"
+#endif
 
 namespace dumol {
 namespace {
@@ -29,7 +34,7 @@ QByteArray with_lines(QByteArray drawing, int count) {
 
 std::shared_ptr<const DrawingGeometry> read_geometry(const QString& file) {
   auto geometry = std::make_shared<DrawingGeometry>();
-  const Status status = read_drawing_geometry(QFile::encodeName(file).toStdString(), {}, geometry.get());
+  const Status status = read_drawing_geometry(to_library(file), {}, geometry.get());
   return status.ok() ? geometry : nullptr;
 }
 
@@ -69,7 +74,12 @@ class PreviewCanvasTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void initTestCase() {
+#ifdef _WIN32
+    QCOMPARE(from_library(ansi_code_page_mismatch()), QString());
+#endif
+    QVERIFY(dir_.isValid());
+  }
 
   void kept_picture_follows_drawing_and_view_data();
   void kept_picture_follows_drawing_and_view();

@@ -17,6 +17,7 @@
 #include "dxf/messages.h"
 #include "picture/drawing_index.h"
 #include "picture/messages.h"
+#include "ui/library_text.h"
 #include "ui/window_locale.h"
 
 namespace dumol {
@@ -96,17 +97,18 @@ PreviewWindow::~PreviewWindow() {
   }
 }
 
-void PreviewWindow::load(const std::string& path, const QString& title) {
+void PreviewWindow::load(const QString& file) {
   if (job_) job_->abandoned = true;
   auto job = std::make_shared<LoadJob>();
-  job->file_size = static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(QString::fromStdString(path)).size(), 1));
+  const QFileInfo info(file);
+  job->file_size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 1));
   job->has_param = has_param_;
   job->param = param_;
   job->types = types_;
   job->request_serial = request_serial_;
   job_ = job;
-  setWindowTitle(title);
-  QThread* thread = QThread::create([job, path] {
+  setWindowTitle(info.fileName());
+  QThread* thread = QThread::create([job, path = to_library(file)] {
     GeometryOptions options;
     options.progress = [&job](std::uint64_t bytes) {
       job->bytes_read = bytes;
@@ -188,7 +190,7 @@ void PreviewWindow::choose_types() {
   if (chosen.empty()) return;
   types_ = chosen;
   ++request_serial_;
-  QSettings().setValue(QLatin1String(kEntityTypesKey), QString::fromStdString(entity_types_text(types_)));
+  QSettings().setValue(QLatin1String(kEntityTypesKey), from_library(entity_types_text(types_)));
   replan();
   canvas_->set_plan(&plan_);
   show_status();
@@ -204,12 +206,12 @@ void PreviewWindow::keep_one_type() {
 EntityTypes PreviewWindow::chosen_entity_types() {
   EntityTypes types;
   const QString stored = QSettings().value(QLatin1String(kEntityTypesKey)).toString();
-  if (!parse_entity_types(stored.toStdString(), &types).ok()) return EntityTypes();
+  if (!parse_entity_types(to_library(stored), &types).ok()) return EntityTypes();
   return types;
 }
 
 void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output) {
-  conversion_ = QStringLiteral("変換しました。") + QString::fromStdString(msg_converted(counts, types)) +
+  conversion_ = QStringLiteral("変換しました。") + from_library(msg_converted(counts, types)) +
                 QStringLiteral("出力: ") + output;
   show_status();
 }
@@ -217,14 +219,14 @@ void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes 
 void PreviewWindow::show_status() {
   QStringList parts;
   if (job_) parts << QStringLiteral("図面を読み込んでいます…");
-  if (!load_error_.empty()) parts << QString::fromStdString(load_error_);
-  if (geometry_ && has_param_) parts << QString::fromStdString(msg_would_change(plan_));
+  if (!load_error_.empty()) parts << from_library(load_error_);
+  if (geometry_ && has_param_) parts << from_library(msg_would_change(plan_));
   if (!request_error_.empty()) {
-    parts << QString::fromStdString(request_error_) + QStringLiteral("（前の表示のままです）");
+    parts << from_library(request_error_) + QStringLiteral("（前の表示のままです）");
   }
   if (!conversion_.isEmpty()) parts << conversion_;
   if (geometry_) {
-    for (const std::string& note : geometry_->notes) parts << QString::fromStdString(note);
+    for (const std::string& note : geometry_->notes) parts << from_library(note);
   }
   status_->setText(parts.join(QLatin1Char('\n')));
 }

@@ -37,10 +37,9 @@ class PreviewWindow : public QWidget {
   explicit PreviewWindow(QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  // Starts reading `path` (UTF-8 file name as the file system spells it,
-  // `title` the name shown); the picture of the last file stays until the
-  // new one is read.
-  void load(const std::string& path, const QString& title);
+  // Starts reading `file`, titled with its name; the picture of the last
+  // file stays until the new one is read.
+  void load(const QString& file);
   // Checks `request` as Form1 would (an empty output name does not count
   // against it: the preview writes nothing) and, when it passes, shows what
   // it does; else keeps the last picture and says why.

@@ -12,9 +12,14 @@
 #include <memory>
 
 #include "ui/form1.h"
+#include "ui/library_text.h"
 #include "ui/preview_test_util.h"
 #include "ui/preview_window.h"
 #include "ui/test_settings.h"
+
+#ifdef _WIN32
+#include "tools/windows/ansi_code_page.h"
+#endif
 
 namespace dumol {
 namespace {
@@ -41,6 +46,9 @@ class PreviewWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
+#ifdef _WIN32
+    QCOMPARE(from_library(ansi_code_page_mismatch()), QString());
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
     QCoreApplication::setApplicationName(QStringLiteral("dumol"));
     // Settings go to a folder of the test's own, never to the user's.
@@ -282,7 +290,7 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
 void PreviewWindowTest::request_changed_while_reading() {
   auto request = [this](const char* move_x) {
     EnteredRequest r;
-    r.input = QFile::encodeName(path("drawing.dxf")).toStdString();
+    r.input = to_library(path("drawing.dxf"));
     r.layer = "WALL";
     r.move_x = move_x;
     r.move_y = "0";
@@ -291,7 +299,7 @@ void PreviewWindowTest::request_changed_while_reading() {
   };
   PreviewWindow preview;
   preview.set_request(request("7"));
-  preview.load(request("7").input, QStringLiteral("drawing.dxf"));
+  preview.load(path("drawing.dxf"));
   preview.set_request(request("8"));
   QTRY_VERIFY(!preview.loading());
   QVERIFY(preview.plan().changed[1]);

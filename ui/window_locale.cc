@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/user_locale.h"
+#include "ui/library_text.h"
 
 namespace dumol {
 
 NumberFormat window_number_format() {
   const QLocale locale = QLocale::system();
-  return NumberFormat{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+  return NumberFormat{to_library(locale.decimalPoint()), to_library(locale.groupSeparator())};
 }
 
 StampClock window_stamp_clock() {
@@ -17,7 +18,7 @@ StampClock window_stamp_clock() {
   // one often lacks them; the locale itself is the one Qt found. Qt's "C" is
   // ICU's own default then, as dumol-batch gets it.
   const QLocale locale = QLocale::system();
-  return locale_stamp_clock(locale.language() == QLocale::C ? std::string() : locale.name().toStdString());
+  return locale_stamp_clock(locale.language() == QLocale::C ? std::string() : to_library(locale.name()));
 }
 
 }  // namespace dumol
