@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "platform/output_file.h"
+#include "ui/faces.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
       qt_japanese.load(QStringLiteral("qtbase_ja"), QStringLiteral(":/translations"))) {
     QApplication::installTranslator(&qt_japanese);
   }
+  QApplication::setFont(dumol::application_font(QApplication::font()));
   dumol::Form1 form;
   form.show();
   // `dumol DRAWING.dxf` opens with that drawing chosen as the input.

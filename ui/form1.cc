@@ -23,6 +23,7 @@
 
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
+#include "ui/faces.h"
 #include "ui/library_text.h"
 #include "ui/preview_window.h"
 #include "ui/twips.h"
@@ -59,10 +60,7 @@ QStringList name_filters(const QString& file_types) {
 }
 
 QFont window_font() {
-  // Japanese faces first, so that the captions never fall back to a
-  // Chinese face's forms of the same characters.
-  QFont font(QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
-                         QStringLiteral("sans-serif")});
+  QFont font(window_faces());
   font.setPixelSize(pixels_of_twips(kFontHeight));
   return font;
 }

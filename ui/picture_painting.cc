@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/faces.h"
 #include "ui/library_text.h"
 
 namespace dumol {
 
-QFont drawing_font() {
-  return QFont(QStringList{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
-                           QStringLiteral("IPAPGothic"), QStringLiteral("WenQuanYi Micro Hei"),
-                           QStringLiteral("sans-serif")});
-}
+QFont drawing_font() { return QFont(drawing_faces()); }
 
 void StrokeBatch::draw(QPainter& painter, qreal width) const {
   for (const auto& [argb, lines] : lines_) {

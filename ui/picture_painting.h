@@ -31,9 +31,7 @@ constexpr std::uint32_t kFaint = 0x5A000000;
 
 inline QColor colour(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 
-// The font of the drawing's text: Japanese faces first, as in Form1; then
-// one with the Hangul and the simplified Chinese characters that the IPA
-// faces lack; sans-serif covers the rest.
+// The font of the drawing's text, in the faces ui/faces.h chooses.
 QFont drawing_font();
 
 // Lines gathered by colour (0xAARRGGBB) and drawn with one call for each:
