@@ -7,13 +7,13 @@
 # leaves nothing behind in the files or the user's registry.
 # Usage: installer_test.sh SETUP_EXE PROGRAMS_DIR PREFIX
 # PROGRAMS_DIR holds the programs the installer was made from, PREFIX names
-# the wine prefix the test keeps for itself (one per ANSI code page, from
-# DUMOL_ANSI_CODE_PAGE: ctest runs it under wine's default locale and a
-# Japanese one), so that no other wine program or test meets its keys.
+# the wine prefix the test keeps for itself, so that no other wine program
+# or test meets its keys (ctest runs it under wine's default locale and a
+# Japanese one, one after the other, in the same prefix).
 set -u
 setup=$1
 programs=$2
-export WINEPREFIX=$3-${DUMOL_ANSI_CODE_PAGE:-default}
+export WINEPREFIX=$3
 # No wine desktop integration (menus, icons, file types in the Linux user's
 # home), and no prompts for wine's .NET and browser parts in a new prefix.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
