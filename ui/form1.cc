@@ -223,8 +223,9 @@ void Form1::create_controls() {
   connect(cmd_Layer, &QPushButton::clicked, this, &Form1::cmd_Layer_Click);
   connect(cmd_Trn, &QPushButton::clicked, this, &Form1::cmd_Trn_Click);
 
-  // Every edit of the request redraws the preview.
+  // Every edit of the request redraws the preview and renews its status line.
   for (QLineEdit* box : {txt_X, txt_Y, txt_StrH}) connect(box, &QLineEdit::textChanged, this, &Form1::update_preview);
+  for (QLineEdit* box : {txt_Input, txt_Oname}) connect(box, &QLineEdit::textChanged, this, &Form1::update_preview);
   connect(cmb_Layer, &QComboBox::editTextChanged, this, &Form1::update_preview);
   connect(Check1, &QCheckBox::toggled, this, &Form1::update_preview);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, &Form1::show_preview);
@@ -339,10 +340,17 @@ void Form1::cmd_Trn_Click() {
     show_message(from_library(checked.message()));
     return;
   }
+  // The kinds of text entity to change are chosen in the preview, TEXT alone
+  // without one. Kinds besides TEXT are converted only while they are in
+  // view: else the preview is shown, saying so, and nothing is converted.
+  const EntityTypes types = preview_ != nullptr ? preview_->entity_types() : EntityTypes();
+  if (types != EntityTypes() && !preview_in_view()) {
+    show_preview();
+    preview_->ask_to_check_types();
+    return;
+  }
   Status status;
   ConversionCounts counts;
-  // The kinds of text entity to change are chosen in the preview.
-  const EntityTypes types = PreviewWindow::chosen_entity_types();
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
@@ -357,6 +365,7 @@ void Form1::open_preview(const QString& input) {
   const bool first = preview_ == nullptr;
   if (first) {
     preview_ = new PreviewWindow(this);
+    preview_->set_field_captions(lbl_X->text(), lbl_Y->text(), lbl_strH->text());
     // Not yet shown, the preview gets the frame Form1 has, so that it is
     // placed whole on the screen, frame included.
     place_beside(*preview_, frameGeometry(), frame_margins(*this), screen()->availableGeometry());
@@ -372,6 +381,10 @@ void Form1::show_preview() {
   PreviewWindow::remember_closed(false);
   preview_->show();
   preview_->raise();
+}
+
+bool Form1::preview_in_view() const {
+  return preview_ != nullptr && preview_->isVisible() && !preview_->isMinimized();
 }
 
 void Form1::update_preview() {

@@ -96,6 +96,8 @@ class Form1 : public QWidget {
   // in an earlier run and this is the first input of this one.
   void open_preview(const QString& input);
   void show_preview();
+  // Whether the preview is shown, and not minimised.
+  bool preview_in_view() const;
   void update_preview();
 
   // The name Cdg held when it last closed; it opens with it.

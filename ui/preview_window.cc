@@ -15,9 +15,11 @@
 #include <atomic>
 
 #include "dxf/messages.h"
+#include "dxf/numeric_text.h"
 #include "picture/drawing_index.h"
 #include "picture/messages.h"
 #include "ui/library_text.h"
+#include "ui/messages.h"
 #include "ui/window_locale.h"
 
 namespace dumol {
@@ -27,7 +29,16 @@ constexpr int kProgressSteps = 1000;
 // A placeholder output name for the checks while the user has chosen none.
 constexpr char kNoOutputYet[] = "\x01";
 constexpr char kClosedKey[] = "preview/closed";
-constexpr char kEntityTypesKey[] = "preview/entity_types";
+
+// Whether `text` holds a full-width digit (U+FF10 to U+FF19), as the input
+// method types them.
+bool has_full_width_digit(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19; });
+}
+
+// Where the conversion keeps the file it replaces: the output's name with
+// ".bak" added.
+QString backup_of(const QString& output) { return output + QStringLiteral(".bak"); }
 
 }  // namespace
 
@@ -67,16 +78,15 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
   bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
-  types_ = chosen_entity_types();
   for (EntityType type : kEntityTypes) {
     const std::string_view name = entity_type_name(type);
     auto* box = new QCheckBox(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), this);
     box->setChecked(types_.has(type));
+    box->setToolTip(QStringLiteral("変換開始で変更する図形の種類（少なくとも一つ）"));
     type_boxes_[static_cast<std::size_t>(type)] = box;
     bar->addWidget(box);
-    connect(box, &QCheckBox::toggled, this, &PreviewWindow::choose_types);
+    connect(box, &QCheckBox::toggled, this, [this, box] { choose_types(box); });
   }
-  keep_one_type();
   bar->addWidget(progress_, 1);
   // Keeps the boxes together at the left while the progress bar is hidden.
   bar->addStretch(0);
@@ -84,6 +94,11 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(bar);
   layout->addWidget(canvas_, 1);
   layout->addWidget(status_);
+  stale_mark_ = new QLabel(QString::fromUtf8(kMsgLastValidPicture), canvas_);
+  stale_mark_->setStyleSheet(QStringLiteral("background: #c0202020; color: #ffd060; padding: 3px;"));
+  stale_mark_->move(6, 6);
+  stale_mark_->adjustSize();
+  stale_mark_->setVisible(false);
   connect(fit_button_, &QPushButton::clicked, canvas_, &PreviewCanvas::fit);
   connect(&progress_timer_, &QTimer::timeout, this, &PreviewWindow::show_progress);
   resize(720, 540);
@@ -161,11 +176,22 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
   emit loaded();
 }
 
+void PreviewWindow::set_field_captions(const QString& move_x, const QString& move_y, const QString& height) {
+  captions_[0] = move_x;
+  captions_[1] = move_y;
+  captions_[2] = height;
+}
+
 void PreviewWindow::set_request(const EnteredRequest& request) {
   EnteredRequest checked_request = request;
   if (checked_request.output.empty()) checked_request.output = kNoOutputYet;
   const Status checked = check_request(checked_request, window_number_format(), &param_);
   request_error_ = checked.message();
+  wrong_numbers_ = wrong_numbers(request);
+  height_note_ = height_note(request);
+  output_ = from_library(request.output);
+  conversion_.clear();
+  types_note_.clear();
   if (checked.ok()) {
     has_param_ = true;
     ++request_serial_;
@@ -175,39 +201,51 @@ void PreviewWindow::set_request(const EnteredRequest& request) {
   show_status();
 }
 
+QStringList PreviewWindow::wrong_numbers(const EnteredRequest& request) const {
+  const std::string* const texts[] = {&request.move_x, &request.move_y, &request.height};
+  QStringList wrong;
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    if (is_Numeric(*texts[i], window_number_format())) continue;
+    const QString text = from_library(*texts[i]);
+    wrong << msg_not_a_number(captions_[i], text, has_full_width_digit(text));
+  }
+  return wrong;
+}
+
+QString PreviewWindow::height_note(const EnteredRequest& request) {
+  const std::optional<double> height = read_entry(request.height, window_number_format());
+  if (!height || *height > 0) return QString();
+  return msg_height_not_positive(from_library(request.height), request.fixed_size);
+}
+
+QString PreviewWindow::output_note() const {
+  if (output_.isEmpty()) return QString();
+  return QFileInfo::exists(output_) ? msg_replaces_output(output_, backup_of(output_)) : msg_new_output(output_);
+}
+
 void PreviewWindow::replan() {
   if (!geometry_ || !has_param_) return;
   // Into the last plan, reusing its memory; a plan that fails leaves it.
   plan_text_changes(*geometry_, param_, types_, "", &plan_);
 }
 
-void PreviewWindow::choose_types() {
+void PreviewWindow::choose_types(QCheckBox* box) {
   EntityTypes chosen = EntityTypes::none();
   for (EntityType type : kEntityTypes) {
     if (type_box(type)->isChecked()) chosen.add(type);
   }
-  keep_one_type();
-  if (chosen.empty()) return;
+  // A conversion changes some kind: the last box ticked stays ticked.
+  if (chosen.empty()) {
+    box->setChecked(true);
+    return;
+  }
   types_ = chosen;
   ++request_serial_;
-  QSettings().setValue(QLatin1String(kEntityTypesKey), from_library(entity_types_text(types_)));
+  conversion_.clear();
+  types_note_.clear();
   replan();
   canvas_->set_plan(&plan_);
   show_status();
-}
-
-// The last box left ticked cannot be cleared: a conversion changes some kind.
-void PreviewWindow::keep_one_type() {
-  int ticked = 0;
-  for (const QCheckBox* box : type_boxes_) ticked += box->isChecked() ? 1 : 0;
-  for (QCheckBox* box : type_boxes_) box->setEnabled(ticked != 1 || !box->isChecked());
-}
-
-EntityTypes PreviewWindow::chosen_entity_types() {
-  EntityTypes types;
-  const QString stored = QSettings().value(QLatin1String(kEntityTypesKey)).toString();
-  if (!parse_entity_types(to_library(stored), &types).ok()) return EntityTypes();
-  return types;
 }
 
 void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output) {
@@ -216,15 +254,35 @@ void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes 
   show_status();
 }
 
+void PreviewWindow::ask_to_check_types() {
+  QStringList others;
+  for (EntityType type : kEntityTypes) {
+    if (type != EntityType::kText && types_.has(type)) others << type_box(type)->text();
+  }
+  types_note_ = msg_confirm_kinds(others.join(QStringLiteral("、")));
+  show_status();
+}
+
 void PreviewWindow::show_status() {
   QStringList parts;
   if (job_) parts << QStringLiteral("図面を読み込んでいます…");
   if (!load_error_.empty()) parts << from_library(load_error_);
+  if (!types_note_.isEmpty()) parts << types_note_;
   if (geometry_ && has_param_) parts << from_library(msg_would_change(plan_));
-  if (!request_error_.empty()) {
+  // A number that is not one is named by its entry; other refusals by the
+  // check's own message.
+  if (!wrong_numbers_.isEmpty()) {
+    parts << wrong_numbers_;
+  } else if (!request_error_.empty()) {
     parts << from_library(request_error_) + QStringLiteral("（前の表示のままです）");
   }
-  if (!conversion_.isEmpty()) parts << conversion_;
+  if (!height_note_.isEmpty()) parts << height_note_;
+  stale_mark_->setVisible(!request_error_.empty() && has_param_);
+  if (conversion_.isEmpty()) {
+    if (const QString output = output_note(); !output.isEmpty()) parts << output;
+  } else {
+    parts << conversion_;
+  }
   if (geometry_) {
     for (const std::string& note : geometry_->notes) parts << from_library(note);
   }

@@ -1,7 +1,9 @@
 // The preview beside Form1: the drawing's model space, and where the text
 // entities that the entered request changes will go, redrawn at every edit.
 // It holds the choice of the kinds of text entity (TEXT, MTEXT, ATTRIB)
-// that Form1's conversion changes.
+// that Form1's conversion changes, and its status line says what the
+// request on screen will do: what it changes, which entry is wrong, and
+// which file it writes.
 #ifndef DUMOL_UI_PREVIEW_WINDOW_H_
 #define DUMOL_UI_PREVIEW_WINDOW_H_
 
@@ -40,17 +42,25 @@ class PreviewWindow : public QWidget {
   // Starts reading `file`, titled with its name; the picture of the last
   // file stays until the new one is read.
   void load(const QString& file);
+  // The captions of the entries of move X, move Y and the height, by which
+  // the status line names a wrong one.
+  void set_field_captions(const QString& move_x, const QString& move_y, const QString& height);
   // Checks `request` as Form1 would (an empty output name does not count
   // against it: the preview writes nothing) and, when it passes, shows what
-  // it does; else keeps the last picture and says why.
+  // it does; else keeps the last picture, marked as such, and says why,
+  // naming each entry that is not a number. Says which file the request
+  // writes and whether it replaces one. Clears the last conversion's report.
   void set_request(const EnteredRequest& request);
   // Says how a conversion of the entities of `types` went: its counts and
-  // where the output went.
+  // where the output went; the next change of request clears it.
   void show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output);
+  // Says that the chosen kinds, which include one other than TEXT, are to be
+  // looked at before converting (see Form1::cmd_Trn).
+  void ask_to_check_types();
 
   // The kinds of text entity a conversion changes: the boxes' choice, at
-  // least one, remembered between runs; TEXT alone until one is made.
-  static EntityTypes chosen_entity_types();
+  // least one; TEXT alone in a new window.
+  EntityTypes entity_types() const { return types_; }
   // The box that chooses `type`.
   QCheckBox* type_box(EntityType type) const { return type_boxes_[static_cast<std::size_t>(type)]; }
 
@@ -77,14 +87,21 @@ class PreviewWindow : public QWidget {
   void show_progress();
   void replan();
   void show_status();
-  // Takes the boxes' choice of entity types: remembers it and plans anew.
-  void choose_types();
-  void keep_one_type();
+  // Takes the boxes' choice of entity types and plans anew; `box` was
+  // clicked, and is ticked again when it was the last one ticked.
+  void choose_types(QCheckBox* box);
+  // What the status line says of each entry of `request` that is not a
+  // number, and of a height of 0 or below (empty when it is not).
+  QStringList wrong_numbers(const EnteredRequest& request) const;
+  static QString height_note(const EnteredRequest& request);
+  // The file the request writes, and whether it replaces one.
+  QString output_note() const;
 
   PreviewCanvas* canvas_ = nullptr;
   QPushButton* fit_button_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* stale_mark_ = nullptr;  // over the picture while an entry is wrong
   std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
   QTimer progress_timer_;
 
@@ -97,6 +114,11 @@ class PreviewWindow : public QWidget {
   EntityTypes types_;         // the chosen kinds of text entity
   std::uint64_t request_serial_ = 0;  // counts the changes of param_ and types_
   std::string request_error_; // why the entered request is not shown
+  QStringList wrong_numbers_;  // the entries that are not numbers
+  QString height_note_;
+  QString output_;            // the output name entered
+  QString captions_[3];       // of move X, move Y and the height
+  QString types_note_;        // the kinds to look at before converting
   TextPlan plan_;
   QString conversion_;        // what the last conversion did
 };

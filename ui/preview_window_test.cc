@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -75,6 +76,10 @@ class PreviewWindowTest : public QObject {
   void another_file_abandons_the_reading();
   void choosing_mtext_changes_highlight_and_conversion();
   void request_changed_while_reading();
+  void hidden_kinds_are_not_converted();
+  void wrong_entry_names_its_field_data();
+  void wrong_entry_names_its_field();
+  void status_line_follows_the_request();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -163,7 +168,8 @@ void PreviewWindowTest::failing_entry_keeps_the_last_picture_data() {
   QTest::addColumn<QString>("output");
   QTest::addColumn<QString>("message");
 
-  QTest::newRow("not a number") << QStringLiteral("1O") << QString() << QStringLiteral("入力された数値が不正です。");
+  QTest::newRow("not a number") << QStringLiteral("1O") << QString()
+                                << QStringLiteral("移動距離Ｘ の「1O」は数値ではありません。");
   QTest::newRow("output is the input") << QStringLiteral("5") << QStringLiteral("drawing.dxf")
                                        << QStringLiteral("入力ファイル名と出力ファイル名が同じです。");
 }
@@ -243,9 +249,13 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
   PreviewWindow* preview = choose_input(path("types.dxf"));
   QVERIFY(preview != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(preview));
-  // TEXT alone at first, and that one box cannot be cleared.
+  // TEXT alone at first; that one box does not look disabled, and a click
+  // leaves it ticked.
   QVERIFY(preview->type_box(EntityType::kText)->isChecked());
-  QVERIFY(!preview->type_box(EntityType::kText)->isEnabled());
+  QVERIFY(preview->type_box(EntityType::kText)->isEnabled());
+  QTest::mouseClick(preview->type_box(EntityType::kText), Qt::LeftButton);
+  QVERIFY(preview->type_box(EntityType::kText)->isChecked());
+  QVERIFY(preview->entity_types() == EntityTypes());
   QVERIFY(!preview->type_box(EntityType::kMtext)->isChecked());
   form_->txt_Y->setText(QStringLiteral("-20"));
   auto highlight_at_moved_mtext = [preview] {
@@ -258,7 +268,6 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
   QVERIFY(preview->plan().changed[1]);
   QCOMPARE(preview->plan().fields[1].insert.y, 10.0);
   QVERIFY(highlight_at_moved_mtext() > 0);
-  QVERIFY(preview->type_box(EntityType::kText)->isEnabled());
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個を変更します。")),
            qPrintable(preview->status_text()));
 
@@ -272,17 +281,131 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個を変換しました。")),
            qPrintable(preview->status_text()));
 
-  // The next run keeps the choice; with TEXT cleared, MTEXT is the one left.
+  // With TEXT cleared, MTEXT is the one left, and stays ticked.
+  preview->type_box(EntityType::kText)->click();
+  preview->type_box(EntityType::kMtext)->click();
+  QVERIFY(preview->type_box(EntityType::kMtext)->isChecked());
+  EntityTypes mtext_only = EntityTypes::none();
+  mtext_only.add(EntityType::kMtext);
+  QVERIFY(preview->entity_types() == mtext_only);
+  QCOMPARE(preview->plan().counts.text_total, std::size_t{0});
+
+  // The next run starts with TEXT alone.
   start_form1();
   preview = choose_input(path("types.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(preview->type_box(EntityType::kMtext)->isChecked());
-  preview->type_box(EntityType::kText)->click();
-  QVERIFY(!preview->type_box(EntityType::kMtext)->isEnabled());
-  EntityTypes mtext_only = EntityTypes::none();
-  mtext_only.add(EntityType::kMtext);
-  QVERIFY(PreviewWindow::chosen_entity_types() == mtext_only);
-  QCOMPARE(preview->plan().counts.text_total, std::size_t{0});
+  QVERIFY(preview->entity_types() == EntityTypes());
+  QVERIFY(!preview->type_box(EntityType::kMtext)->isChecked());
+}
+
+// A kind other than TEXT chosen in a preview that is closed is never
+// converted: 変換開始 shows the preview, saying which kinds it has chosen,
+// and converts only when pressed again with them in view.
+void PreviewWindowTest::hidden_kinds_are_not_converted() {
+  PreviewWindow* preview = choose_input(path("types.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  preview->type_box(EntityType::kMtext)->click();
+  preview->type_box(EntityType::kAttrib)->click();
+  preview->close();
+  QFile::remove(path("hidden_out.dxf"));
+  form_->txt_Oname->setText(path("hidden_out.dxf"));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(!QFile::exists(path("hidden_out.dxf")));
+  QVERIFY(preview->isVisible());
+  QVERIFY2(preview->status_text().contains(QStringLiteral("変換する図形に MTEXT、ATTRIB が選ばれています。")),
+           qPrintable(preview->status_text()));
+
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QFile output(path("hidden_out.dxf"));
+  QVERIFY(output.open(QIODevice::ReadOnly));
+  QCOMPARE(output.readAll().count("\r\n999\r\n"), 2);
+
+  // TEXT alone needs no look: converted with the preview closed.
+  preview->type_box(EntityType::kMtext)->click();
+  preview->type_box(EntityType::kAttrib)->click();
+  preview->close();
+  output.close();
+  QFile::remove(path("hidden_out.dxf"));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(output.open(QIODevice::ReadOnly));
+  QCOMPARE(output.readAll().count("\r\n999\r\n"), 1);
+  QVERIFY(!preview->isVisible());
+}
+
+void PreviewWindowTest::wrong_entry_names_its_field_data() {
+  QTest::addColumn<QString>("move_x");
+  QTest::addColumn<QString>("move_y");
+  QTest::addColumn<QString>("height");
+  QTest::addColumn<bool>("fixed");
+  QTest::addColumn<QStringList>("said");
+  QTest::addColumn<bool>("stale");  // the picture is of the last valid request
+  QTest::addColumn<double>("x");    // where the WALL text is shown
+
+  QTest::newRow("letter O for zero") << QStringLiteral("5O") << QStringLiteral("0") << QStringLiteral("1") << false
+                                     << QStringList{QStringLiteral("移動距離Ｘ の「5O」は数値ではありません。")} << true
+                                     << 55.0;
+  QTest::newRow("full-width digits and an empty height")
+      << QStringLiteral("0") << QStringLiteral("５０") << QString() << false
+      << QStringList{QStringLiteral("移動距離Y の「５０」は数値ではありません。全角の数字は読めません。"),
+                     QStringLiteral("大きさ の「」は数値ではありません。")}
+      << true << 50.0;
+  QTest::newRow("height 0 set") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << true
+                                << QStringList{QStringLiteral("大きさが 0 以下です（0、指定サイズ）。")} << false
+                                << 50.0;
+  QTest::newRow("negative factor") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("-2") << false
+                                   << QStringList{QStringLiteral("大きさが 0 以下です（-2倍）。")} << false
+                                   << 50.0;
+}
+
+void PreviewWindowTest::wrong_entry_names_its_field() {
+  QFETCH(QString, move_x);
+  QFETCH(QString, move_y);
+  QFETCH(QString, height);
+  QFETCH(bool, fixed);
+  QFETCH(QStringList, said);
+  QFETCH(bool, stale);
+  QFETCH(double, x);
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->txt_X->setText(QStringLiteral("5"));
+  form_->txt_X->setText(move_x);
+  form_->txt_Y->setText(move_y);
+  form_->txt_StrH->setText(height);
+  form_->Check1->setChecked(fixed);
+  for (const QString& words : said) QVERIFY2(preview->status_text().contains(words), qPrintable(preview->status_text()));
+  QVERIFY(!preview->status_text().contains(QStringLiteral("入力された数値が不正です。")));
+  auto* mark = preview->canvas()->findChild<QLabel*>();
+  QVERIFY(mark != nullptr);
+  QCOMPARE(mark->isVisible(), stale);
+  QCOMPARE(preview->plan().fields[1].insert.x, x);
+}
+
+// The status line speaks of the request on screen: the output it writes,
+// whether that replaces a file and where the replaced one is kept; the last
+// conversion's report goes at the next change.
+void PreviewWindowTest::status_line_follows_the_request() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  const QString output = path("follow_out.dxf");
+  QFile::remove(output);
+  form_->txt_Oname->setText(output);
+  QVERIFY2(preview->status_text().contains(QStringLiteral("出力: ") + output + QStringLiteral("（新しいファイル）")),
+           qPrintable(preview->status_text()));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(preview->status_text().contains(QStringLiteral("変換しました。")));
+  QTest::keyClicks(form_->txt_X, QStringLiteral("1"));
+  QVERIFY(!preview->status_text().contains(QStringLiteral("変換しました。")));
+  QVERIFY2(preview->status_text().contains(QStringLiteral("出力: ") + output +
+                                           QStringLiteral("（既にあるファイルを置き換えます。置き換える前のファイルは ") +
+                                           output + QStringLiteral(".bak に残します）")),
+           qPrintable(preview->status_text()));
+  // A change of kinds clears the report too.
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(preview->status_text().contains(QStringLiteral("変換しました。")));
+  preview->type_box(EntityType::kMtext)->click();
+  QVERIFY(!preview->status_text().contains(QStringLiteral("変換しました。")));
 }
 
 // The reading plans the request entered when it began; a request entered

@@ -1,0 +1,33 @@
+#include "ui/messages.h"
+
+namespace dumol {
+
+QString msg_not_a_number(const QString& caption, const QString& text, bool full_width) {
+  QString message = caption + QStringLiteral(" の「") + text + QStringLiteral("」は数値ではありません。");
+  if (full_width) message += QStringLiteral("全角の数字は読めません。半角で入力してください。");
+  return message;
+}
+
+QString msg_height_not_positive(const QString& value, bool fixed_size) {
+  return QStringLiteral("大きさが 0 以下です（") + value +
+         (fixed_size ? QStringLiteral("、指定サイズ") : QStringLiteral("倍")) +
+         QStringLiteral("）。変換した文字の高さは 0 か負になり、CAD では見えないか裏返しになります。");
+}
+
+QString msg_new_output(const QString& output) { return QStringLiteral("出力: ") + output + QStringLiteral("（新しいファイル）"); }
+
+QString msg_replaces_output(const QString& output, const QString& backup) {
+  return QStringLiteral("出力: ") + output + QStringLiteral("（既にあるファイルを置き換えます。置き換える前のファイルは ") +
+         backup + QStringLiteral(" に残します）");
+}
+
+QString msg_confirm_kinds(const QString& kinds) {
+  return QStringLiteral("変換する図形に ") + kinds +
+         QStringLiteral(" が選ばれています。プレビューで確かめてから、もう一度 変換開始 を押してください。");
+}
+
+QString msg_no_such_layer(const QString& layer) {
+  return QStringLiteral("画層「") + layer + QStringLiteral("」は図面にありません。");
+}
+
+}  // namespace dumol

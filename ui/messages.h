@@ -1,0 +1,38 @@
+// What the window says in its preview's status line beyond the messages of
+// the libraries: which entry is wrong, what the request will do to the
+// output, and what the kinds of text to change are. Texts are UTF-8.
+#ifndef DUMOL_UI_MESSAGES_H_
+#define DUMOL_UI_MESSAGES_H_
+
+#include <QString>
+
+namespace dumol {
+
+// The entry under `caption` is not a number; `full_width` when it holds
+// full-width digits, which the input method types and no number reading
+// takes.
+QString msg_not_a_number(const QString& caption, const QString& text, bool full_width);
+
+// Said over the picture while an entry is wrong: the picture is of the last
+// request that was right.
+inline constexpr char kMsgLastValidPicture[] = "前の正しい入力での表示です";
+
+// The height value `value` (a new height or a factor) is 0 or below.
+QString msg_height_not_positive(const QString& value, bool fixed_size);
+
+// Where 変換開始 writes: a new file, or one that it replaces, keeping the
+// replaced one as `backup`.
+QString msg_new_output(const QString& output);
+QString msg_replaces_output(const QString& output, const QString& backup);
+
+// 変換開始 was pressed while the preview, where `kinds` (such as "MTEXT,
+// ATTRIB") are chosen besides or instead of TEXT, was not in view: it is
+// shown, and nothing is converted.
+QString msg_confirm_kinds(const QString& kinds);
+
+// The layer typed in 画層名 is not in the drawing.
+QString msg_no_such_layer(const QString& layer);
+
+}  // namespace dumol
+
+#endif  // DUMOL_UI_MESSAGES_H_
