@@ -3,7 +3,8 @@
 # there (a line of `xwininfo -root -tree` matching PATTERN, a grep pattern),
 # gives it SECONDS to paint and writes a picture of the whole screen:
 #   bash tools/window-picture.sh PICTURE.png PATTERN SECONDS COMMAND [ARGUMENT...]
-# Needs xvfb, x11-utils and imagemagick.
+# The screen is 1280x800 unless DUMOL_SCREEN gives another size, such as
+# 1366x768. Needs xvfb, x11-utils and imagemagick.
 set -euo pipefail
 picture=$1
 pattern=$2
@@ -20,7 +21,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display and writes its number to the pipe.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${DUMOL_SCREEN:-1280x800}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"

@@ -23,6 +23,7 @@
 
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
+#include "ui/drawing_drop.h"
 #include "ui/faces.h"
 #include "ui/library_text.h"
 #include "ui/preview_window.h"
@@ -146,7 +147,8 @@ class WaitCursor {
 // Puts `window` beside `frame` (never over it) on the side of the screen
 // with more room, narrowed to that room when it is wider (but never below the
 // least width its controls need, so that on a narrow screen its far edge
-// leaves the screen), level with it as far as the screen's height allows.
+// leaves the screen), made no taller than the screen (with a gap at its
+// edges), level with it as far as the screen's height allows.
 // `margins` is the frame the window system puts around a window: a window's
 // own is known only once it is shown.
 void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, const QRect& screen) {
@@ -154,10 +156,11 @@ void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, 
   const int room_right = screen.right() - frame.right() - kGap, room_left = frame.left() - kGap - screen.left();
   const int extra = margins.left() + margins.right();
   const int width = std::min(window.width(), std::max(room_right, room_left) - extra);
-  window.resize(std::max(width, window.minimumSizeHint().width()), window.height());
+  const int height = std::min(window.height(), screen.height() - 2 * kGap - margins.top() - margins.bottom());
+  window.resize(std::max(width, window.minimumSizeHint().width()), std::max(height, window.minimumSizeHint().height()));
   const QSize outer = window.size().grownBy(margins);
   window.move(room_right >= room_left ? frame.right() + kGap : frame.left() - kGap - outer.width(),
-              std::max(screen.top(), std::min(frame.top(), screen.bottom() - outer.height())));
+              std::max(screen.top(), std::min(frame.top(), screen.bottom() - kGap - outer.height())));
 }
 
 // The frame around `window`, which is shown.
@@ -229,6 +232,11 @@ void Form1::create_controls() {
   connect(cmb_Layer, &QComboBox::editTextChanged, this, &Form1::update_preview);
   connect(Check1, &QCheckBox::toggled, this, &Form1::update_preview);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, &Form1::show_preview);
+
+  // A drawing dropped onto the window, or its preview, is chosen as 参照 chooses it.
+  drop_ = new DrawingDrop(this);
+  drop_->watch(this);
+  connect(drop_, &DrawingDrop::dropped, this, &Form1::choose_input);
 }
 
 void Form1::set_focus_order() {
@@ -270,6 +278,8 @@ void Form1::cmd_Br_Click() {
 }
 
 void Form1::choose_input(const QString& name) {
+  // The file dialog opens next in the drawing's folder, with its name.
+  cdg_file_name_ = QFileInfo(name).absoluteFilePath();
   txt_Input->setText(name);
   cmd_Layer_Click();
 }
@@ -366,6 +376,7 @@ void Form1::open_preview(const QString& input) {
   if (first) {
     preview_ = new PreviewWindow(this);
     preview_->set_field_captions(lbl_X->text(), lbl_Y->text(), lbl_strH->text());
+    drop_->watch(preview_);
     // Not yet shown, the preview gets the frame Form1 has, so that it is
     // placed whole on the screen, frame included.
     place_beside(*preview_, frameGeometry(), frame_margins(*this), screen()->availableGeometry());

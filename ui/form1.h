@@ -22,6 +22,7 @@ class QThread;
 
 namespace dumol {
 
+class DrawingDrop;
 class PreviewWindow;
 
 class Form1 : public QWidget {
@@ -62,8 +63,9 @@ class Form1 : public QWidget {
   QFileDialog* Cdg = nullptr;
 
   // Takes `name` as the input drawing, as when it is chosen with cmd_Br:
-  // lists its layers and shows its preview, once the layer scan, which runs
-  // in the background, has ended.
+  // Cdg opens next with its name, and its layers are listed and its preview
+  // shown once the layer scan, which runs in the background, has ended.
+  // A drawing dropped onto the window or the preview is chosen so too.
   void choose_input(const QString& name);
   // Whether the layer scan of the input last chosen is under way.
   bool scanning() const { return scan_ != nullptr; }
@@ -103,6 +105,7 @@ class Form1 : public QWidget {
   // The name Cdg held when it last closed; it opens with it.
   QString cdg_file_name_;
   PreviewWindow* preview_ = nullptr;
+  DrawingDrop* drop_ = nullptr;
   std::shared_ptr<LayerScan> scan_;     // the scan of the input last chosen, while it runs
   std::vector<QThread*> scan_threads_;  // scans not yet ended, abandoned ones too (children of the window)
   // 変換開始 was pressed during the scan: the conversion follows it.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -143,6 +144,7 @@ struct DialogSeen {
   QStringList name_filters;
   QString default_suffix;
   QSize size;
+  QString folder;
 };
 
 QLineEdit* file_name_box(QWidget* dialog) {
@@ -160,7 +162,7 @@ Answer answer_file_dialog(const QString& name, Qt::Key key, DialogSeen* seen, co
     if (seen) {
       auto* file_dialog = qobject_cast<QFileDialog*>(dialog);
       *seen = DialogSeen{file_dialog->acceptMode(), box->text(), file_dialog->nameFilters(),
-                         file_dialog->defaultSuffix(), dialog->size()};
+                         file_dialog->defaultSuffix(), dialog->size(), file_dialog->directory().absolutePath()};
     }
     if (new_size.isValid()) dialog->resize(new_size);
     if (!name.isNull()) box->setText(name);
@@ -326,6 +328,7 @@ class Form1Test : public QObject {
   void browse_fills_sorted_layer_list();
   void save_dialog_opens_with_input_name();
   void preview_leaves_controls_in_window();
+  void drop_chooses_the_input();
   void conversion_from_window_data();
   void conversion_from_window();
   void failed_conversion_shows_message();
@@ -573,6 +576,63 @@ void Form1Test::save_dialog_opens_with_input_name() {
   QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&message)}), QString());
   QCOMPARE(message.text, kSameName);
   QCOMPARE(read_file(path("layers.dxf")), kLayers);
+}
+
+// Drags `file` onto `target` and drops it there; says whether the drop was
+// taken.
+bool drop_file(QWidget* target, const QString& file) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  data.setText(QUrl::fromLocalFile(file).toString());
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// A drawing dropped onto Form1 (onto a text box too) or its preview is
+// chosen as 参照 chooses it, and so is a name given at the start: its layers
+// are listed and the file dialog opens next in its folder, with its name.
+// Anything else dropped is left to the control under it.
+void Form1Test::drop_chooses_the_input() {
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  QVERIFY(QDir().mkpath(path("sub")));
+  QVERIFY(write_file(path("sub/OTHER.DXF"), kLayers));
+  QVERIFY(write_file(path("notes.txt"), "x"));
+  QVERIFY(drop_file(form_->txt_X, path("layers.dxf")));
+  QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
+  QCOMPARE(form_->txt_X->text(), QStringLiteral("0"));
+  QTRY_VERIFY(!form_->scanning());
+  QCOMPARE(form_->cmb_Layer->count(), 4);
+  DialogSeen seen;
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
+  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.folder, dir_->path());
+
+  QVERIFY(!drop_file(form_.get(), path("notes.txt")));
+  QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
+
+  QTRY_VERIFY(form_->preview() != nullptr && !form_->preview()->loading());
+  QVERIFY(drop_file(form_->preview()->canvas(), path("sub/OTHER.DXF")));
+  QCOMPARE(form_->txt_Input->text(), path("sub/OTHER.DXF"));
+  QTRY_VERIFY(!form_->scanning());
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
+  QCOMPARE(seen.file_name, QStringLiteral("OTHER.DXF"));
+  QCOMPARE(seen.folder, path("sub"));
+
+  // `dumol layers.dxf`, started in the drawing's folder.
+  start();
+  const QString working = QDir::currentPath();
+  QDir::setCurrent(dir_->path());
+  form_->choose_input(QStringLiteral("layers.dxf"));
+  QTRY_VERIFY(!form_->scanning());
+  QDir::setCurrent(working);
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
+  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.folder, dir_->path());
 }
 
 void Form1Test::preview_leaves_controls_in_window() {
