@@ -181,6 +181,7 @@ void GeometryReader::layer_entry() {
   layer.frozen = (flags & 1) != 0;
   layer.visible = !layer.frozen && !(aci < 0);
   tables_.add_layer(entity_.name, layer);
+  geometry_->declared_layers.push_back(DeclaredLayer{entity_.name, layer.rgb, aci < 0, layer.frozen});
 }
 
 // Keeps a text entity of `type` that a request may change, and draws it

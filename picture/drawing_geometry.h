@@ -48,6 +48,15 @@ struct TextLayers {
   std::size_t entities = 0;
 };
 
+// An entry of the drawing's layer table, as read: its name undecoded, its
+// colour, and whether it is off (a negative colour number) or frozen.
+struct DeclaredLayer {
+  std::string name;
+  std::uint32_t rgb = 0xFFFFFF;
+  bool off = false;
+  bool frozen = false;
+};
+
 struct DrawingGeometry {
   DisplayList list;
   // The text entities of every kind a conversion may change, behind
@@ -57,6 +66,8 @@ struct DrawingGeometry {
   // The layer lines of those entities: the counts of a request come from
   // these, so they are exact even beyond kMaxTextEntities.
   std::vector<TextLayers> text_layers;
+  // The layer table's entries in file order.
+  std::vector<DeclaredLayer> declared_layers;
   // The header as seen up to "ENTITIES", for the drawing's code page.
   HeaderCodePage header;
   // What could not be read or shown (see messages.h), each once.

@@ -1,9 +1,12 @@
 #include "picture/text_plan.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "dxf/dxf_format.h"
+#include "dxf/layer_match.h"
 #include "dxf/text_edit.h"
 
 namespace dumol {
@@ -62,6 +65,36 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     plan->moved[i] = place_text(plan->fields[i], entity.to_world);
   }
   return Status();
+}
+
+Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& encoding,
+                            std::vector<LayerTexts>* layers) {
+  std::unique_ptr<CodePage> page;
+  Status status = open_drawing_code_page(encoding, geometry.header, &page);
+  if (!status.ok()) return status;
+  EntityTypes every_type = EntityTypes::none();
+  for (EntityType type : kEntityTypes) every_type.add(type);
+  layers->clear();
+  for (const DeclaredLayer& declared : geometry.declared_layers) {
+    LayerTexts layer{page->decode(declared.name), declared.rgb, declared.off, declared.frozen, ConversionCounts()};
+    TrnParam param;
+    param.Layer = layer.name;
+    TextEdit edit(param, every_type, page.get());
+    for (const TextLayers& texts : geometry.text_layers) {
+      layer.counts.add(texts.type, changes_any(edit, texts.type, texts.lines), texts.entities);
+    }
+    layers->push_back(std::move(layer));
+  }
+  return Status();
+}
+
+bool declares_layer(const DrawingGeometry& geometry, const std::string& chosen, const std::string& encoding) {
+  if (chosen.empty()) return true;
+  std::unique_ptr<CodePage> page;
+  if (!open_drawing_code_page(encoding, geometry.header, &page).ok()) return false;
+  LayerMatch match(chosen, page.get());
+  return std::any_of(geometry.declared_layers.begin(), geometry.declared_layers.end(),
+                     [&match](const DeclaredLayer& layer) { return match.matches(layer.name); });
 }
 
 }  // namespace dumol

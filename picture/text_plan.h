@@ -37,6 +37,28 @@ struct TextPlan {
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
                          const std::string& encoding, TextPlan* plan);
 
+// A layer of the drawing's table and the text entities of each kind on it:
+// what a request of just that layer would change (ConversionCounts::changed),
+// by the same rule as the plan.
+struct LayerTexts {
+  std::string name;  // decoded, as the layer list shows it (see LayerMatch)
+  std::uint32_t rgb = 0xFFFFFF;
+  bool off = false;
+  bool frozen = false;
+  ConversionCounts counts;
+};
+
+// The layers of `geometry`'s table, in file order, each with its counts of
+// every kind of text entity; `encoding` as in ConversionOptions. Fails only
+// on an unknown `encoding`.
+Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& encoding,
+                            std::vector<LayerTexts>* layers);
+
+// Whether the layer table of `geometry` declares the layer `chosen` (as
+// LayerMatch takes it: empty, every layer, is declared); false on an
+// unknown `encoding`.
+bool declares_layer(const DrawingGeometry& geometry, const std::string& chosen, const std::string& encoding);
+
 }  // namespace dumol
 
 #endif  // DUMOL_PICTURE_TEXT_PLAN_H_

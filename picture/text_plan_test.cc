@@ -192,5 +192,57 @@ TEST(TextPlanTest, MtextAndAttributesAgreeWithTheConversion) {
   expect_point(plan.moved[2].at, 2, 2);
 }
 
+// The counts of each layer of the table are the conversion's own for a
+// request of that layer (names matched in capitals, an attribute by its own
+// layer); a layer without text counts 0, a layer outside the table is not
+// declared.
+TEST(TextPlanTest, CountsByLayerAgreeWithTheConversion) {
+  const Lines tables = {
+      "  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER",
+      "  0", "LAYER", "  2", "WALL", " 62", "1", " 70", "0",
+      "  0", "LAYER", "  2", "DOOR", " 62", "-3", " 70", "0",
+      "  0", "LAYER", "  2", "EMPTY", " 62", "5", " 70", "1",
+      "  0", "ENDTAB", "  0", "ENDSEC"};
+  const Lines texts = {
+      "  0", "TEXT", "  8", "wall", " 10", "3", " 20", "4", " 40", "1", "  1", "t",
+      "  0", "TEXT", "  8", "WALL", " 10", "3", " 20", "4", " 40", "1", "  1", "u",
+      "  0", "MTEXT", "  8", "Wall", " 10", "1", " 20", "2", " 40", "3", "  1", "m",
+      "  0", "INSERT", "  8", "WALL", " 66", "1", "  2", "B", " 10", "0", " 20", "0",
+      "  0", "ATTRIB", "  8", "DOOR", " 10", "7", " 20", "8", " 40", "2", "  1", "w", "  2", "T2", " 70", "0",
+      "  0", "SEQEND", "  8", "0",
+      "  0", "TEXT", "  8", "0", " 10", "3", " 20", "4", " 40", "1", "  1", "z"};
+  const std::string drawing = lf(tables + kEntities + texts + kEnd);
+  DrawingGeometry g = geometry_of(drawing);
+  std::vector<LayerTexts> layers;
+  ASSERT_TRUE(count_texts_by_layer(g, "", &layers).ok());
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[0].name, "WALL");
+  EXPECT_EQ(layers[0].rgb, 0xFF0000u);
+  EXPECT_FALSE(layers[0].off || layers[0].frozen);
+  EXPECT_TRUE(layers[1].off && !layers[1].frozen);
+  EXPECT_TRUE(!layers[2].off && layers[2].frozen);
+  const std::size_t changed[3][3] = {{2, 1, 0}, {0, 0, 1}, {0, 0, 0}};  // TEXT, MTEXT, ATTRIB of each layer
+  EntityTypes all = EntityTypes::none();
+  for (EntityType type : kEntityTypes) all.add(type);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    SCOPED_TRACE(layers[i].name);
+    TrnParam param;
+    param.Layer = layers[i].name;
+    ConversionOptions options = testing::fixed_clock_options();
+    options.entity_types = all;
+    auto converted = testing::convert(drawing, param, options);
+    ASSERT_TRUE(converted.status.ok());
+    for (EntityType type : kEntityTypes) {
+      EXPECT_EQ(layers[i].counts.changed(type), changed[i][static_cast<std::size_t>(type)]);
+      EXPECT_EQ(layers[i].counts.changed(type), converted.counts.changed(type));
+      EXPECT_EQ(layers[i].counts.total(type), converted.counts.total(type));
+    }
+  }
+  EXPECT_TRUE(declares_layer(g, "door", ""));
+  EXPECT_TRUE(declares_layer(g, "", ""));
+  EXPECT_FALSE(declares_layer(g, "0", ""));
+  EXPECT_FALSE(declares_layer(g, "WAL", ""));
+}
+
 }  // namespace
 }  // namespace dumol

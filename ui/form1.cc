@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +24,7 @@
 #include "ui/drawing_drop.h"
 #include "ui/faces.h"
 #include "ui/library_text.h"
+#include "ui/layer_panel.h"
 #include "ui/preview_window.h"
 #include "ui/twips.h"
 #include "ui/window_locale.h"
@@ -377,6 +376,7 @@ void Form1::open_preview(const QString& input) {
     preview_ = new PreviewWindow(this);
     preview_->set_field_captions(lbl_X->text(), lbl_Y->text(), lbl_strH->text());
     drop_->watch(preview_);
+    connect(preview_, &PreviewWindow::layer_chosen, this, &Form1::choose_layer);
     // Not yet shown, the preview gets the frame Form1 has, so that it is
     // placed whole on the screen, frame included.
     place_beside(*preview_, frameGeometry(), frame_margins(*this), screen()->availableGeometry());
@@ -417,10 +417,16 @@ QString Form1::show_cdg(QFileDialog::AcceptMode mode) {
   return cdg_file_name_;
 }
 
+void Form1::choose_layer(const QString& name) {
+  const int listed = cmb_Layer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (listed >= 0) cmb_Layer->setCurrentIndex(listed);
+  cmb_Layer->setEditText(name);
+}
+
 void Form1::fill_layer_list(const std::vector<std::string>& names) {
   QStringList sorted;
   for (const std::string& name : names) sorted << from_library(name);
-  std::stable_sort(sorted.begin(), sorted.end(), QCollator(QLocale::system()));
+  std::stable_sort(sorted.begin(), sorted.end(), layer_order());
   cmb_Layer->clear();
   cmb_Layer->addItems(sorted);
   cmb_Layer->setEditText(sorted.value(0));

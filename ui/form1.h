@@ -91,6 +91,9 @@ class Form1 : public QWidget {
   struct LayerScan;
   void finish_scan(const LayerScan& scan);
   void fill_layer_list(const std::vector<std::string>& names);
+  // Puts `name` into cmb_Layer as choosing it from the list does (a name the
+  // list lacks as typed text).
+  void choose_layer(const QString& name);
   EnteredRequest entered_request() const;
   void show_message(const QString& text);
 

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -58,6 +59,7 @@ struct PreviewWindow::LoadJob {
   std::uint64_t request_serial = 0;
   bool planned = false;
   TextPlan plan;
+  std::vector<LayerTexts> layers;
 };
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -90,9 +92,20 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(progress_, 1);
   // Keeps the boxes together at the left while the progress bar is hidden.
   bar->addStretch(0);
+  layers_ = new LayerPanel(this);
+  layers_->show_kinds(types_);
+  connect(layers_, &LayerPanel::layer_chosen, this, &PreviewWindow::layer_chosen);
+  // The picture above, the layers below: beside Form1 on a small screen
+  // the window has more height to give than width.
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(canvas_);
+  splitter->addWidget(layers_);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
-  layout->addWidget(canvas_, 1);
+  layout->addWidget(splitter, 1);
   layout->addWidget(status_);
   stale_mark_ = new QLabel(QString::fromUtf8(kMsgLastValidPicture), canvas_);
   stale_mark_->setStyleSheet(QStringLiteral("background: #c0202020; color: #ffd060; padding: 3px;"));
@@ -101,7 +114,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   stale_mark_->setVisible(false);
   connect(fit_button_, &QPushButton::clicked, canvas_, &PreviewCanvas::fit);
   connect(&progress_timer_, &QTimer::timeout, this, &PreviewWindow::show_progress);
-  resize(720, 540);
+  resize(720, 660);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -134,6 +147,7 @@ void PreviewWindow::load(const QString& file) {
     // window's thread: for millions of primitives it takes seconds.
     if (!job->status.ok() || job->abandoned) return;
     job->index = index_drawing(*job->geometry);
+    count_texts_by_layer(*job->geometry, "", &job->layers);
     if (job->has_param) {
       job->planned = plan_text_changes(*job->geometry, job->param, job->types, "", &job->plan).ok();
     }
@@ -170,6 +184,7 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
       replan();
     }
     canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
+    layers_->set_layers(job->layers);
   }
   conversion_.clear();
   show_status();
@@ -190,6 +205,7 @@ void PreviewWindow::set_request(const EnteredRequest& request) {
   wrong_numbers_ = wrong_numbers(request);
   height_note_ = height_note(request);
   output_ = from_library(request.output);
+  layer_ = request.layer;
   conversion_.clear();
   types_note_.clear();
   if (checked.ok()) {
@@ -223,6 +239,15 @@ QString PreviewWindow::output_note() const {
   return QFileInfo::exists(output_) ? msg_replaces_output(output_, backup_of(output_)) : msg_new_output(output_);
 }
 
+QString PreviewWindow::missing_layer_note() const {
+  if (!geometry_ || declares_layer(*geometry_, layer_, "")) return QString();
+  // A layer that is not in the table, yet holds text the request changes.
+  for (EntityType type : kEntityTypes) {
+    if (plan_.counts.changed(type) > 0) return QString();
+  }
+  return msg_no_such_layer(from_library(layer_));
+}
+
 void PreviewWindow::replan() {
   if (!geometry_ || !has_param_) return;
   // Into the last plan, reusing its memory; a plan that fails leaves it.
@@ -240,6 +265,7 @@ void PreviewWindow::choose_types(QCheckBox* box) {
     return;
   }
   types_ = chosen;
+  layers_->show_kinds(types_);
   ++request_serial_;
   conversion_.clear();
   types_note_.clear();
@@ -269,6 +295,7 @@ void PreviewWindow::show_status() {
   if (!load_error_.empty()) parts << from_library(load_error_);
   if (!types_note_.isEmpty()) parts << types_note_;
   if (geometry_ && has_param_) parts << from_library(msg_would_change(plan_));
+  if (const QString missing = missing_layer_note(); !missing.isEmpty()) parts << missing;
   // A number that is not one is named by its entry; other refusals by the
   // check's own message.
   if (!wrong_numbers_.isEmpty()) {

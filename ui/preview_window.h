@@ -19,6 +19,7 @@
 #include "dxf/request_check.h"
 #include "picture/drawing_geometry.h"
 #include "picture/text_plan.h"
+#include "ui/layer_panel.h"
 #include "ui/preview_canvas.h"
 
 class QCheckBox;
@@ -69,6 +70,7 @@ class PreviewWindow : public QWidget {
   const TextPlan& plan() const { return plan_; }
   const DrawingGeometry* geometry() const { return geometry_.get(); }
   PreviewCanvas* canvas() const { return canvas_; }
+  LayerPanel* layer_panel() const { return layers_; }
 
   // Whether the user closed the preview, remembered between runs.
   static bool closed_by_user();
@@ -76,6 +78,8 @@ class PreviewWindow : public QWidget {
 
  signals:
   void loaded();
+  // The user clicked the layer `name` in the layer panel.
+  void layer_chosen(const QString& name);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,8 +100,11 @@ class PreviewWindow : public QWidget {
   static QString height_note(const EnteredRequest& request);
   // The file the request writes, and whether it replaces one.
   QString output_note() const;
+  // Names the entered layer when the drawing has no such layer.
+  QString missing_layer_note() const;
 
   PreviewCanvas* canvas_ = nullptr;
+  LayerPanel* layers_ = nullptr;
   QPushButton* fit_button_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
@@ -117,6 +124,7 @@ class PreviewWindow : public QWidget {
   QStringList wrong_numbers_;  // the entries that are not numbers
   QString height_note_;
   QString output_;            // the output name entered
+  std::string layer_;         // the layer entered
   QString captions_[3];       // of move X, move Y and the height
   QString types_note_;        // the kinds to look at before converting
   TextPlan plan_;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ui/form1.h"
+#include "ui/layer_panel.h"
 #include "ui/library_text.h"
 #include "ui/preview_test_util.h"
 #include "ui/preview_window.h"
@@ -80,6 +81,7 @@ class PreviewWindowTest : public QObject {
   void wrong_entry_names_its_field_data();
   void wrong_entry_names_its_field();
   void status_line_follows_the_request();
+  void layer_panel_chooses_the_layer();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -406,6 +408,43 @@ void PreviewWindowTest::status_line_follows_the_request() {
   QVERIFY(preview->status_text().contains(QStringLiteral("変換しました。")));
   preview->type_box(EntityType::kMtext)->click();
   QVERIFY(!preview->status_text().contains(QStringLiteral("変換しました。")));
+}
+
+// The panel lists the layers as Form1's list does, with their colour and
+// counts; a click chooses the layer as the list does, and a layer that the
+// drawing lacks is named.
+void PreviewWindowTest::layer_panel_chooses_the_layer() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  LayerPanel* panel = preview->layer_panel();
+  QCOMPARE(panel->topLevelItemCount(), 2);
+  QCOMPARE(panel->topLevelItem(0)->text(LayerPanel::kName), QStringLiteral("WALL"));
+  QTreeWidgetItem* kanji = panel->row(QStringLiteral("壁"));
+  QVERIFY(kanji != nullptr);
+  QCOMPARE(kanji->toolTip(LayerPanel::kColour), QStringLiteral("#00FF00"));
+  QCOMPARE(kanji->text(LayerPanel::kState), QStringLiteral("表示"));
+  const int text_column = LayerPanel::kFirstCount + static_cast<int>(EntityType::kText);
+  const int mtext_column = LayerPanel::kFirstCount + static_cast<int>(EntityType::kMtext);
+  QCOMPARE(kanji->text(text_column), QStringLiteral("1"));
+  QVERIFY(panel->isColumnHidden(mtext_column));
+  preview->type_box(EntityType::kMtext)->click();
+  QVERIFY(!panel->isColumnHidden(mtext_column));
+  QCOMPARE(kanji->text(mtext_column), QStringLiteral("0"));
+
+  QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("WALL"));
+  form_->txt_X->setText(QStringLiteral("30"));
+  QTest::mouseClick(panel->viewport(), Qt::LeftButton, Qt::NoModifier, panel->visualItemRect(kanji).center());
+  QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("壁"));
+  QCOMPARE(form_->cmb_Layer->currentIndex(), form_->cmb_Layer->findText(QStringLiteral("壁")));
+  QVERIFY(preview->plan().changed[0]);
+  QCOMPARE(preview->plan().fields[0].insert.x, 40.0);
+
+  form_->cmb_Layer->setEditText(QStringLiteral("WALLS"));
+  QVERIFY2(preview->status_text().contains(QStringLiteral("画層「WALLS」は図面にありません。")),
+           qPrintable(preview->status_text()));
+  form_->cmb_Layer->setEditText(QStringLiteral("wall"));
+  QVERIFY(!preview->status_text().contains(QStringLiteral("図面にありません")));
 }
 
 // The reading plans the request entered when it began; a request entered

@@ -1,0 +1,85 @@
+#include "ui/layer_panel.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+
+#include "ui/library_text.h"
+
+namespace dumol {
+namespace {
+
+QString state_text(const LayerTexts& layer) {
+  if (layer.off && layer.frozen) return QStringLiteral("非表示・フリーズ");
+  if (layer.frozen) return QStringLiteral("フリーズ");
+  return layer.off ? QStringLiteral("非表示") : QStringLiteral("表示");
+}
+
+// A square of the colour in a grey frame, so that white shows on white.
+QIcon colour_swatch(std::uint32_t rgb) {
+  QPixmap swatch(14, 14);
+  swatch.fill(QColor::fromRgb(rgb));
+  QPainter painter(&swatch);
+  painter.setPen(Qt::gray);
+  painter.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+  return QIcon(swatch);
+}
+
+int count_column(EntityType type) { return LayerPanel::kFirstCount + static_cast<int>(type); }
+
+}  // namespace
+
+QCollator layer_order() { return QCollator(QLocale::system()); }
+
+LayerPanel::LayerPanel(QWidget* parent) : QTreeWidget(parent) {
+  QStringList captions{QStringLiteral("画層"), QStringLiteral("色"), QStringLiteral("状態")};
+  for (EntityType type : kEntityTypes) {
+    const std::string_view name = entity_type_name(type);
+    captions << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  }
+  setHeaderLabels(captions);
+  setRootIsDecorated(false);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header()->setSectionResizeMode(kName, QHeaderView::Stretch);
+  setToolTip(QStringLiteral("クリックした画層を画層名に入れます"));
+  connect(this, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { emit layer_chosen(item->text(kName)); });
+  show_kinds(EntityTypes());
+}
+
+void LayerPanel::set_layers(const std::vector<LayerTexts>& layers) {
+  std::vector<const LayerTexts*> sorted;
+  for (const LayerTexts& layer : layers) sorted.push_back(&layer);
+  const QCollator order = layer_order();
+  std::stable_sort(sorted.begin(), sorted.end(), [&order](const LayerTexts* a, const LayerTexts* b) {
+    return order.compare(from_library(a->name), from_library(b->name)) < 0;
+  });
+  clear();
+  for (const LayerTexts* layer : sorted) {
+    auto* item = new QTreeWidgetItem(this);
+    item->setText(kName, from_library(layer->name));
+    item->setIcon(kColour, colour_swatch(layer->rgb));
+    item->setToolTip(kColour, QColor::fromRgb(layer->rgb).name().toUpper());
+    item->setText(kState, state_text(*layer));
+    for (EntityType type : kEntityTypes) {
+      item->setText(count_column(type), QLocale().toString(static_cast<qulonglong>(layer->counts.changed(type))));
+      item->setTextAlignment(count_column(type), Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+}
+
+void LayerPanel::show_kinds(EntityTypes types) {
+  for (EntityType type : kEntityTypes) setColumnHidden(count_column(type), !types.has(type));
+}
+
+QTreeWidgetItem* LayerPanel::row(const QString& name) const {
+  const QList<QTreeWidgetItem*> found = findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive, kName);
+  return found.value(0);
+}
+
+}  // namespace dumol
