@@ -299,7 +299,7 @@ void PreviewWindow::show_status() {
   // A number that is not one is named by its entry; other refusals by the
   // check's own message.
   if (!wrong_numbers_.isEmpty()) {
-    parts << wrong_numbers_;
+    parts << wrong_numbers_.join(QLatin1Char('\n')) + QStringLiteral("（前の表示のままです）");
   } else if (!request_error_.empty()) {
     parts << from_library(request_error_) + QStringLiteral("（前の表示のままです）");
   }
