@@ -108,7 +108,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(splitter, 1);
   layout->addWidget(status_);
   stale_mark_ = new QLabel(QString::fromUtf8(kMsgLastValidPicture), canvas_);
-  stale_mark_->setStyleSheet(QStringLiteral("background: #c0202020; color: #ffd060; padding: 3px;"));
+  stale_mark_->setStyleSheet(QStringLiteral("background: #303030; color: #ffd060; border: 1px solid #ffd060; padding: 3px;"));
   stale_mark_->move(6, 6);
   stale_mark_->adjustSize();
   stale_mark_->setVisible(false);
