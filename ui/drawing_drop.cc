@@ -19,7 +19,10 @@ QString dropped_drawing(const QMimeData& data) {
 void DrawingDrop::watch(QWidget* window) {
   window->setAcceptDrops(true);
   window->installEventFilter(this);
-  for (QWidget* control : window->findChildren<QWidget*>()) control->installEventFilter(this);
+  // Windows of their own that it holds, such as the file dialog, keep their drops.
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (control->window() == window) control->installEventFilter(this);
+  }
 }
 
 bool DrawingDrop::eventFilter(QObject* watched, QEvent* event) {

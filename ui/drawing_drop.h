@@ -23,7 +23,8 @@ class DrawingDrop : public QObject {
  public:
   using QObject::QObject;
 
-  // Takes drops of a drawing onto `window` and the controls it holds now.
+  // Takes drops of a drawing onto `window` and the controls it holds now,
+  // not onto the windows it owns (a dialog).
   void watch(QWidget* window);
 
  signals:
