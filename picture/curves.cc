@@ -9,21 +9,31 @@ namespace {
 constexpr int kSplineSamplesPerSpan = 8;
 constexpr std::size_t kMaxSplinePoints = 4096;
 
-// The points of the arc from `from` to `to` with `bulge`, `from` left out.
-void add_bulge_arc(Vec2 from, Vec2 to, double bulge, std::vector<Vec2>* points) {
+// Whether a bulge makes an arc (else a straight segment).
+bool bends(double bulge) { return std::fabs(bulge) > 1e-9; }
+
+// The steps of an arc of `sweep` radians, at most `max_steps`.
+std::size_t arc_steps(double sweep, std::size_t max_steps) {
+  const double natural = std::max(1.0, std::ceil(std::fabs(sweep) / kArcStep));
+  return std::clamp<std::size_t>(static_cast<std::size_t>(natural), 1, std::max<std::size_t>(max_steps, 1));
+}
+
+// The points of the arc from `from` to `to` with `bulge`, `from` left out,
+// in at most `max_steps` steps.
+void add_bulge_arc(Vec2 from, Vec2 to, double bulge, std::size_t max_steps, std::vector<Vec2>* points) {
   double angle = 4 * std::atan(bulge);
   Vec2 chord = to - from;
   double half = length(chord) / 2;
-  if (!(std::fabs(bulge) > 1e-9) || !(half > 0) || !std::isfinite(angle)) {
+  if (!bends(bulge) || !(half > 0) || !std::isfinite(angle)) {
     points->push_back(to);
     return;
   }
   Vec2 left = (1 / (2 * half)) * Vec2{-chord.y, chord.x};
   Vec2 centre = from + 0.5 * chord + (half / std::tan(angle / 2)) * left;
   double radius = length(from - centre), start = std::atan2(from.y - centre.y, from.x - centre.x);
-  int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(angle) / kArcStep)));
-  for (int i = 1; i < steps; ++i) {
-    double a = start + angle * i / steps;
+  const std::size_t steps = arc_steps(angle, max_steps);
+  for (std::size_t i = 1; i < steps; ++i) {
+    double a = start + angle * static_cast<double>(i) / static_cast<double>(steps);
     points->push_back(centre + radius * Vec2{std::cos(a), std::sin(a)});
   }
   points->push_back(to);
@@ -31,15 +41,21 @@ void add_bulge_arc(Vec2 from, Vec2 to, double bulge, std::vector<Vec2>* points) 
 
 }  // namespace
 
-std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vertices, bool closed) {
+std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vertices, bool closed,
+                                std::size_t max_points) {
   std::vector<Vec2> points;
   if (vertices.empty()) return points;
+  // The points beyond the vertices, shared evenly by the arcs.
+  const std::size_t arcs = static_cast<std::size_t>(std::count_if(
+      vertices.begin(), vertices.end(), [](const std::pair<Vec2, double>& v) { return bends(v.second); }));
+  const std::size_t spare = max_points > vertices.size() ? max_points - vertices.size() : 0;
+  const std::size_t max_steps = arcs == 0 ? 1 : 1 + spare / arcs;
   points.push_back(vertices[0].first);
   for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
-    add_bulge_arc(vertices[i].first, vertices[i + 1].first, vertices[i].second, &points);
+    add_bulge_arc(vertices[i].first, vertices[i + 1].first, vertices[i].second, max_steps, &points);
   }
   if (closed && vertices.size() > 1 && vertices.back().second != 0) {
-    add_bulge_arc(vertices.back().first, vertices.front().first, vertices.back().second, &points);
+    add_bulge_arc(vertices.back().first, vertices.front().first, vertices.back().second, max_steps, &points);
   }
   return points;
 }
@@ -83,7 +99,7 @@ std::vector<Vec2> spline_points(int degree, const std::vector<double>& knots, co
   return points;
 }
 
-void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise,
+void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, std::size_t max_steps,
                      std::vector<Vec2>* points) {
   if (clockwise) {
     start = -start;
@@ -93,9 +109,9 @@ void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool
   sweep = std::fmod(sweep, 2 * kPi);
   if (!(sweep > 0)) sweep += 2 * kPi;
   if (!std::isfinite(sweep)) return;
-  const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kArcStep)));
-  for (int i = 0; i <= steps; ++i) {
-    double t = start + (clockwise ? -sweep : sweep) * i / steps;
+  const std::size_t steps = arc_steps(sweep, max_steps);
+  for (std::size_t i = 0; i <= steps; ++i) {
+    double t = start + (clockwise ? -sweep : sweep) * static_cast<double>(i) / static_cast<double>(steps);
     points->push_back(centre + std::cos(t) * u + std::sin(t) * v);
   }
 }

@@ -17,8 +17,11 @@ constexpr double kArcStep = 5 * kDegree;
 
 // Points of a polyline through `vertices` (point, bulge to the next: the
 // tangent of a quarter of the arc's angle, positive counter-clockwise);
-// a closed one also bends back to its first vertex.
-std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vertices, bool closed);
+// a closed one also bends back to its first vertex. Its arcs take fewer
+// steps when the whole would have more than `max_points` points; every
+// vertex is kept.
+std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vertices, bool closed,
+                                std::size_t max_points);
 
 // The points of a B-spline of `degree` with `knots` and control points
 // `controls` (weights in `weights`, or all 1), by de Boor's algorithm; empty
@@ -28,8 +31,9 @@ std::vector<Vec2> spline_points(int degree, const std::vector<double>& knots, co
 
 // Appends the points of an arc of an ellipse (centre, axes u and v) from
 // `start` to `end` radians, counter-clockwise, or clockwise when
-// `clockwise`; nothing when an angle is not finite.
-void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise,
+// `clockwise`, in at most `max_steps` steps; nothing when an angle is not
+// finite.
+void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, std::size_t max_steps,
                      std::vector<Vec2>* points);
 
 // The angles of a counter-clockwise arc from `start` to `end` (radians) as

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dumol {
 namespace {
@@ -53,10 +54,27 @@ void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, b
   extents_.add(box);
   geometry_extents_.add(box);
   if (points.empty() || !keep_next()) return;
-  paths_.push_back(DrawPath{static_cast<std::uint32_t>(points_.size()), static_cast<std::uint32_t>(points.size()),
-                            rgb, closed, filled});
-  points_.insert(points_.end(), points.begin(), points.end());
-  bytes_ += sizeof(DrawPath) + points.size() * sizeof(Vec2);
+  // The point list holds at most 2G points (see make_room()).
+  const std::size_t most = primitive_limit() < sizeof(DrawPath) + 2 * sizeof(Vec2)
+                               ? 0
+                               : std::min((primitive_limit() - sizeof(DrawPath)) / sizeof(Vec2), kMaxPathPoints);
+  if (most == 0) {
+    shrunk_ = true;
+    return;
+  }
+  const auto first = static_cast<std::uint32_t>(points_.size());
+  if (points.size() <= most) {
+    points_.insert(points_.end(), points.begin(), points.end());
+  } else {
+    // Every step-th point and the last one.
+    shrunk_ = true;
+    const std::size_t step = (points.size() + most - 2) / (most - 1);
+    for (std::size_t i = 0; i + 1 < points.size(); i += step) points_.push_back(points[i]);
+    points_.push_back(points.back());
+  }
+  const auto count = static_cast<std::uint32_t>(points_.size() - first);
+  paths_.push_back(DrawPath{first, count, rgb, closed, filled});
+  bytes_ += sizeof(DrawPath) + count * sizeof(Vec2);
   make_room();
 }
 
@@ -65,6 +83,10 @@ void DisplayList::add_arc(const DrawArc& arc) {
   extents_.add(box);
   geometry_extents_.add(box);
   if (!keep_next()) return;
+  if (sizeof(DrawArc) > primitive_limit()) {
+    shrunk_ = true;
+    return;
+  }
   arcs_.push_back(arc);
   bytes_ += sizeof(DrawArc);
   make_room();
@@ -73,13 +95,23 @@ void DisplayList::add_arc(const DrawArc& arc) {
 void DisplayList::add_text(DrawText text) {
   extents_.add(estimated_text_box(text.place, text.text));
   if (!keep_next()) return;
-  bytes_ += sizeof(DrawText) + text.text.size();
+  if (text_bytes(text) > primitive_limit()) {
+    shrunk_ = true;
+    if (sizeof(DrawText) > primitive_limit()) return;
+    std::size_t size = primitive_limit() - sizeof(DrawText);
+    // Cut before a whole character.
+    while (size > 0 && (static_cast<unsigned char>(text.text[size]) & 0xC0) == 0x80) --size;
+    text.text.resize(size);
+  }
+  bytes_ += text_bytes(text);
   texts_.push_back(std::move(text));
   make_room();
 }
 
 bool DisplayList::keep_next() { return offered_++ % keep_every_ == 0; }
 
+// Each pass halves the primitives of each kind; once one of each is left,
+// they take at most three quarters of the budget.
 void DisplayList::make_room() {
   // The point list may hold up to 4G points; a path's offset is 32 bits.
   while (bytes_ > budget_ || points_.size() > std::numeric_limits<std::uint32_t>::max() / 2) thin_out();
@@ -88,7 +120,7 @@ void DisplayList::make_room() {
 // Drops every other primitive of each kind, and from now on keeps half as
 // many of those offered.
 void DisplayList::thin_out() {
-  keep_every_ *= 2;
+  if (keep_every_ <= std::numeric_limits<std::size_t>::max() / 2) keep_every_ *= 2;
   std::vector<Vec2> points;
   std::vector<DrawPath> paths;
   for (std::size_t i = 0; i < paths_.size(); i += 2) {
@@ -108,7 +140,7 @@ void DisplayList::thin_out() {
   every_other(arcs_);
   every_other(texts_);
   bytes_ = paths_.size() * sizeof(DrawPath) + points_.size() * sizeof(Vec2) + arcs_.size() * sizeof(DrawArc);
-  for (const DrawText& text : texts_) bytes_ += sizeof(DrawText) + text.text.size();
+  for (const DrawText& text : texts_) bytes_ += text_bytes(text);
 }
 
 Box DisplayList::fit_extents() const {

@@ -9,7 +9,10 @@
 // The list has a memory budget. When it is full, every other primitive of
 // each kind is dropped and from then on only every second (then fourth, ...)
 // primitive is kept: the drawing stays evenly thinned out over its whole
-// extent, and thinned() says so.
+// extent, and thinned() says so. One primitive takes at most a quarter of
+// the budget: a longer path keeps evenly spaced points (its ends among
+// them), a longer text is cut; so the list always fits, even with one
+// primitive of each kind.
 #ifndef DUMOL_PICTURE_DISPLAY_LIST_H_
 #define DUMOL_PICTURE_DISPLAY_LIST_H_
 
@@ -65,8 +68,9 @@ class DisplayList {
   static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
   explicit DisplayList(std::size_t budget_bytes = kDefaultBudget) : budget_(budget_bytes) {}
 
-  // Each adds a primitive, unless thinning drops it. A path needs at least
-  // one point.
+  // Each adds a primitive, unless thinning drops it, made smaller when it
+  // alone would take more than a quarter of the budget. A path needs at
+  // least one point.
   void add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled);
   void add_arc(const DrawArc& arc);
   void add_text(DrawText text);
@@ -76,8 +80,9 @@ class DisplayList {
   const std::vector<DrawArc>& arcs() const { return arcs_; }
   const std::vector<DrawText>& texts() const { return texts_; }
 
-  // True when primitives were dropped to stay within the budget.
-  bool thinned() const { return keep_every_ > 1; }
+  // True when primitives were dropped or made smaller to stay within the
+  // budget.
+  bool thinned() const { return keep_every_ > 1 || shrunk_; }
   // The bytes the primitives take, roughly.
   std::size_t bytes() const { return bytes_; }
 
@@ -91,13 +96,19 @@ class DisplayList {
   Box fit_extents() const;
 
  private:
+  static constexpr std::size_t kMaxPathPoints = std::size_t{1} << 30;
+
   bool keep_next();
   void make_room();
   void thin_out();
+  std::size_t primitive_limit() const { return budget_ / 4; }
+
+  static std::size_t text_bytes(const DrawText& text) { return sizeof(DrawText) + text.text.size(); }
 
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::size_t keep_every_ = 1;
+  bool shrunk_ = false;
   std::size_t offered_ = 0;
   std::vector<Vec2> points_;
   std::vector<DrawPath> paths_;

@@ -83,5 +83,30 @@ TEST(DisplayListTest, ThinsOutEvenlyWithinTheBudgetAndKeepsTheExtents) {
   expect_box(roomy.extents(), 0, 0, 1, 1);
 }
 
+// One primitive over the whole budget: a path keeps evenly spaced points and
+// both its ends, a text is cut before a whole character, and the list fits.
+TEST(DisplayListTest, APrimitiveOverTheWholeBudgetIsMadeSmaller) {
+  const std::size_t budget = 4096;
+  DisplayList list(budget);
+  std::vector<Vec2> points;
+  for (int i = 0; i <= 1000; ++i) points.push_back({double(i), double(i % 7)});
+  list.add_path(points, 0xFF0000, false, false);
+  DrawText text;
+  for (int i = 0; i < 2000; ++i) text.text += "\xE5\x9B\xB3";  // 図
+  list.add_text(text);
+  list.add_arc(DrawArc{{0, 0}, {1, 0}, {0, 1}, 0, kPi, 0});
+  EXPECT_TRUE(list.thinned());
+  EXPECT_LE(list.bytes(), budget);
+  ASSERT_EQ(list.paths().size(), 1u);
+  const DrawPath& path = list.paths()[0];
+  EXPECT_GT(path.count, 2u);
+  EXPECT_EQ(list.points()[path.first].x, 0);
+  EXPECT_EQ(list.points()[path.first + path.count - 1].x, 1000);
+  ASSERT_EQ(list.texts().size(), 1u);
+  EXPECT_FALSE(list.texts()[0].text.empty());
+  EXPECT_EQ(list.texts()[0].text.size() % 3, 0u);
+  expect_box(list.geometry_extents(), -1, 0, 1000, 6);
+}
+
 }  // namespace
 }  // namespace dumol

@@ -26,7 +26,9 @@ class GeometryReader {
       : in_(in),
         options_(options),
         geometry_(geometry),
-        context_{tables_, geometry->list, [this] { return code_page(); }, options.insert_work, {}},
+        context_{tables_, geometry->list, [this] { return code_page(); },
+                 WorkMeter(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
+                 {}},
         painter_(context_, Affine{}),
         head_(in) {}
 
@@ -110,9 +112,11 @@ Status GeometryReader::run() {
     // The pair 0 / EOF ends the drawing: the conversion reads nothing after it.
     if (behind_marker_ && code == kGroupEntityStart && line == "EOF") break;
     take(code, line);
+    if (context_.meter.abandoned()) return Status::error(kMsgAbandoned);
   }
   end_entity();
   painter_.finish();
+  if (context_.meter.abandoned()) return Status::error(kMsgAbandoned);
   if (!behind_marker_) geometry_->header = head_.header();
   if (!behind_marker_) geometry_->notes.push_back(msg_nothing_to_show(in_.name()));
   if (geometry_->texts.size() < geometry_->text_entities()) {
@@ -132,13 +136,17 @@ void GeometryReader::take(int code, std::string_view value) {
   if (RawEntity::numeric_code(code)) {
     if (entity_.numbers.size() < kMaxEntityNumbers) {
       entity_.numbers.push_back({static_cast<std::int16_t>(code), val_Of(value)});
+    } else {
+      tables_.note(kMsgEntityCut);
     }
   } else if (code == kGroupLayer) {
     if (entity_.layer.empty()) entity_.layer = value;
     layer_lines_ += value;
     layer_lines_ += '\n';
   } else if (code == kGroupText || code == kGroupTextMore) {
-    if (entity_.text.size() < kMaxEntityText) entity_.text += value;
+    const std::size_t room = kMaxEntityText - entity_.text.size();
+    if (value.size() > room) tables_.note(kMsgTextCut);
+    entity_.text += value.substr(0, room);
   } else if (code == kGroupName && entity_.name.empty()) {
     entity_.name = value;
   }

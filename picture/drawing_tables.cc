@@ -12,7 +12,14 @@ bool same_name(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
 }
 
-void DrawingTables::add_layer(std::string_view name, const Layer& layer) { layers_[ascii_capitals(name)] = layer; }
+void DrawingTables::add_layer(std::string_view name, const Layer& layer) {
+  std::string key = ascii_capitals(name);
+  if (layers_.size() >= kMaxLayers && layers_.find(key) == layers_.end()) {
+    note(kMsgTooManyLayers);
+    return;
+  }
+  layers_[std::move(key)] = layer;
+}
 
 const DrawingTables::Layer& DrawingTables::layer(std::string_view name) const {
   static const Layer kUndeclared;

@@ -31,6 +31,8 @@ class DrawingTables {
     std::vector<RawEntity> entities;
   };
 
+  // Declares the layer `name`; beyond kMaxLayers layers, a new one is left
+  // out (it shows as undeclared) and a note says so.
   void add_layer(std::string_view name, const Layer& layer);
   // The layer `name`; a layer the table does not declare is white and shown.
   const Layer& layer(std::string_view name) const;
@@ -46,6 +48,7 @@ class DrawingTables {
   const std::vector<std::string>& notes() const { return notes_; }
 
   static constexpr std::size_t kBlockBudget = std::size_t{128} << 20;
+  static constexpr std::size_t kMaxLayers = std::size_t{1} << 18;
 
  private:
   std::unordered_map<std::string, Layer> layers_;

@@ -11,12 +11,13 @@
 namespace dumol {
 namespace {
 
-// Vertices of one POLYLINE kept at most; a longer one is cut (it still
-// draws as far as it goes).
-constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
+// Vertices or faces of one POLYLINE kept at most; a longer one is cut (it
+// still draws as far as it goes).
+constexpr std::size_t kMaxVertices = kMaxEntityPoints;
 
-// One edge of a hatch boundary path, of type `type`, appended to `points`.
-void add_hatch_edge(int type, GroupCursor& g, std::vector<Vec2>* points) {
+// One edge of a hatch boundary path, of type `type`, appended to `points`;
+// an arc takes at most `arc_steps` steps.
+void add_hatch_edge(int type, GroupCursor& g, std::size_t arc_steps, std::vector<Vec2>* points) {
   if (type == 1) {  // line
     Vec2 from{g.next(10), g.next(20)};
     Vec2 to{g.next(11), g.next(21)};
@@ -25,12 +26,13 @@ void add_hatch_edge(int type, GroupCursor& g, std::vector<Vec2>* points) {
   } else if (type == 2) {  // circular arc
     Vec2 centre{g.next(10), g.next(20)};
     double r = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
-    add_ellipse_arc(centre, {r, 0}, {0, r}, start, end, g.next(73, 1) == 0, points);
+    add_ellipse_arc(centre, {r, 0}, {0, r}, start, end, g.next(73, 1) == 0, arc_steps, points);
   } else if (type == 3) {  // elliptic arc
     Vec2 centre{g.next(10), g.next(20)};
     Vec2 major{g.next(11), g.next(21)};
     double ratio = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
-    add_ellipse_arc(centre, major, ratio * Vec2{-major.y, major.x}, start, end, g.next(73, 1) == 0, points);
+    add_ellipse_arc(centre, major, ratio * Vec2{-major.y, major.x}, start, end, g.next(73, 1) == 0, arc_steps,
+                    points);
   } else if (type == 4) {  // spline
     int degree = group_int(g.next(94));
     g.next(73);
@@ -77,11 +79,17 @@ EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
   return style;
 }
 
-void EntityPainter::path(const std::vector<Vec2>& points, const Affine& map, std::uint32_t rgb, bool closed,
+bool EntityPainter::may_insert() {
+  if (context_.meter.may_insert()) return true;
+  if (!context_.meter.abandoned()) context_.tables.note(kMsgTooManyInserts);
+  return false;
+}
+
+void EntityPainter::path(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb, bool closed,
                          bool filled) {
-  std::vector<Vec2> world(points.size());
-  std::transform(points.begin(), points.end(), world.begin(), [&map](Vec2 p) { return map.apply(p); });
-  context_.list.add_path(world, rgb, closed, filled);
+  if (!charge(points.size())) return;
+  for (Vec2& p : points) p = map.apply(p);
+  context_.list.add_path(points, rgb, closed, filled);
 }
 
 void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
@@ -92,10 +100,19 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
       for (int code = 71; code <= 74; ++code) {
         if (int index = std::abs(group_int(e.number(code))); index > 0) face.push_back(index);
       }
-      if (faces_.size() < kMaxVertices) faces_.push_back(std::move(face));
-    } else if ((flags & 16) == 0 && vertices_.size() < kMaxVertices) {
-      vertices_.push_back({{e.number(10), e.number(20)}, e.number(42)});
+      if (faces_.size() < kMaxVertices) {
+        faces_.push_back(std::move(face));
+      } else {
+        context_.tables.note(kMsgEntityCut);
+      }
+    } else if ((flags & 16) == 0) {
+      if (vertices_.size() < kMaxVertices) {
+        vertices_.push_back({{e.number(10), e.number(20)}, e.number(42)});
+      } else {
+        context_.tables.note(kMsgEntityCut);
+      }
     }
+    charge(1);
     return;
   }
   if (in_polyline_) end_polyline();
@@ -153,7 +170,7 @@ void EntityPainter::circle(const RawEntity& e, const Style& style, bool whole) {
                   &arc.end)) {
     return;
   }
-  context_.list.add_arc(arc);
+  if (charge(1)) context_.list.add_arc(arc);
 }
 
 void EntityPainter::ellipse(const RawEntity& e, const Style& style) {
@@ -168,7 +185,7 @@ void EntityPainter::ellipse(const RawEntity& e, const Style& style) {
   arc.v = to_world_.linear({ratio * minor.x, ratio * minor.y});
   arc.rgb = style.rgb;
   if (!arc_angles(e.number(41), e.number(42, 2 * kPi), &arc.start, &arc.end)) return;
-  context_.list.add_arc(arc);
+  if (charge(1)) context_.list.add_arc(arc);
 }
 
 void EntityPainter::solid(const RawEntity& e, const Style& style) {
@@ -189,7 +206,8 @@ void EntityPainter::lwpolyline(const RawEntity& e, const Style& style) {
     if (code == 42) vertices.back().second = value;
   }
   bool closed = (group_int(e.number(70)) & 1) != 0;
-  path(bulged_points(vertices, closed), to_world_.after(object_to_plan(e)), style.rgb, closed, false);
+  path(bulged_points(vertices, closed, kMaxEntityPoints), to_world_.after(object_to_plan(e)), style.rgb, closed,
+       false);
 }
 
 void EntityPainter::end_polyline() {
@@ -222,7 +240,7 @@ void EntityPainter::end_polyline() {
     }
   } else {
     bool closed = (flags & 1) != 0;
-    path(bulged_points(vertices_, closed), map, rgb, closed, false);
+    path(bulged_points(vertices_, closed, kMaxEntityPoints), map, rgb, closed, false);
   }
   vertices_.clear();
   faces_.clear();
@@ -250,7 +268,9 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
   const Affine map = to_world_.after(object_to_plan(e));
   GroupCursor g(e);
   const int paths = std::clamp(group_int(g.next(91)), 0, 1 << 16);
-  for (int p = 0; p < paths && !g.done(); ++p) {
+  // The points its paths may still take: arcs grow coarser as they run out.
+  std::size_t points_left = kMaxEntityPoints;
+  for (int p = 0; p < paths && !g.done() && !context_.meter.abandoned(); ++p) {
     const int flags = group_int(g.next(92));
     std::vector<Vec2> points;
     if ((flags & 2) != 0) {  // a polyline path
@@ -262,12 +282,14 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
       for (int k = 0; k < count && g.next_is(10, &x); ++k) {
         vertices.push_back({{x, g.next(20)}, bulges && g.next_is(42, &bulge) ? bulge : 0});
       }
-      points = bulged_points(vertices, true);
+      points = bulged_points(vertices, true, points_left);
     } else {
       const int edges = std::clamp(group_int(g.next(93)), 0, 1 << 22);
-      for (int k = 0; k < edges && !g.done(); ++k) add_hatch_edge(group_int(g.next(72)), g, &points);
+      const std::size_t arc_steps = std::max<std::size_t>(1, points_left / static_cast<std::size_t>(std::max(edges, 1)));
+      for (int k = 0; k < edges && !g.done(); ++k) add_hatch_edge(group_int(g.next(72)), g, arc_steps, &points);
     }
-    if (!points.empty()) path(points, map, style.rgb, true, false);
+    points_left -= std::min(points_left, points.size());
+    if (!points.empty()) path(std::move(points), map, style.rgb, true, false);
   }
 }
 
@@ -279,7 +301,7 @@ void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t te
   text.text = e.type == "MTEXT" ? plain_mtext(decoded) : plain_text(decoded);
   text.rgb = style.rgb;
   text.entity = text_entity;
-  context_.list.add_text(std::move(text));
+  if (charge(1)) context_.list.add_text(std::move(text));
 }
 
 void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimension) {
@@ -313,11 +335,7 @@ void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimensio
   const Vec2 spacing{e.number(44), e.number(45)};
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      if (context_.insert_work_left == 0) {
-        context_.tables.note(kMsgTooManyInserts);
-        return;
-      }
-      --context_.insert_work_left;
+      if (!may_insert() || !context_.meter.add(1, true)) return;
       Vec2 offset = Affine::rotate_scale(radians, 1, 1).linear({column * spacing.x, row * spacing.y});
       insert_copy(e.name, *block, map.after(Affine::translate(at + offset)).after(shape), layer, style.rgb);
     }
@@ -329,11 +347,7 @@ void EntityPainter::insert_copy(const std::string& name, const DrawingTables::Bl
   context_.active_blocks.push_back(name);
   EntityPainter inner(context_, map, layer, rgb, depth_ + 1);
   for (const RawEntity& entity : block.entities) {
-    if (context_.insert_work_left == 0) {
-      context_.tables.note(kMsgTooManyInserts);
-      break;
-    }
-    --context_.insert_work_left;
+    if (!may_insert() || !context_.meter.add(1, true)) break;
     inner.paint(entity);
   }
   inner.finish();

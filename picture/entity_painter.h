@@ -20,9 +20,53 @@
 
 namespace dumol {
 
-// Entities that the block references of one drawing may draw at most:
-// a few seconds of work.
-constexpr std::size_t kInsertWork = 4'000'000;
+// The work that the block references of one drawing may make at most (see
+// WorkMeter): a second or two.
+constexpr std::size_t kInsertWork = 16'000'000;
+
+// The points of one entity at most, its curves flattened: a longer one has
+// coarser arcs, or is cut.
+constexpr std::size_t kMaxEntityPoints = std::size_t{1} << 20;
+
+// Counts the work of one reading where it is made, as points (a point of a
+// path, an arc, a text, a copy of a block reference: one each), and asks
+// now and then whether to go on. The work made by block references has a
+// limit of its own: arrays of millions of copies and blocks of huge
+// polylines inserted millions of times stop there instead of running for
+// hours.
+class WorkMeter {
+ public:
+  // `keep_going` is asked every kCheckEvery units; its false abandons the
+  // reading.
+  WorkMeter(std::size_t insert_limit, std::function<bool()> keep_going)
+      : insert_limit_(insert_limit), keep_going_(std::move(keep_going)) {}
+
+  // Counts `units` of work, made by a block reference when `inserted`;
+  // false once the reading is abandoned.
+  bool add(std::size_t units, bool inserted) {
+    done_ += units;
+    if (inserted) inserted_ += units;
+    if (done_ >= next_check_) {
+      next_check_ = done_ + kCheckEvery;
+      if (keep_going_ && !keep_going_()) abandoned_ = true;
+    }
+    return !abandoned_;
+  }
+  // Whether block references may still draw.
+  bool may_insert() const { return !abandoned_ && inserted_ < insert_limit_; }
+  bool abandoned() const { return abandoned_; }
+
+  // About a millisecond of work.
+  static constexpr std::size_t kCheckEvery = std::size_t{1} << 16;
+
+ private:
+  std::size_t insert_limit_;
+  std::function<bool()> keep_going_;
+  std::size_t done_ = 0;
+  std::size_t inserted_ = 0;
+  std::size_t next_check_ = kCheckEvery;
+  bool abandoned_ = false;
+};
 
 // What the painters of one drawing share.
 struct PaintContext {
@@ -31,10 +75,7 @@ struct PaintContext {
   // Decodes the drawing's text; asked when the first text is drawn, once the
   // header has been read.
   std::function<CodePage*()> code_page;
-  // Entities that block references may still draw (each reference and each
-  // copy of an array counts at least one): arrays of millions of copies and
-  // blocks nested many deep stop here instead of running for hours.
-  std::size_t insert_work_left;
+  WorkMeter meter;
   // The names of the blocks being drawn, outermost first: a block that
   // inserts itself, directly or through others, is drawn once.
   std::vector<std::string> active_blocks;
@@ -66,7 +107,11 @@ class EntityPainter {
     std::uint32_t rgb = 0xFFFFFF;
   };
   Style style_of(const RawEntity& entity) const;
-  void path(const std::vector<Vec2>& points, const Affine& map, std::uint32_t rgb, bool closed, bool filled);
+  // Counts `units` of work; false once the reading is abandoned.
+  bool charge(std::size_t units) { return context_.meter.add(units, depth_ > 0); }
+  // Whether a block reference may draw on; notes it when not.
+  bool may_insert();
+  void path(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb, bool closed, bool filled);
   void line(const RawEntity& e, const Style& style);
   void point(const RawEntity& e, const Style& style);
   void circle(const RawEntity& e, const Style& style, bool whole);

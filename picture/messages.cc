@@ -12,7 +12,10 @@ const char kMsgThinnedOut[] = "図形が多すぎるため、間引いて表示�
 const char kMsgUndefinedBlock[] = "定義されていないブロックの参照があります（表示していません）。";
 const char kMsgBlockInsertsItself[] = "自分自身を挿入しているブロックがあります（その挿入は表示していません）。";
 const char kMsgBlocksTooDeep[] = "入れ子が深すぎるブロックがあります（その奥は表示していません）。";
-const char kMsgTooManyInserts[] = "ブロックの挿入が多すぎるため、一部を表示していません。";
+const char kMsgTooManyInserts[] = "ブロック参照の図形は多すぎるため一部のみ表示しています。";
+const char kMsgEntityCut[] = "点の数が多すぎる図形があるため、その図形は一部のみ表示しています。";
+const char kMsgTextCut[] = "長すぎる文字があるため、その文字は一部のみ表示しています。";
+const char kMsgTooManyLayers[] = "画層が多すぎるため、一部の画層の色と表示状態は反映していません。";
 const char kMsgBlocksTooLarge[] = "ブロックの定義が大きすぎるため、一部のブロックを表示していません。";
 
 std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
