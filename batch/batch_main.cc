@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch_options.h"
@@ -35,10 +36,16 @@ int list_layers(const BatchOptions& options) {
   return kOk;
 }
 
-Status write_picture(const std::string& path, const std::string& svg) {
+// Writes the picture to `path` as it is made; an earlier file of that name
+// stays until the whole picture is written.
+Status write_picture(const std::string& path, const DrawingGeometry& geometry, const TextPlan& plan,
+                     const std::string& title) {
   OutputFile file;
   Status status = file.create(path);
-  if (status.ok()) status = file.write(svg.data(), svg.size());
+  if (status.ok()) {
+    status = write_svg_picture(geometry, plan, title,
+                               [&file](std::string_view piece) { return file.write(piece.data(), piece.size()); });
+  }
   if (status.ok()) status = file.commit();
   return status;
 }
@@ -58,10 +65,12 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
   DrawingGeometry geometry;
   GeometryOptions geometry_options;
   geometry_options.encoding = options.encoding;
+  // The reading keeps no more than the picture writes.
+  geometry_options.list_budget = kSvgBudget;
   Status status = read_drawing_geometry(input, geometry_options, &geometry);
   TextPlan plan;
   if (status.ok()) status = plan_text_changes(geometry, param, options.entity_types, options.encoding, &plan);
-  if (status.ok()) status = write_picture(options.preview, svg_picture(geometry, plan, file_name_of(input)));
+  if (status.ok()) status = write_picture(options.preview, geometry, plan, file_name_of(input));
   if (!status.ok()) {
     std::cerr << status.message() << '\n';
     return kFailed;

@@ -121,17 +121,17 @@ void DisplayList::make_room() {
 // many of those offered.
 void DisplayList::thin_out() {
   if (keep_every_ <= std::numeric_limits<std::size_t>::max() / 2) keep_every_ *= 2;
-  std::vector<Vec2> points;
-  std::vector<DrawPath> paths;
+  // In place: a kept path's points only move towards the front.
+  std::size_t kept_points = 0, kept_paths = 0;
   for (std::size_t i = 0; i < paths_.size(); i += 2) {
     DrawPath path = paths_[i];
-    auto from = points_.begin() + path.first;
-    path.first = static_cast<std::uint32_t>(points.size());
-    points.insert(points.end(), from, from + path.count);
-    paths.push_back(path);
+    std::copy(points_.begin() + path.first, points_.begin() + path.first + path.count, points_.begin() + kept_points);
+    path.first = static_cast<std::uint32_t>(kept_points);
+    kept_points += path.count;
+    paths_[kept_paths++] = path;
   }
-  points_ = std::move(points);
-  paths_ = std::move(paths);
+  points_.resize(kept_points);
+  paths_.resize(kept_paths);
   auto every_other = [](auto& items) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); i += 2) items[kept++] = std::move(items[i]);

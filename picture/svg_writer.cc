@@ -123,8 +123,12 @@ void text_element(std::string* out, const TextPlace& place, const std::string& t
   *out += "</text>\n";
 }
 
+int arc_segments(const DrawArc& arc) {
+  return std::max(2, static_cast<int>(std::ceil((arc.end - arc.start) / (2 * kPi) * kArcSegmentsPerTurn)));
+}
+
 void arc_element(std::string* out, const DrawArc& arc) {
-  int segments = std::max(2, static_cast<int>(std::ceil((arc.end - arc.start) / (2 * kPi) * kArcSegmentsPerTurn)));
+  const int segments = arc_segments(arc);
   std::vector<Vec2> points;
   for (int i = 0; i <= segments; ++i) points.push_back(arc.at(arc.start + (arc.end - arc.start) * i / segments));
   path_element(out, points, 0, points.size(), false, false, arc.rgb);
@@ -156,10 +160,49 @@ void changed_text(std::string* out, const DrawText& text, const TextEntity& enti
   *out += "</g>\n";
 }
 
+// The bytes the primitives of `list` take in a picture, about.
+std::size_t estimated_size(const DisplayList& list) {
+  constexpr std::size_t kPerPoint = 24, kPerElement = 80, kPerText = 400;
+  std::size_t size = list.points().size() * kPerPoint + list.paths().size() * kPerElement;
+  for (const DrawArc& arc : list.arcs()) size += kPerElement + static_cast<std::size_t>(arc_segments(arc) + 1) * kPerPoint;
+  for (const DrawText& text : list.texts()) size += kPerText + 2 * text.text.size();
+  return size;
+}
+
+// Gathers the document and hands it on in pieces.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const std::function<Status(std::string_view)>& write) : write_(write) {}
+  std::string* out() { return &buffer_; }
+  // Hands the buffer on once it holds a piece.
+  void piece() {
+    if (buffer_.size() >= kPiece) flush();
+  }
+  Status finish() {
+    flush();
+    return status_;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{64} << 10;
+  void flush() {
+    if (status_.ok() && !buffer_.empty()) status_ = write_(buffer_);
+    buffer_.clear();
+  }
+  const std::function<Status(std::string_view)>& write_;
+  std::string buffer_;
+  Status status_;
+};
+
 }  // namespace
 
-std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title) {
+Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
+                         const std::function<Status(std::string_view)>& write, std::size_t budget) {
   const DisplayList& list = geometry.list;
+  // Every keep-th primitive of each kind is written.
+  const std::size_t keep = std::max<std::size_t>(1, (estimated_size(list) + budget - 1) / std::max<std::size_t>(budget, 1));
+  std::vector<std::string> notes = geometry.notes;
+  if (keep > 1 && std::find(notes.begin(), notes.end(), kMsgThinnedOut) == notes.end()) notes.push_back(kMsgThinnedOut);
   Box view = list.fit_extents();
   // Moved text belongs in the view too.
   for (std::size_t i = 0; i < plan.moved.size(); ++i) {
@@ -173,9 +216,11 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
   double margin = 0.05 * std::max({view.max_x - view.min_x, view.max_y - view.min_y, 1e-9});
   double width = view.max_x - view.min_x + 2 * margin, height = view.max_y - view.min_y + 2 * margin;
   double pixels_high = std::clamp(kPictureWidth * height / width, 200.0, 2400.0);
-  const double caption_height = 24.0 * static_cast<double>(1 + geometry.notes.size());
+  const double caption_height = 24.0 * static_cast<double>(1 + notes.size());
 
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  PieceWriter writer(write);
+  std::string& out = *writer.out();
+  out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kPictureWidth) + "\" height=\"" +
          number(pixels_high + caption_height) + "\" data-extents=\"" + box_attribute(list.extents()) +
          "\" data-geometry-extents=\"" + box_attribute(list.geometry_extents()) + "\">\n";
@@ -183,9 +228,9 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
   out += "<rect width=\"100%\" height=\"100%\" fill=\"" + colour(kBackgroundRgb) + "\"/>\n";
   out += "<g font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">\n";
   out += "<text x=\"8\" y=\"20\">" + escaped(msg_would_change(plan)) + "</text>\n";
-  for (std::size_t i = 0; i < geometry.notes.size(); ++i) {
-    out += "<text x=\"8\" y=\"" + number(20 + 24.0 * static_cast<double>(i + 1)) + "\">" +
-           escaped(geometry.notes[i]) + "</text>\n";
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    out += "<text x=\"8\" y=\"" + number(20 + 24.0 * static_cast<double>(i + 1)) + "\">" + escaped(notes[i]) +
+           "</text>\n";
   }
   out += "</g>\n";
   // The drawing below the caption, its Y axis pointing up.
@@ -194,19 +239,39 @@ std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, c
          " " + number(width) + " " + number(height) + "\" preserveAspectRatio=\"xMidYMid meet\">\n";
   out += "<style>path { vector-effect: non-scaling-stroke; stroke-width: 1px; stroke-linecap: round; }</style>\n";
   out += "<g transform=\"scale(1 -1)\" font-family=\"sans-serif\">\n";
-  for (const DrawPath& path : list.paths()) {
+  for (std::size_t i = 0; i < list.paths().size(); i += keep) {
+    const DrawPath& path = list.paths()[i];
     path_element(&out, list.points(), path.first, path.count, path.closed, path.filled, path.rgb);
+    writer.piece();
   }
-  for (const DrawArc& arc : list.arcs()) arc_element(&out, arc);
-  for (const DrawText& text : list.texts()) {
+  for (std::size_t i = 0; i < list.arcs().size(); i += keep) {
+    arc_element(&out, list.arcs()[i]);
+    writer.piece();
+  }
+  for (std::size_t i = 0; i < list.texts().size(); i += keep) {
+    const DrawText& text = list.texts()[i];
     if (text.entity >= 0 && static_cast<std::size_t>(text.entity) < plan.changed.size()) {
       changed_text(&out, text, geometry.texts[static_cast<std::size_t>(text.entity)], plan);
     } else {
       text_element(&out, text.place, text.text, colour(text.rgb), "");
     }
+    writer.piece();
   }
   out += "</g>\n</svg>\n</svg>\n";
-  return out;
+  return writer.finish();
+}
+
+std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
+                        std::size_t budget) {
+  std::string document;
+  write_svg_picture(
+      geometry, plan, title,
+      [&document](std::string_view piece) {
+        document += piece;
+        return Status();
+      },
+      budget);
+  return document;
 }
 
 }  // namespace dumol

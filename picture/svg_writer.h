@@ -14,15 +14,31 @@
 #ifndef DUMOL_PICTURE_SVG_WRITER_H_
 #define DUMOL_PICTURE_SVG_WRITER_H_
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "picture/drawing_geometry.h"
 #include "picture/text_plan.h"
+#include "platform/status.h"
 
 namespace dumol {
 
-// The SVG document (UTF-8) of `geometry` under `plan`, titled `title`.
-std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title);
+// The size an SVG picture aims to stay within, roughly: beyond it, every
+// second (fourth, ...) primitive of each kind is written and the caption
+// says the picture is thinned out.
+constexpr std::size_t kSvgBudget = std::size_t{64} << 20;
+
+// Writes the SVG document (UTF-8) of `geometry` under `plan`, titled
+// `title`, to `write` in pieces of some 64 KB; stops at the first piece
+// `write` fails and returns its status.
+Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
+                         const std::function<Status(std::string_view)>& write, std::size_t budget = kSvgBudget);
+
+// The same document as one string.
+std::string svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
+                        std::size_t budget = kSvgBudget);
 
 }  // namespace dumol
 
