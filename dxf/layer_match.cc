@@ -17,6 +17,13 @@ bool is_plain_ascii(std::string_view text) {
 
 }  // namespace
 
+std::string name_capitals(std::string_view name, CodePage* page) {
+  // Plain ASCII decodes to itself in every code page a drawing uses, and
+  // its Unicode capitals are its ASCII capitals.
+  if (is_plain_ascii(name) || page == nullptr) return ascii_capitals(name);
+  return upper_case(page->decode(name));
+}
+
 LayerMatch::LayerMatch(std::string_view chosen, CodePage* page)
     : every_layer_(chosen.empty()), page_(page) {
   if (!every_layer_) chosen_upper_ = upper_case(chosen_name_decoded(chosen));
@@ -36,13 +43,6 @@ bool LayerMatch::matches(std::string_view layer_line) {
   return matches;
 }
 
-bool LayerMatch::compute(std::string_view layer_line) {
-  if (is_plain_ascii(layer_line)) {
-    // Plain ASCII decodes to itself in every code page a drawing uses, and
-    // its Unicode capitals are its ASCII capitals.
-    return equals_in_ascii_capitals(layer_line, chosen_upper_);
-  }
-  return upper_case(page_->decode(layer_line)) == chosen_upper_;
-}
+bool LayerMatch::compute(std::string_view layer_line) { return name_capitals(layer_line, page_) == chosen_upper_; }
 
 }  // namespace dumol

@@ -14,6 +14,11 @@
 
 namespace dumol {
 
+// A name of the drawing (its bytes in `page`) in the capitals by which
+// names compare: the Unicode capitals of its decoded form. Plain ASCII
+// needs no decoding; with no `page`, only ASCII letters are made capitals.
+std::string name_capitals(std::string_view name, CodePage* page);
+
 class LayerMatch {
  public:
   // `chosen` is UTF-8 in CodePage::decode()'s form, as the layer list

@@ -26,6 +26,7 @@ class GeometryReader {
       : in_(in),
         options_(options),
         geometry_(geometry),
+        tables_([this] { return code_page(); }),
         context_{tables_, geometry->list, [this] { return code_page(); },
                  WorkMeter(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
                  {}},

@@ -184,6 +184,44 @@ TEST(DrawingGeometryTest, BlocksThatInsertThemselvesOrMultiplyEndlesslyStop) {
   EXPECT_EQ(self.notes.size(), 1u);
 }
 
+// Shift-JIS "ア" (83 41) and "ヂ" (83 61) differ in the case bit of their
+// second byte: as names they stay two blocks and two layers.
+TEST(DrawingGeometryTest, ShiftJisNamesThatDifferInACaseBitStayApart) {
+  const std::string a = "\x83\x41", dji = "\x83\x61";
+  const Lines head = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC"};
+  const Lines layers = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER",
+                        "  0", "LAYER", "  2", a, " 62", "3", " 70", "1",  // frozen
+                        "  0", "LAYER", "  2", dji, " 62", "1", " 70", "0",
+                        "  0", "ENDTAB", "  0", "ENDSEC"};
+  const Lines defs = blocks(block(a, line("0", 0, 0, 1, 0)) + block(dji, line("0", 0, 0, 0, 1)));
+  const Lines refs = insert(a, {" 10", "10", " 20", "0"}, dji) + insert(dji, {" 10", "20", " 20", "0"}, dji) +
+                     line(a, 0, 5, 1, 5);
+  DrawingGeometry g = geometry_of(lf(head + layers + defs + kEntities + refs + kEnd));
+  const DisplayList& list = g.list;
+  ASSERT_EQ(list.paths().size(), 2u);  // the line on the frozen layer is not drawn
+  EXPECT_EQ(list.paths()[0].rgb, 0xFF0000u);
+  expect_point(path_points(list, 0)[1], 11, 0);  // block ア: a line to the right
+  expect_point(path_points(list, 1)[1], 20, 1);  // block ヂ: a line up
+  EXPECT_TRUE(g.notes.empty());
+}
+
+// One block reference of a large array is abandoned within, not after, its
+// copies.
+TEST(DrawingGeometryTest, ReadingIsAbandonedWithinOneBlockReference) {
+  Lines polyline = {"  0", "LWPOLYLINE", "  8", "0", " 90", "1000"};
+  for (int i = 0; i < 1000; ++i) polyline = polyline + Lines{" 10", std::to_string(i), " 20", "0"};
+  const Lines refs = insert("P", {" 70", "1000", " 71", "1000", " 44", "1", " 45", "1"});
+  GeometryOptions options;
+  options.insert_work = std::size_t{1} << 40;
+  int asked = 0;
+  options.progress = [&asked](std::uint64_t) { return ++asked < 3; };
+  auto in = memory_reader(lf(blocks(block("P", polyline)) + kEntities + refs + kEnd));
+  DrawingGeometry g;
+  EXPECT_EQ(read_geometry(*in, options, &g).message(), kMsgAbandoned);
+  EXPECT_EQ(asked, 3);
+  EXPECT_LT(g.list.paths().size(), 1000u);
+}
+
 TEST(DrawingGeometryTest, BrokenInputIsReadAsFarAsItGoes) {
   // Cut off after a code line.
   DrawingGeometry cut = geometry_of(lf(kEntities + line("0", 0, 0, 1, 1) + Lines{"  0", "LINE", " 10"}));

@@ -2,41 +2,44 @@
 
 #include <algorithm>
 
+#include "dxf/layer_match.h"
 #include "picture/messages.h"
-#include "platform/ascii.h"
 
 namespace dumol {
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+std::string DrawingTables::key(std::string_view name) const {
+  if (name != last_name_) {
+    last_key_ = name_capitals(name, code_page_());
+    last_name_.assign(name.data(), name.size());
+  }
+  return last_key_;
 }
 
 void DrawingTables::add_layer(std::string_view name, const Layer& layer) {
-  std::string key = ascii_capitals(name);
-  if (layers_.size() >= kMaxLayers && layers_.find(key) == layers_.end()) {
+  std::string name_key = key(name);
+  if (layers_.size() >= kMaxLayers && layers_.find(name_key) == layers_.end()) {
     note(kMsgTooManyLayers);
     return;
   }
-  layers_[std::move(key)] = layer;
+  layers_[std::move(name_key)] = layer;
 }
 
 const DrawingTables::Layer& DrawingTables::layer(std::string_view name) const {
   static const Layer kUndeclared;
-  auto found = layers_.find(ascii_capitals(name));
+  auto found = layers_.find(key(name));
   return found == layers_.end() ? kUndeclared : found->second;
 }
 
 DrawingTables::Block* DrawingTables::define_block(std::string_view name) {
   if (block_bytes_ > kBlockBudget) return nullptr;
   block_bytes_ += sizeof(Block) + name.size();
-  Block& block = blocks_[ascii_capitals(name)];
+  Block& block = blocks_[key(name)];
   block.entities.clear();
   return &block;
 }
 
 const DrawingTables::Block* DrawingTables::block(std::string_view name) const {
-  auto found = blocks_.find(ascii_capitals(name));
+  auto found = blocks_.find(key(name));
   return found == blocks_.end() ? nullptr : &found->second;
 }
 

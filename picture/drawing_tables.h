@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,15 +13,20 @@
 
 #include "picture/entity_data.h"
 #include "picture/plane.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 
-// Layer and block names compare without regard to ASCII case, as CAD
-// programs do.
-bool same_name(std::string_view a, std::string_view b);
-
+// Layer and block names compare as the conversion compares layer names:
+// in Unicode capitals, decoded from the drawing's code page (see
+// name_capitals() in dxf/layer_match.h), so that "wall" is "WALL" while
+// Shift-JIS "ア" and "ヂ", which differ in the case bit of a byte, stay two.
 class DrawingTables {
  public:
+  // `code_page` decodes the drawing's names; asked when a name that is not
+  // plain ASCII is first looked at, once the header has been read.
+  explicit DrawingTables(std::function<CodePage*()> code_page) : code_page_(std::move(code_page)) {}
+
   struct Layer {
     std::uint32_t rgb = 0xFFFFFF;
     bool visible = true;  // neither frozen nor off
@@ -43,6 +49,9 @@ class DrawingTables {
   // Adds `entity` to `block`, unless the memory for blocks is used up.
   void add_to_block(Block* block, const RawEntity& entity);
 
+  // The form of `name` in which names compare.
+  std::string key(std::string_view name) const;
+
   // Notes for the user (see messages.h), each once.
   void note(const std::string& text);
   const std::vector<std::string>& notes() const { return notes_; }
@@ -51,6 +60,11 @@ class DrawingTables {
   static constexpr std::size_t kMaxLayers = std::size_t{1} << 18;
 
  private:
+  std::function<CodePage*()> code_page_;
+  // The key of the name last looked at: the entities of a drawing mostly
+  // stand on the layer of the one before.
+  mutable std::string last_name_;
+  mutable std::string last_key_;
   std::unordered_map<std::string, Layer> layers_;
   std::unordered_map<std::string, Block> blocks_;
   std::size_t block_bytes_ = 0;

@@ -310,8 +310,8 @@ void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimensio
     if (!e.name.empty()) context_.tables.note(kMsgUndefinedBlock);
     return;
   }
-  if (std::any_of(context_.active_blocks.begin(), context_.active_blocks.end(),
-                  [&e](const std::string& name) { return same_name(name, e.name); })) {
+  const std::string key = context_.tables.key(e.name);
+  if (std::find(context_.active_blocks.begin(), context_.active_blocks.end(), key) != context_.active_blocks.end()) {
     context_.tables.note(kMsgBlockInsertsItself);
     return;
   }
@@ -323,7 +323,7 @@ void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimensio
   const std::string& layer = inherits ? inherited_layer_ : e.layer;
   if (dimension) {
     // A dimension's block is drawn where it stands, in world coordinates.
-    insert_copy(e.name, *block, to_world_, layer, style.rgb);
+    insert_copy(key, *block, to_world_, layer, style.rgb);
     return;
   }
   const Affine map = to_world_.after(object_to_plan(e));
@@ -337,14 +337,14 @@ void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimensio
     for (int column = 0; column < columns; ++column) {
       if (!may_insert() || !context_.meter.add(1, true)) return;
       Vec2 offset = Affine::rotate_scale(radians, 1, 1).linear({column * spacing.x, row * spacing.y});
-      insert_copy(e.name, *block, map.after(Affine::translate(at + offset)).after(shape), layer, style.rgb);
+      insert_copy(key, *block, map.after(Affine::translate(at + offset)).after(shape), layer, style.rgb);
     }
   }
 }
 
-void EntityPainter::insert_copy(const std::string& name, const DrawingTables::Block& block, const Affine& map,
+void EntityPainter::insert_copy(const std::string& key, const DrawingTables::Block& block, const Affine& map,
                                 const std::string& layer, std::uint32_t rgb) {
-  context_.active_blocks.push_back(name);
+  context_.active_blocks.push_back(key);
   EntityPainter inner(context_, map, layer, rgb, depth_ + 1);
   for (const RawEntity& entity : block.entities) {
     if (!may_insert() || !context_.meter.add(1, true)) break;

@@ -76,8 +76,9 @@ struct PaintContext {
   // header has been read.
   std::function<CodePage*()> code_page;
   WorkMeter meter;
-  // The names of the blocks being drawn, outermost first: a block that
-  // inserts itself, directly or through others, is drawn once.
+  // The names of the blocks being drawn (see DrawingTables::key()),
+  // outermost first: a block that inserts itself, directly or through
+  // others, is drawn once.
   std::vector<std::string> active_blocks;
 };
 
@@ -122,7 +123,7 @@ class EntityPainter {
   void text(const RawEntity& e, const Style& style, std::int32_t text_entity);
   void hatch(const RawEntity& e, const Style& style);
   void insert(const RawEntity& e, const Style& style, bool dimension);
-  void insert_copy(const std::string& name, const DrawingTables::Block& block, const Affine& map,
+  void insert_copy(const std::string& key, const DrawingTables::Block& block, const Affine& map,
                    const std::string& layer, std::uint32_t rgb);
   void end_polyline();
 

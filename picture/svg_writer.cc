@@ -162,10 +162,13 @@ void changed_text(std::string* out, const DrawText& text, const TextEntity& enti
 
 // The bytes the primitives of `list` take in a picture, about.
 std::size_t estimated_size(const DisplayList& list) {
-  constexpr std::size_t kPerPoint = 24, kPerElement = 80, kPerText = 400;
+  // Vertical text is an element for each character.
+  constexpr std::size_t kPerPoint = 24, kPerElement = 80, kPerText = 400, kPerVerticalByte = 40;
   std::size_t size = list.points().size() * kPerPoint + list.paths().size() * kPerElement;
   for (const DrawArc& arc : list.arcs()) size += kPerElement + static_cast<std::size_t>(arc_segments(arc) + 1) * kPerPoint;
-  for (const DrawText& text : list.texts()) size += kPerText + 2 * text.text.size();
+  for (const DrawText& text : list.texts()) {
+    size += kPerText + (text.place.vertical ? kPerVerticalByte : 2) * text.text.size();
+  }
   return size;
 }
 
