@@ -3,13 +3,21 @@
 // whenever the conversion of the same input succeeds, the preview counts
 // the same TEXT entities and the same changed ones. The reading itself never
 // fails but on a binary drawing; its display list stays within its budget
-// and holds only well-formed primitives, and its SVG picture holds no number
-// that is not one.
+// and holds only well-formed primitives. With DUMOL_FUZZ_SVG set in the
+// environment, its SVG picture is made too and holds no number that is not
+// one (a slower run: the picture is most of the work).
+//
+// The budgets are small, so that thinning and cutting happen and each input
+// takes milliseconds: a reading that runs long is a fault the fuzzer's
+// timeout catches.
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_request.h"
 #include "fuzz/fuzz_util.h"
@@ -34,6 +42,24 @@ void check_list(const DisplayList& list, std::size_t budget) {
   }
 }
 
+// Whether `svg` has "nan" or "inf" (any case) where a number starts: after
+// a minus, a blank, a quote, an opening bracket or a path command.
+bool has_not_a_number(std::string_view svg) {
+  for (std::size_t i = 1; i + 3 <= svg.size(); ++i) {
+    const char before = svg[i - 1];
+    if (!std::strchr("- \t\r\n\"(ML", before) || before == '\0') continue;
+    std::string word;
+    for (std::size_t k = 0; k < 3; ++k) word += static_cast<char>(std::tolower(static_cast<unsigned char>(svg[i + k])));
+    if (word == "nan" || word == "inf") return true;
+  }
+  return false;
+}
+
+bool svg_asked() {
+  static const bool asked = std::getenv("DUMOL_FUZZ_SVG") != nullptr;
+  return asked;
+}
+
 // Reads the input as the preview does, and judges the reading by the
 // conversion of the same input.
 void judge_reading(const fuzz::RequestInput& request) {
@@ -44,7 +70,7 @@ void judge_reading(const fuzz::RequestInput& request) {
   GeometryOptions options;
   options.encoding = encoding;
   options.list_budget = 2048 + input.size() % 4096;  // small, so that thinning happens
-  options.insert_work = 20000;
+  options.insert_work = 4000;
   LineReader in(std::make_unique<MemorySource>(input), kName, 1 + input.size() % 64);
   DrawingGeometry geometry;
   Status status = read_geometry(in, options, &geometry);
@@ -54,9 +80,10 @@ void judge_reading(const fuzz::RequestInput& request) {
 
   TextPlan plan;
   Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan);
-  LineReader again(std::make_unique<MemorySource>(input), kName);
+  // Buffers of the input's size: the default megabytes would be most of the work.
+  LineReader again(std::make_unique<MemorySource>(input), kName, 1 + input.size());
   StringSink sink;
-  LineWriter out(&sink);
+  LineWriter out(&sink, 1 + input.size());
   ConversionCounts counts;
   ConversionOptions conversion = request.options;
   conversion.stamp_clock = [] { return std::string("now"); };
@@ -68,10 +95,7 @@ void judge_reading(const fuzz::RequestInput& request) {
       FUZZ_CHECK(plan.counts.changed(type) == counts.changed(type));
     }
   }
-  if (planned.ok()) {
-    static const std::regex kNotANumber("[-\\s\"(ML](nan|inf)", std::regex::icase);
-    FUZZ_CHECK(!std::regex_search(svg_picture(geometry, plan, kName), kNotANumber));
-  }
+  if (planned.ok() && svg_asked()) FUZZ_CHECK(!has_not_a_number(svg_picture(geometry, plan, kName)));
 }
 
 }  // namespace

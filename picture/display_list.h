@@ -74,6 +74,12 @@ class DisplayList {
   void add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled);
   void add_arc(const DrawArc& arc);
   void add_text(DrawText text);
+  // Takes `box` into the extents without drawing it: the part of an entity
+  // that was cut off while reading.
+  void add_extent(const Box& box) {
+    extents_.add(box);
+    geometry_extents_.add(box);
+  }
 
   const std::vector<Vec2>& points() const { return points_; }
   const std::vector<DrawPath>& paths() const { return paths_; }

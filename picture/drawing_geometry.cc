@@ -41,6 +41,7 @@ class GeometryReader {
   Status read_line(std::string_view* line);
   void see_head_line(bool is_code);
   void take(int code, std::string_view value);
+  void see_cut_number(int code, double value);
   void end_entity();
   void layer_entry();
   void keep_text_entity(EntityType type);
@@ -59,6 +60,10 @@ class GeometryReader {
   Section section_ = Section::kOther;
   DrawingTables::Block* block_ = nullptr;
   RawEntity entity_;
+  // The points (10/20) of the entity beyond the numbers kept, in its own
+  // coordinates: the extents take them in.
+  Box cut_box_;
+  double cut_x_ = 0;
   std::string layer_lines_;  // every group 8 of the entity, each followed by '\n'
   std::unordered_map<std::string, std::uint32_t> layer_index_;
   std::unique_ptr<CodePage> page_;
@@ -139,6 +144,7 @@ void GeometryReader::take(int code, std::string_view value) {
       entity_.numbers.push_back({static_cast<std::int16_t>(code), val_Of(value)});
     } else {
       tables_.note(kMsgEntityCut);
+      see_cut_number(code, val_Of(value));
     }
   } else if (code == kGroupLayer) {
     if (entity_.layer.empty()) entity_.layer = value;
@@ -153,8 +159,23 @@ void GeometryReader::take(int code, std::string_view value) {
   }
 }
 
+void GeometryReader::see_cut_number(int code, double value) {
+  if (code == kGroupX) cut_x_ = value;
+  if (code == kGroupY) cut_box_.add(Vec2{cut_x_, value});
+}
+
 void GeometryReader::end_entity() {
   const std::string& type = entity_.type;
+  if (!cut_box_.empty() && section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1) {
+    const Affine map = object_to_plan(entity_);
+    Box box;
+    for (Vec2 corner : {Vec2{cut_box_.min_x, cut_box_.min_y}, Vec2{cut_box_.min_x, cut_box_.max_y},
+                        Vec2{cut_box_.max_x, cut_box_.min_y}, Vec2{cut_box_.max_x, cut_box_.max_y}}) {
+      box.add(map.apply(corner));
+    }
+    geometry_->list.add_extent(box);
+  }
+  cut_box_ = Box();
   if (type == "SECTION") {
     section_ = entity_.name == "TABLES" ? Section::kTables
                : entity_.name == "BLOCKS" ? Section::kBlocks

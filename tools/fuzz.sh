@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets (CMake preset "fuzz": clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60), two at a
 # time, then prints how many inputs each tried. A crash, a failed check, a
-# leak or an input that takes over 10 seconds stops its target, leaves the
-# input in build/fuzz/crashes/ and makes the script fail.
+# leak or an input that takes over 10 seconds (3 for geometry, whose budgets
+# keep every input to milliseconds) stops its target, leaves the input in
+# build/fuzz/crashes/ and makes the script fail.
 #
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]     targets: line_reader numeric_text convert scan geometry
 #   bash tools/fuzz.sh --minimize TARGET CRASH   the smallest input that still fails
@@ -46,6 +47,8 @@ fi
 
 # The longest input each target makes: numbers are short, drawings need room.
 max_len() { [ "$1" = numeric_text ] && echo 256 || echo 16384; }
+# Seconds an input may take: the preview's reading has budgets that bound it.
+timeout_of() { [ "$1" = geometry ] && echo 3 || echo 10; }
 
 run_target() {
   local target=$1
@@ -57,7 +60,7 @@ run_target() {
     if [ -d "$folder" ]; then seeds+=("$folder"); fi
   done
   local status=0
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$(timeout_of "$target")" -rss_limit_mb=2048 \
     -max_len="$(max_len "$target")" -dict=fuzz/dxf.dict -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$target-" "${seeds[@]}" >"$build/logs/$target.log" 2>&1 || status=$?
   local runs

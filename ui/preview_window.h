@@ -66,6 +66,8 @@ class PreviewWindow : public QWidget {
   QCheckBox* type_box(EntityType type) const { return type_boxes_[static_cast<std::size_t>(type)]; }
 
   bool loading() const { return job_ != nullptr; }
+  // Whether a reading, an abandoned one too, has not ended yet.
+  bool reading() const { return !threads_.empty(); }
   QString status_text() const;
   const TextPlan& plan() const { return plan_; }
   const DrawingGeometry* geometry() const { return geometry_.get(); }
