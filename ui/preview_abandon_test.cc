@@ -44,14 +44,14 @@ class PreviewAbandonTest : public QObject {
 
     PreviewWindow window;
     QSignalSpy loaded(&window, &PreviewWindow::loaded);
-    window.load(hostile.toStdString(), QStringLiteral("hostile.dxf"));
+    window.load(hostile);
     // Inside the array's copies: all but the last lines of the file are read
     // (the bar goes to 1000; before the block reference, the reading says
     // where it is every 65536 pairs, at 98 % at most).
     auto* bar = window.findChild<QProgressBar*>();
     QVERIFY(bar != nullptr);
     QTRY_VERIFY(bar->value() >= 999);
-    window.load(small.toStdString(), QStringLiteral("small.dxf"));
+    window.load(small);
     QTRY_COMPARE(loaded.count(), 1);
     QVERIFY(window.geometry() != nullptr);
     QCOMPARE(window.geometry()->list.paths().size(), std::size_t{1});
