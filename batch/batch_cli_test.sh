@@ -40,6 +40,14 @@ expect 0 "convert" -- run_batch --layer WALL --move-x 10 "$sample" "$dir/out.dxf
 grep -q "TEXT 3 個のうち 2 個を変換しました。" "$dir/out" || { echo "FAIL: report line"; cat "$dir/out"; failures=$((failures + 1)); }
 [ "$(grep -c $'^999\r$' "$dir/out.dxf")" -eq 2 ] || { echo "FAIL: two stamps expected"; failures=$((failures + 1)); }
 
+# --backup keeps the replaced output as NAME.bak and says so; without it none is kept.
+printf 'an earlier drawing\r\n' >"$dir/kept.dxf"
+expect 0 "convert with --backup" -- run_batch --backup --layer WALL "$sample" "$dir/kept.dxf"
+[ "$(cat "$dir/kept.dxf.bak")" = $'an earlier drawing\r' ] || { echo "FAIL: backup of the replaced output"; failures=$((failures + 1)); }
+grep -q "置き換えた出力ファイルを $dir/kept.dxf.bak に残しました。" "$dir/out" || { echo "FAIL: backup named"; cat "$dir/out"; failures=$((failures + 1)); }
+expect 0 "convert over out.dxf without --backup" -- run_batch --layer WALL "$sample" "$dir/out.dxf"
+[ ! -e "$dir/out.dxf.bak" ] || { echo "FAIL: backup without --backup"; failures=$((failures + 1)); }
+
 # Japanese names with a blank, through the command line and back in the report.
 cp "$sample" "$dir/図面.dxf"
 expect 0 "Japanese names" -- run_batch --layer WALL "$dir/図面.dxf" "$dir/出力 図面.dxf"

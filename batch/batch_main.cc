@@ -96,7 +96,9 @@ int convert_one(const BatchOptions& options, const std::string& input, const std
     std::cerr << status.message() << '\n';
     return kFailed;
   }
-  std::cout << input << " → " << output << ": " << msg_converted(counts, options.entity_types) << '\n';
+  std::cout << input << " → " << output << ": " << msg_converted(counts, options.entity_types);
+  if (!counts.backup.empty()) std::cout << msg_backup_kept(counts.backup);
+  std::cout << '\n';
   return kOk;
 }
 
@@ -122,7 +124,8 @@ int run(const std::vector<std::string>& args) {
   }
   const NumberFormat format = locale_number_format();
   if (options.mode == BatchOptions::Mode::kPreview) return preview(options, format);
-  const ConversionOptions conversion_options{locale_stamp_clock(), options.encoding, options.entity_types};
+  const ConversionOptions conversion_options{locale_stamp_clock(), options.encoding, options.entity_types,
+                                             options.backup};
   if (options.mode == BatchOptions::Mode::kConvert) {
     return convert_one(options, options.files[0], options.files[1], format, conversion_options);
   }

@@ -25,6 +25,7 @@ const char kBatchUsage[] =
     "  --entity-types T   変換する図形の種類: TEXT、MTEXT、ATTRIB をコンマで区切って\n"
     "                     並べる（既定 TEXT）\n"
     "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
+    "  --backup           置き換える出力ファイルを 出力ファイル名.bak として残す\n"
     "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
     "  --preview FILE     図面は書き出さず、変換で TEXT がどこへ動くかを SVG の絵にする\n"
     "\n"
@@ -66,6 +67,8 @@ Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* o
       return Status::error(name + " は値をとりません。");
     } else if (name == "--fixed-size") {
       options->fixed_size = true;
+    } else if (name == "--backup") {
+      options->backup = true;
     } else if (name == "--list-layers") {
       list_layers = true;
     } else if (name == "--help") {

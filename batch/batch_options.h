@@ -21,6 +21,7 @@ struct BatchOptions {
   std::string move_y = "0";
   std::string height = "1";
   bool fixed_size = false;
+  bool backup = false;       // keep a replaced output as NAME.bak
   std::string encoding;      // empty: the code page each file declares
   std::string entity_type_list = "TEXT";  // as given to --entity-types
   EntityTypes entity_types;  // the same, read

@@ -19,6 +19,7 @@ TEST(BatchOptions, DefaultsAreTheWindowsInitialValues) {
   EXPECT_EQ(r.move_y, "0");
   EXPECT_EQ(r.height, "1");
   EXPECT_FALSE(r.fixed_size);
+  EXPECT_FALSE(options.backup);
   EXPECT_EQ(options.entity_types, EntityTypes());
 }
 
@@ -26,7 +27,7 @@ TEST(BatchOptions, ReadsEveryOption) {
   BatchOptions options;
   Status parsed = parse_batch_options({"--layer", "壁", "--move-x=-5", "--move-y", "2.5", "--height", "3", "--fixed-size",
                                        "--encoding", "ANSI_1252", "--output-dir", "out", "--entity-types=attrib,TEXT",
-                                       "a.dxf", "--", "--b.dxf"},
+                                       "--backup", "a.dxf", "--", "--b.dxf"},
                                       &options);
   ASSERT_TRUE(parsed.ok()) << parsed.message();
   EXPECT_EQ(options.mode, BatchOptions::Mode::kConvertToFolder);
@@ -35,6 +36,7 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(options.move_y, "2.5");
   EXPECT_EQ(options.height, "3");
   EXPECT_TRUE(options.fixed_size);
+  EXPECT_TRUE(options.backup);
   EXPECT_EQ(options.encoding, "ANSI_1252");
   EXPECT_EQ(entity_types_text(options.entity_types), "TEXT,ATTRIB");
   EXPECT_EQ(options.files, (std::vector<std::string>{"a.dxf", "--b.dxf"}));
@@ -55,7 +57,7 @@ TEST(BatchOptions, ReadsEveryOption) {
 TEST(BatchOptions, BadUsageIsRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"one.dxf"}, {"a", "b", "c"}, {"--layer"}, {"--bogus", "a", "b"}, {"--list-layers"},
-      {"--list-layers", "a", "b"}, {"--output-dir", "d"}, {"--fixed-size=yes", "a", "b"},
+      {"--list-layers", "a", "b"}, {"--output-dir", "d"}, {"--fixed-size=yes", "a", "b"}, {"--backup=yes", "a", "b"},
       {"--entity-types", "TEXT,ATTDEF", "a", "b"}, {"--entity-types=", "a", "b"},
       {"--preview", "p.svg"}, {"--preview", "p.svg", "a", "b"},
   };

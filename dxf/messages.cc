@@ -6,6 +6,11 @@ const char kMsgNoInput[] = "入力ファイル名がありません";
 const char kMsgNoOutput[] = "出力ファイル名がありませんん";
 const char kMsgSameName[] = "入力ファイル名と出力ファイル名が同じです。";
 const char kMsgBadNumber[] = "入力された数値が不正です。";
+const char kMsgInputIsBackup[] = "入力ファイルは出力ファイルの控え（.bak）です。別の名前にしてください。";
+
+std::string msg_backup_kept(std::string_view backup) {
+  return "置き換えた出力ファイルを " + std::string(backup) + " に残しました。";
+}
 
 
 const char kMsgNothingAfterEntities[] = "ENTITIES の後に図形のデータがありません。";

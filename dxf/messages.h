@@ -20,6 +20,14 @@ extern const char kMsgNoOutput[];   // "出力ファイル名がありません�
 extern const char kMsgSameName[];   // "入力ファイル名と出力ファイル名が同じです。"
 extern const char kMsgBadNumber[];  // "入力された数値が不正です。"
 
+// A conversion that keeps a backup, whose input is the output's backup
+// (which the backup step would replace).
+extern const char kMsgInputIsBackup[];  // "入力ファイルは出力ファイルの控え（.bak）です。別の名前にしてください。"
+
+// After a conversion that kept the replaced output:
+// "置き換えた出力ファイルを <backup> に残しました。"
+std::string msg_backup_kept(std::string_view backup);
+
 // What is missing where a file ends too early; the `what` of
 // msg_ended_after_line().
 extern const char kMsgNothingAfterEntities[];  // "ENTITIES の後に図形のデータがありません。"

@@ -29,6 +29,9 @@ struct ConversionOptions {
   std::string encoding;
   // The kinds of text entity to change; the others are copied as they are.
   EntityTypes entity_types;
+  // Whether a replaced output is kept as its backup_name() (see
+  // platform/output_file.h).
+  bool keep_backup = false;
 };
 
 // What a conversion did. Entities of a type that was not chosen are not
@@ -43,6 +46,9 @@ struct ConversionCounts {
   // False for a drawing that ends with 0 / EOF before any entity section
   // (a block library, a template): it was copied with no entity looked at.
   bool entities_found = true;
+  // The backup that holds the output this conversion replaced, or empty
+  // (see ConversionOptions::keep_backup).
+  std::string backup;
 
   std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
   std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }

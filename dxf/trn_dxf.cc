@@ -512,17 +512,21 @@ Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, Conversi
   if (param.Input == param.Oname || same_file(param.Input, param.Oname)) {
     return Status::error(kMsgSameName);
   }
+  if (options.keep_backup && same_file(param.Input, backup_name(param.Oname))) {
+    return Status::error(kMsgInputIsBackup);
+  }
   std::unique_ptr<LineReader> in;
   Status status = LineReader::open(param.Input, &in);
   if (!status.ok()) return status;
   OutputFile file;
-  status = file.create(param.Oname);
+  status = file.create(param.Oname, options.keep_backup ? Replaced::kKeptAsBackup : Replaced::kDropped);
   if (!status.ok()) return status;
   LineWriter out(&file);
   ConversionCounts done;
   status = convert_lines(*in, out, param, options, &done);
   if (status.ok()) status = out.flush();
   if (status.ok()) status = file.commit();
+  done.backup = file.backup_path();
   if (status.ok() && counts != nullptr) *counts = done;
   return status;
 }

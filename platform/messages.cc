@@ -9,6 +9,7 @@ const char kMsgCannotReadInput[] = "入力ファイルを読み込めません";
 const char kMsgIsAFolder[] = "フォルダーです";
 const char kMsgCannotCreateOutput[] = "出力ファイルを作成できません";
 const char kMsgCannotWriteOutput[] = "出力ファイルに書き込めません";
+const char kMsgCannotKeepBackup[] = "置き換える出力ファイルを控えにできません";
 
 std::string msg_file_error(std::string_view what, const std::string& path, int error_number) {
   return msg_file_error(what, path, std::string_view(std::strerror(error_number)));

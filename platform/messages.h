@@ -21,6 +21,8 @@ extern const char kMsgIsAFolder[];  // "フォルダーです"
 // The `what` of msg_file_error() for the output file.
 extern const char kMsgCannotCreateOutput[];  // "出力ファイルを作成できません"
 extern const char kMsgCannotWriteOutput[];   // "出力ファイルに書き込めません"
+// The `what` of msg_file_error() for the backup of a replaced output.
+extern const char kMsgCannotKeepBackup[];    // "置き換える出力ファイルを控えにできません"
 
 // An operating-system failure on a file: "<what>: <path>（<reason>）", the
 // reason being strerror(error_number).

@@ -1,6 +1,7 @@
 // The output file, same_file and end_on_interrupt on POSIX systems.
 #include "platform/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -38,6 +39,46 @@ int link_descriptor(int fd, const char* name) {
   if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno == EEXIST) return EEXIST;
   return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// The beginning of the hidden name that a file without a name is linked
+// under to replace `target` (see output_file.h), the process id following.
+// Room is kept for ten digits, so that every process cuts a long name alike.
+std::string link_prefix(const std::string& target) {
+  constexpr char kIdRoom[] = "0123456789";
+  std::string name = hidden_name(target, std::string(".dumol-pid-") + kIdRoom);
+  name.resize(name.size() - (sizeof kIdRoom - 1));
+  return name;
+}
+
+// True when `text` is a process id that names no running process, or this
+// one.
+bool ended_or_own_process(std::string_view text) {
+  if (text.empty() || text.size() > 10) return false;
+  long long id = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    id = id * 10 + (c - '0');
+  }
+  if (id <= 0 || id > INT_MAX) return false;
+  const pid_t pid = static_cast<pid_t>(id);
+  return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+// Removes the hidden names beside `target` that a process killed between
+// its link and its rename left (see link_prefix()).
+void sweep_link_names(const std::string& target) {
+  const std::string folder = folder_of(target);
+  const std::string prefix = link_prefix(target).substr(folder.size() + 1);
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) == 0 && ended_or_own_process(name.substr(prefix.size()))) {
+      ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
 }
 
 bool named_temporary_asked_for() {
@@ -199,7 +240,7 @@ class WriteBack {
 class PosixOutputFile final : public SystemOutputFile {
  public:
   ~PosixOutputFile() override { remove_temporary(); }
-  Status create(const std::string& path) override;
+  Status create(const std::string& path, Replaced replaced) override;
   Status write(const char* data, std::size_t size) override;
   Status commit() override;
 
@@ -207,19 +248,31 @@ class PosixOutputFile final : public SystemOutputFile {
   // Opens a file without a name in the destination's folder; false when
   // the file system refuses, or a named temporary file is asked for.
   bool open_unnamed();
-  // Makes a file under a new temporary name beside the destination with
-  // `make(name)`, which returns 0 or the errno (EEXIST: the name is taken,
-  // try another), and notes the name for the interrupt handler. Fails,
-  // naming the destination and `what` it was doing.
-  Status give_temporary_name(const std::function<int(const char*)>& make, std::string_view what);
+  // Makes a file under a temporary name beside the destination, the next
+  // of `next_name()`, with `make(name)`, which returns 0 or the errno
+  // (EEXIST: the name is taken, try another), and notes the name for the
+  // interrupt handler. Fails, naming the destination and `what` it was
+  // doing.
+  Status give_temporary_name(const std::function<std::string()>& next_name,
+                             const std::function<int(const char*)>& make, std::string_view what);
+  // Gives the stored file the destination's name, first moving a file
+  // that stands there to the backup when one is kept.
+  Status put_in_place();
+  // Gives the stored file the destination's name: renames its temporary
+  // name over it, or links it there when no file stands there, else links
+  // it under a hidden name and renames that.
+  Status take_target_name();
+  Status rename_temporary();
   Status store_folder();
   void remove_temporary();
   void forget_temporary();
   Status fail(std::string_view what, int error_number);
+  Status fail(std::string_view what, const std::string& name, int error_number);
   // Has the bytes written so far stored meanwhile once the file is large.
   Status store_large_file();
 
   std::string target_;   // the file that commit() replaces
+  std::string backup_target_;  // its backup when one is kept, else empty
   int name_slot_ = -1;   // where end_on_interrupt()'s handler finds it
   int fd_ = -1;
   off_t size_ = 0;  // bytes written so far
@@ -240,21 +293,24 @@ void PosixOutputFile::forget_temporary() {
   temporary_.clear();
 }
 
-Status PosixOutputFile::fail(std::string_view what, int error_number) {
+Status PosixOutputFile::fail(std::string_view what, int error_number) { return fail(what, path_, error_number); }
+
+Status PosixOutputFile::fail(std::string_view what, const std::string& name, int error_number) {
   remove_temporary();
-  return Status::error(msg_file_error(what, path_, error_number));
+  return Status::error(msg_file_error(what, name, error_number));
 }
 
-Status PosixOutputFile::create(const std::string& path) {
+Status PosixOutputFile::create(const std::string& path, Replaced replaced) {
   path_ = path;
-  target_ = path;
+  backup_.clear();
   if (path.empty()) return Status::error(msg_file_error(kMsgCannotCreateOutput, path, ENOENT));
+  target_ = replaced_file(path);
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved != nullptr) {
-      target_ = resolved;
-      std::free(resolved);
+  backup_target_.clear();
+  if (replaced == Replaced::kKeptAsBackup) {
+    backup_target_ = backup_name(path);
+    if (::lstat(backup_target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+      return Status::error(msg_output_not_a_file(backup_target_));
     }
   }
   mode_t mode = new_file_mode();
@@ -269,7 +325,9 @@ Status PosixOutputFile::create(const std::string& path) {
     mode = info.st_mode & 07777;
   }
   if (!open_unnamed()) {
+    const std::string pattern = temporary_pattern(target_);
     Status named = give_temporary_name(
+        [&pattern] { return random_name(pattern); },
         [this](const char* name) {
           fd_ = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
           return fd_ >= 0 ? 0 : errno;
@@ -289,15 +347,15 @@ bool PosixOutputFile::open_unnamed() {
   return fd_ >= 0;
 }
 
-Status PosixOutputFile::give_temporary_name(const std::function<int(const char*)>& make, std::string_view what) {
+Status PosixOutputFile::give_temporary_name(const std::function<std::string()>& next_name,
+                                            const std::function<int(const char*)>& make, std::string_view what) {
   constexpr int kAttempts = 100;
   InterruptsHeld held;
-  const std::string pattern = temporary_pattern(target_);
-  const int slot = claim_slot(pattern);
-  std::string name;
+  std::string name = next_name();
+  const int slot = claim_slot(name);
   int error_number = EEXIST;
   for (int attempt = 0; attempt < kAttempts && error_number == EEXIST; ++attempt) {
-    name = random_name(pattern);
+    if (attempt > 0) name = next_name();
     if (slot >= 0) std::memcpy(name_slots[slot].path, name.c_str(), name.size() + 1);
     error_number = make(name.c_str());
   }
@@ -343,17 +401,50 @@ Status PosixOutputFile::commit() {
     if (error_number != 0) return fail(kMsgCannotWriteOutput, error_number);
   }
   if (::fsync(fd_) != 0) return fail(kMsgCannotWriteOutput, errno);
-  if (temporary_.empty()) {
-    Status named = give_temporary_name([this](const char* name) { return link_descriptor(fd_, name); }, kMsgCannotCreateOutput);
-    if (!named.ok()) return named;
-  }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kMsgCannotCreateOutput, errno);
-  forget_temporary();
+  Status placed = put_in_place();
+  if (!placed.ok()) return placed;
   Status stored = store_folder();
   if (!stored.ok()) return stored;
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(kMsgCannotWriteOutput, errno);
+  return Status();
+}
+
+Status PosixOutputFile::put_in_place() {
+  // Both steps, or the one, are taken before the handler runs on this
+  // thread.
+  InterruptsHeld held;
+  struct stat info {};
+  if (backup_target_.empty() || ::stat(target_.c_str(), &info) != 0) return take_target_name();
+  if (::rename(target_.c_str(), backup_target_.c_str()) != 0) {
+    return fail(kMsgCannotKeepBackup, backup_target_, errno);
+  }
+  Status named = take_target_name();
+  if (!named.ok()) {
+    ::rename(backup_target_.c_str(), target_.c_str());
+    return named;
+  }
+  backup_ = backup_target_;
+  return Status();
+}
+
+Status PosixOutputFile::take_target_name() {
+  if (!temporary_.empty()) return rename_temporary();
+  const int error_number = link_descriptor(fd_, target_.c_str());
+  if (error_number == 0) return Status();
+  if (error_number != EEXIST) return fail(kMsgCannotCreateOutput, error_number);
+  sweep_link_names(target_);
+  const std::string name = link_prefix(target_) + std::to_string(::getpid());
+  Status named = give_temporary_name([&name] { return name; },
+                                     [this](const char* link) { return link_descriptor(fd_, link); },
+                                     kMsgCannotCreateOutput);
+  return named.ok() ? rename_temporary() : named;
+}
+
+Status PosixOutputFile::rename_temporary() {
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(kMsgCannotCreateOutput, errno);
+  forget_temporary();
   return Status();
 }
 
@@ -377,6 +468,16 @@ Status PosixOutputFile::store_folder() {
 
 std::unique_ptr<SystemOutputFile> new_system_output_file() { return std::make_unique<PosixOutputFile>(); }
 
+std::string replaced_file(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string file = resolved;
+  std::free(resolved);
+  return file;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
@@ -389,7 +490,13 @@ void end_on_interrupt(const char* message) {
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal_number);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // Ignored by whoever started the program (nohup, a shell's background
+    // job): that choice stands.
+    struct sigaction before {};
+    if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace dumol

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -96,6 +99,98 @@ TEST_P(OutputFileModeTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
   struct stat info {};
   ASSERT_EQ(::lstat(path("link.dxf").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// Writes `bytes` to `name` as a conversion does, keeping a replaced file as
+// a backup or not.
+Status write_output(const std::string& name, const std::string& bytes, Replaced replaced, std::string* backup) {
+  OutputFile file;
+  Status status = file.create(name, replaced);
+  if (status.ok()) status = file.write(bytes.data(), bytes.size());
+  if (status.ok()) status = file.commit();
+  *backup = file.backup_path();
+  return status;
+}
+
+TEST_P(OutputFileModeTest, TheReplacedFileIsKeptAsItsBackup) {
+  std::string backup;
+  // Nothing to replace: no backup, and an earlier one stays.
+  std::ofstream(path("out.dxf.bak")) << "oldest";
+  ASSERT_TRUE(write_output(path("out.dxf"), "first", Replaced::kKeptAsBackup, &backup).ok());
+  EXPECT_EQ(backup, "");
+  EXPECT_EQ(read(path("out.dxf.bak")), "oldest");
+  ASSERT_EQ(::unlink(path("out.dxf.bak").c_str()), 0);
+
+  // The bytes of the replaced file, with their mode, one backup at a time.
+  const std::string replaced("old\r\n\0\x82\xa0", 8);
+  std::ofstream(path("out.dxf"), std::ios::binary) << replaced;
+  ::chmod(path("out.dxf").c_str(), 0640);
+  ASSERT_TRUE(write_output(path("out.dxf"), "second", Replaced::kKeptAsBackup, &backup).ok());
+  EXPECT_EQ(backup, path("out.dxf.bak"));
+  EXPECT_EQ(backup_name(path("out.dxf")), path("out.dxf.bak"));
+  EXPECT_TRUE(read(path("out.dxf.bak")) == replaced);
+  EXPECT_EQ(read(path("out.dxf")), "second");
+  struct stat info {};
+  ASSERT_EQ(::stat(path("out.dxf.bak").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  ASSERT_TRUE(write_output(path("out.dxf"), "third", Replaced::kKeptAsBackup, &backup).ok());
+  EXPECT_EQ(read(path("out.dxf.bak")), "second");
+  EXPECT_EQ(read(path("out.dxf")), "third");
+
+  // Not asked for: the earlier backup stays as it was.
+  ASSERT_TRUE(write_output(path("out.dxf"), "fourth", Replaced::kDropped, &backup).ok());
+  EXPECT_EQ(backup, "");
+  EXPECT_EQ(read(path("out.dxf.bak")), "second");
+  EXPECT_EQ(names(), (std::vector<std::string>{"out.dxf", "out.dxf.bak"}));
+}
+
+TEST_F(OutputFileTest, TheBackupOfALinkedFileIsBesideIt) {
+  std::ofstream(path("real.dxf")) << "old";
+  ASSERT_EQ(::symlink(path("real.dxf").c_str(), path("link.dxf").c_str()), 0);
+  EXPECT_EQ(backup_name(path("link.dxf")), path("real.dxf.bak"));
+  std::string backup;
+  ASSERT_TRUE(write_output(path("link.dxf"), "new", Replaced::kKeptAsBackup, &backup).ok());
+  EXPECT_EQ(backup, path("real.dxf.bak"));
+  EXPECT_EQ(read(path("real.dxf.bak")), "old");
+  EXPECT_EQ(read(path("link.dxf")), "new");
+}
+
+TEST_F(OutputFileTest, ABackupNameThatIsAFolderIsRefusedByName) {
+  std::ofstream(path("out.dxf")) << "old";
+  std::filesystem::create_directory(path("out.dxf.bak"));
+  OutputFile file;
+  EXPECT_EQ(file.create(path("out.dxf"), Replaced::kKeptAsBackup).message(), msg_output_not_a_file(path("out.dxf.bak")));
+  EXPECT_EQ(read(path("out.dxf")), "old");
+}
+
+// A process killed between linking its file without a name under
+// ".<name>.dumol-pid-<id>" and renaming it leaves that name; the next
+// replacement of the same name removes the ones whose process has ended,
+// and nothing else.
+TEST_F(OutputFileTest, ReplacingRemovesTheLinksOfEndedProcesses) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string running = std::to_string(::getppid());
+  const std::vector<std::string> left = {
+      ".out.dxf.dumol-pid-" + std::to_string(ended), ".out.dxf.dumol-pid-" + std::to_string(::getpid())};
+  const std::vector<std::string> kept = {
+      ".other.dxf.dumol-pid-" + std::to_string(ended),  // another output's
+      ".out.dxf.dumol-Ab12Cd",                          // a named temporary file
+      ".out.dxf.dumol-pid-" + running,                  // a running process's
+      ".out.dxf.dumol-pid-12x",
+  };
+  for (const auto& name : left) std::ofstream(path(name)) << "complete";
+  for (const auto& name : kept) std::ofstream(path(name)) << "kept";
+  std::ofstream(path("out.dxf")) << "old";
+  std::string backup;
+  ASSERT_TRUE(write_output(path("out.dxf"), "new", Replaced::kDropped, &backup).ok());
+  EXPECT_EQ(read(path("out.dxf")), "new");
+  std::vector<std::string> expected = kept;
+  expected.push_back("out.dxf");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
 }
 
 // A large file is stored to disk in steps by a second thread while it is

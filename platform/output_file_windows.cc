@@ -78,7 +78,7 @@ bool identity_of(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
 class WindowsOutputFile final : public SystemOutputFile {
  public:
   ~WindowsOutputFile() override { remove_temporary(); }
-  Status create(const std::string& path) override;
+  Status create(const std::string& path, Replaced replaced) override;
   Status write(const char* data, std::size_t size) override;
   Status commit() override;
 
@@ -86,22 +86,36 @@ class WindowsOutputFile final : public SystemOutputFile {
   // Creates a new file under a temporary name beside the destination and
   // notes the name for the interrupt handler.
   Status open_temporary();
+  // Moves the temporary file over the destination, first moving a file
+  // that stands there to the backup when one is kept; ERROR_SUCCESS or the
+  // error, and whose name it concerns.
+  DWORD move_into_place(std::string_view* what, std::string* name);
   void remove_temporary();
+  void forget_temporary();
   void close_handle();
   Status fail(std::string_view what, DWORD error);
+  Status fail(std::string_view what, const std::string& name, DWORD error);
 
   std::wstring target_;           // the file that commit() replaces
+  std::string backup_target_;     // its backup when one is kept, else empty
   std::wstring wide_temporary_;   // temporary_ for Windows' calls
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-Status WindowsOutputFile::create(const std::string& path) {
+bool is_folder(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Status WindowsOutputFile::create(const std::string& path, Replaced replaced) {
   path_ = path;
+  backup_.clear();
   target_ = windows_file_name(path);
   if (path.empty()) return fail(kMsgCannotCreateOutput, ERROR_PATH_NOT_FOUND);
-  const DWORD attributes = GetFileAttributesW(target_.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return Status::error(msg_output_not_a_file(path));
+  if (is_folder(target_)) return Status::error(msg_output_not_a_file(path));
+  backup_target_ = replaced == Replaced::kKeptAsBackup ? backup_name(path) : std::string();
+  if (!backup_target_.empty() && is_folder(windows_file_name(backup_target_))) {
+    return Status::error(msg_output_not_a_file(backup_target_));
   }
   return open_temporary();
 }
@@ -138,14 +152,21 @@ void WindowsOutputFile::remove_temporary() {
   if (temporary_.empty()) return;
   std::lock_guard<std::mutex> lock(temporary_names().mutex);
   DeleteFileW(wide_temporary_.c_str());
+  forget_temporary();
+}
+
+// With the lock held.
+void WindowsOutputFile::forget_temporary() {
   forget_name(wide_temporary_);
   temporary_.clear();
   wide_temporary_.clear();
 }
 
-Status WindowsOutputFile::fail(std::string_view what, DWORD error) {
+Status WindowsOutputFile::fail(std::string_view what, DWORD error) { return fail(what, path_, error); }
+
+Status WindowsOutputFile::fail(std::string_view what, const std::string& name, DWORD error) {
   remove_temporary();
-  return Status::error(msg_file_error(what, path_, windows_error_text(error)));
+  return Status::error(msg_file_error(what, name, windows_error_text(error)));
 }
 
 Status WindowsOutputFile::write(const char* data, std::size_t size) {
@@ -168,25 +189,41 @@ Status WindowsOutputFile::commit() {
   // could leave an empty file where the old one stood.
   if (!FlushFileBuffers(handle_)) return fail(kMsgCannotWriteOutput, GetLastError());
   close_handle();
-  DWORD error = ERROR_SUCCESS;
-  {
-    // MOVEFILE_WRITE_THROUGH returns once the move, the folder's change,
-    // is on disk too.
-    std::lock_guard<std::mutex> lock(temporary_names().mutex);
-    if (MoveFileExW(wide_temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      forget_name(wide_temporary_);
-      temporary_.clear();
-      wide_temporary_.clear();
-    } else {
-      error = GetLastError();
-    }
+  std::string_view what;
+  std::string name;
+  const DWORD error = move_into_place(&what, &name);
+  return error == ERROR_SUCCESS ? Status() : fail(what, name, error);
+}
+
+DWORD WindowsOutputFile::move_into_place(std::string_view* what, std::string* name) {
+  // MOVEFILE_WRITE_THROUGH returns once the move, the folder's change, is
+  // on disk too.
+  constexpr DWORD kReplacing = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  std::lock_guard<std::mutex> lock(temporary_names().mutex);
+  const std::wstring backup = windows_file_name(backup_target_);
+  const bool keeping = !backup_target_.empty() && GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (keeping && !MoveFileExW(target_.c_str(), backup.c_str(), kReplacing)) {
+    *what = kMsgCannotKeepBackup;
+    *name = backup_target_;
+    return GetLastError();
   }
-  return error == ERROR_SUCCESS ? Status() : fail(kMsgCannotCreateOutput, error);
+  if (!MoveFileExW(wide_temporary_.c_str(), target_.c_str(), kReplacing)) {
+    const DWORD error = GetLastError();
+    if (keeping) MoveFileExW(backup.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
+    *what = kMsgCannotCreateOutput;
+    *name = path_;
+    return error;
+  }
+  forget_temporary();
+  if (keeping) backup_ = backup_target_;
+  return ERROR_SUCCESS;
 }
 
 }  // namespace
 
 std::unique_ptr<SystemOutputFile> new_system_output_file() { return std::make_unique<WindowsOutputFile>(); }
+
+std::string replaced_file(const std::string& path) { return path; }
 
 bool same_file(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION ia{}, ib{};

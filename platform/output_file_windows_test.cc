@@ -1,6 +1,6 @@
 // The file layer on Windows (run under wine here): names in Japanese, an
-// output replaced only by a complete one, the temporary file gone after a
-// failure, one file under two spellings, and the messages for names that
+// output replaced only by a complete one, the replaced one kept as a backup,
+// the temporary file gone after a failure, one file under two spellings, and the messages for names that
 // cannot be an output.
 #include <gtest/gtest.h>
 
@@ -138,6 +138,44 @@ TEST_F(OutputFileWindowsTest, AFailureLeavesTheEarlierOutputAndNoTemporaryFile) 
   CloseHandle(held);
   EXPECT_EQ(read_file(output), "earlier");
   EXPECT_EQ(names_in(folder_), std::vector<std::string>{"out.dxf"});
+}
+
+// Writes `bytes` to `output`, keeping the replaced file as its backup.
+Status write_keeping_backup(const std::string& output, const std::string& bytes, std::string* backup) {
+  OutputFile file;
+  Status status = file.create(output, Replaced::kKeptAsBackup);
+  if (status.ok()) status = file.write(bytes.data(), bytes.size());
+  if (status.ok()) status = file.commit();
+  *backup = file.backup_path();
+  return status;
+}
+
+TEST_F(OutputFileWindowsTest, TheReplacedFileIsKeptAsItsBackup) {
+  const std::string output = path("出力.dxf");
+  std::string backup;
+  ASSERT_TRUE(write_keeping_backup(output, "first", &backup).ok());
+  EXPECT_EQ(backup, "");
+  ASSERT_TRUE(write_keeping_backup(output, "second", &backup).ok());
+  EXPECT_EQ(backup, output + ".bak");
+  EXPECT_EQ(backup_name(output), output + ".bak");
+  EXPECT_EQ(read_file(output + ".bak"), "first");
+  ASSERT_TRUE(write_keeping_backup(output, "third", &backup).ok());
+  EXPECT_EQ(read_file(output + ".bak"), "second");
+  EXPECT_EQ(read_file(output), "third");
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"出力.dxf", "出力.dxf.bak"}));
+
+  // An output open in a program that does not let it be moved: the backup
+  // step fails, naming the backup, and everything stays as it was.
+  const HANDLE held = CreateFileW(wide_from_utf8(output).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const Status refused = write_keeping_backup(output, "fourth", &backup);
+  CloseHandle(held);
+  EXPECT_EQ(refused.message().rfind(std::string(kMsgCannotKeepBackup) + ": " + output + ".bak（", 0), 0u)
+      << refused.message();
+  EXPECT_EQ(read_file(output), "third");
+  EXPECT_EQ(read_file(output + ".bak"), "second");
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"出力.dxf", "出力.dxf.bak"}));
 }
 
 TEST_F(OutputFileWindowsTest, SameFileUnderAnotherSpelling) {

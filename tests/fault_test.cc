@@ -88,16 +88,15 @@ class FaultTest : public ::testing::Test {
   // Converts path("in.dxf"), which holds `input_bytes`, into `output`,
   // expecting a failure whose message holds `message_part`; then checks that
   // nothing was lost.
+  // With `keep_backup`, the earlier output may stand under its backup's
+  // name instead.
   void convert_expecting_failure(const std::string& input_bytes, const std::string& output,
-                                 const std::string& message_part) {
-    TrnParam param;
-    param.Input = path("in.dxf");
-    param.Oname = output;
-    Status status = trn_Dxf(param, testing::fixed_clock_options());
+                                 const std::string& message_part, bool keep_backup = false) {
+    Status status = convert(path("in.dxf"), output, keep_backup);
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find(message_part), std::string::npos) << status.message();
     EXPECT_EQ(read_file(path("in.dxf")), input_bytes) << "the input changed";
-    if (fs::is_regular_file(output)) {
+    if (fs::is_regular_file(output) && !(keep_backup && read_file(output + ".bak") == kPrecious)) {
       EXPECT_EQ(read_file(output), kPrecious) << "the earlier output changed";
     }
     std::string output_folder = fs::path(output).parent_path().string();
@@ -105,6 +104,17 @@ class FaultTest : public ::testing::Test {
     for (const std::string& name : names_in(output_folder)) {
       EXPECT_EQ(name.find(".dumol-"), std::string::npos) << "temporary file left: " << name;
     }
+  }
+
+  // Converts `input` into `output` with no change asked for, keeping a
+  // replaced output as its backup or not.
+  static Status convert(const std::string& input, const std::string& output, bool keep_backup) {
+    TrnParam param;
+    param.Input = input;
+    param.Oname = output;
+    ConversionOptions options = testing::fixed_clock_options();
+    options.keep_backup = keep_backup;
+    return trn_Dxf(param, options);
   }
 
   // Mounts a file system on a new folder and stores its name in `*target`;
@@ -223,7 +233,11 @@ TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
   std::string full;
   if (mount_new(&full, "tmpfs", 0, "size=64k")) {
     write_file(full + "/out.dxf", kPrecious);
-    convert_expecting_failure(input, full + "/out.dxf", std::string(kMsgCannotWriteOutput) + ": " + full + "/out.dxf");
+    for (bool keep_backup : {false, true}) {
+      convert_expecting_failure(input, full + "/out.dxf", std::string(kMsgCannotWriteOutput) + ": " + full + "/out.dxf",
+                                keep_backup);
+    }
+    EXPECT_EQ(names_in(full), std::vector<std::string>{"out.dxf"});
   }
 
   write_file(path("out.dxf"), kPrecious);
@@ -236,10 +250,15 @@ TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
   // With the output written without a name, and under its temporary name as
   // where a file system refuses files without a name.
   for (const char* named : {"", "1"}) {
-    SCOPED_TRACE(*named ? "named temporary file" : "file without a name");
-    ::setenv("DUMOL_NO_TMPFILE", named, 1);
-    convert_expecting_failure(input, path("out.dxf"), std::string(kMsgCannotWriteOutput) + ": " + path("out.dxf"));
+    for (bool keep_backup : {false, true}) {
+      SCOPED_TRACE(std::string(*named ? "named temporary file" : "file without a name") +
+                   (keep_backup ? ", backup kept" : ""));
+      ::setenv("DUMOL_NO_TMPFILE", named, 1);
+      convert_expecting_failure(input, path("out.dxf"), std::string(kMsgCannotWriteOutput) + ": " + path("out.dxf"),
+                                keep_backup);
+    }
   }
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
   ::unsetenv("DUMOL_NO_TMPFILE");
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
@@ -247,18 +266,36 @@ TEST_F(FaultTest, FullDiskPartWayLeavesTheEarlierOutput) {
 
 // The new name lives in the folder: until the folder is stored, a power loss
 // can take the new output away again, so a folder that cannot be stored
-// fails the conversion. (The new file already stands under its name.)
+// fails the conversion. (The new file already stands under its name, and
+// a kept earlier output under its backup's.)
 TEST_F(FaultTest, FolderNotStoredAfterTheRenameFailsTheConversion) {
   write_file(path("in.dxf"), drawing_of_size(100));
+  for (bool keep_backup : {false, true}) {
+    SCOPED_TRACE(keep_backup ? "backup kept" : "no backup");
+    write_file(path("out.dxf"), kPrecious);
+    fail_folder_fsync = true;
+    Status status = convert(path("in.dxf"), path("out.dxf"), keep_backup);
+    fail_folder_fsync = false;
+    EXPECT_NE(status.message().find(std::string(kMsgCannotWriteOutput) + ": " + path("out.dxf")), std::string::npos) << status.message();
+    EXPECT_NE(read_file(path("out.dxf")), kPrecious);
+    if (keep_backup) {
+      EXPECT_EQ(read_file(path("out.dxf.bak")), kPrecious);
+      EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf", "out.dxf.bak"}));
+    } else {
+      EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+    }
+  }
+}
+
+// The backup step would replace a file named like the output's backup: when
+// that is the input, the conversion is refused and the input stays.
+TEST_F(FaultTest, InputThatIsTheOutputsBackupIsRefused) {
+  const std::string input = drawing_of_size(100);
+  write_file(path("out.dxf.bak"), input);
   write_file(path("out.dxf"), kPrecious);
-  TrnParam param;
-  param.Input = path("in.dxf");
-  param.Oname = path("out.dxf");
-  fail_folder_fsync = true;
-  Status status = trn_Dxf(param, testing::fixed_clock_options());
-  fail_folder_fsync = false;
-  EXPECT_NE(status.message().find(std::string(kMsgCannotWriteOutput) + ": " + path("out.dxf")), std::string::npos) << status.message();
-  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+  EXPECT_EQ(convert(path("out.dxf.bak"), path("out.dxf"), true).message(), kMsgInputIsBackup);
+  EXPECT_EQ(read_file(path("out.dxf.bak")), input);
+  EXPECT_EQ(read_file(path("out.dxf")), kPrecious);
 }
 
 // The output's bytes are on disk before the rename makes them the output,

@@ -1,10 +1,12 @@
 // A real dumol-batch conversion, stopped by SIGKILL, SIGTERM and SIGINT at
 // moments found by watching its output: as soon as it has the output open,
-// half-way through writing it, once it is all written, and once the new file
-// stands under its name. Each time the output is the earlier file or the
-// complete new one, the input is as it was, and the output's folder holds
-// nothing else. A conversion that sees the signal says so and ends with
-// status 1.
+// half-way through writing it, once it is all written, and once the output's
+// name stands for another file (or for none). Each time the output is the
+// earlier file or the complete new one, the input is as it was, and the
+// output's folder holds nothing else; with --backup the earlier output may
+// stand under out.dxf.bak instead, and is never lost. A conversion that sees
+// the signal says so and ends with status 1. A signal that was ignored when
+// the conversion started (SIGHUP under nohup) stays ignored.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,10 +16,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dxf/test_util.h"
@@ -30,6 +34,7 @@ namespace {
 using testing::read_file;
 
 constexpr char kEarlier[] = "an earlier drawing\r\n";
+constexpr char kOlderBackup[] = "an older backup\r\n";
 
 // About 4 MB of TEXT and LINE entities in CR LF lines: long enough to be
 // caught part-way, short enough for a quick test. The conversion asks for a
@@ -85,8 +90,8 @@ ino_t inode_of(const std::string& file) {
 }
 
 // Run with the named temporary file (as on a file system that refuses files
-// without a name) or without.
-class KillTest : public ::testing::TestWithParam<bool> {
+// without a name) or without, and with --backup or without.
+class KillTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {
  protected:
   void SetUp() override {
     const std::string root = testing::fresh_folder();
@@ -105,10 +110,12 @@ class KillTest : public ::testing::TestWithParam<bool> {
     environment_.push_back(nullptr);
   }
 
-  static bool named() { return GetParam(); }
+  static bool named() { return std::get<0>(GetParam()); }
+  static bool with_backup() { return std::get<1>(GetParam()); }
 
   pid_t start_conversion(const std::string& output) {
     std::vector<std::string> args = {DUMOL_BATCH, "--layer", "NO_SUCH_LAYER", "--move-x", "5", input_, output};
+    if (with_backup()) args.insert(args.begin() + 1, "--backup");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -168,8 +175,11 @@ class KillTest : public ::testing::TestWithParam<bool> {
   std::vector<char*> environment_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Temporary, KillTest, ::testing::Values(false, true),
-                         [](const auto& mode) { return mode.param ? "Named" : "Unnamed"; });
+INSTANTIATE_TEST_SUITE_P(Temporary, KillTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& mode) {
+                           return std::string(std::get<0>(mode.param) ? "Named" : "Unnamed") +
+                                  (std::get<1>(mode.param) ? "Backup" : "");
+                         });
 
 TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
   int status = 0;
@@ -177,6 +187,7 @@ TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
   const std::string complete = read_file(reference_);
   ASSERT_FALSE(complete.empty());
   complete_size_ = static_cast<off_t>(complete.size());
+  const std::string backup = output_ + ".bak";
   for (const auto& sig : kSignals) {
     // SIGKILL cannot be caught: a named temporary file stays behind, which is
     // why the output has no name where the file system allows it.
@@ -184,22 +195,40 @@ TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
     for (const Moment& moment : kMoments) {
       SCOPED_TRACE(std::string(strsignal(sig.number)) + " when " + moment.name);
       testing::write_file(output_, kEarlier);
+      if (with_backup()) testing::write_file(backup, kOlderBackup);
       bool signalled = false;
       status = run_until(moment, sig.number, &signalled);
       const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
 
       EXPECT_TRUE(read_file(input_) == drawing()) << "the input changed";
+      const bool has_output = std::filesystem::exists(output_);
       const std::string output = read_file(output_);
-      EXPECT_TRUE(output == kEarlier || output == complete) << "output of " << output.size() << " bytes";
-      if (finished) {
-        EXPECT_TRUE(output == complete);
-      }
       std::vector<std::string> names = testing::names_in(output_folder_);
-      // Killed in the microseconds between linking the complete file under
-      // its temporary name and renaming it, SIGKILL leaves that name.
-      if (sig.message == nullptr && names.size() == 2 && names[0].rfind(".out.dxf.dumol-", 0) == 0) {
-        EXPECT_TRUE(read_file(output_folder_ + "/" + names[0]) == complete) << "an incomplete file left behind";
-        names.erase(names.begin());
+      if (with_backup()) {
+        // Before the backup step, between its two renames (SIGKILL only:
+        // the others wait for the second), or after both.
+        const std::string kept = read_file(backup);
+        const bool before = output == kEarlier && kept == kOlderBackup;
+        const bool between = !has_output && kept == kEarlier && sig.message == nullptr;
+        const bool after = output == complete && kept == kEarlier;
+        EXPECT_TRUE(before || between || after) << "output of " << output.size() << " bytes, backup of " << kept.size();
+        if (finished) {
+          EXPECT_TRUE(after);
+        }
+        names.erase(std::remove(names.begin(), names.end(), "out.dxf.bak"), names.end());
+        if (between) names.push_back("out.dxf");
+      } else {
+        EXPECT_TRUE(output == kEarlier || output == complete) << "output of " << output.size() << " bytes";
+        if (finished) {
+          EXPECT_TRUE(output == complete);
+        }
+        // Killed in the microseconds between linking the complete file under
+        // its hidden name and renaming it, SIGKILL leaves that name, which the
+        // next replacement of the output removes.
+        if (sig.message == nullptr && names.size() == 2 && names[0].rfind(".out.dxf.dumol-pid-", 0) == 0) {
+          EXPECT_TRUE(read_file(output_folder_ + "/" + names[0]) == complete) << "an incomplete file left behind";
+          names.erase(names.begin());
+        }
       }
       EXPECT_EQ(names, std::vector<std::string>{"out.dxf"});
 
@@ -215,6 +244,35 @@ TEST_P(KillTest, KilledAtAnyMomentLeavesTheOldOutputOrTheNewOneAndNothingElse) {
       }
     }
   }
+  ASSERT_EQ(::waitpid(start_conversion(output_), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  std::vector<std::string> expected = {"out.dxf"};
+  if (with_backup()) expected.push_back("out.dxf.bak");
+  EXPECT_EQ(testing::names_in(output_folder_), expected) << "a hidden name left behind";
+}
+
+// Started as by nohup, with SIGHUP ignored, a conversion that is sent SIGHUP
+// half-way goes on to its end.
+class IgnoredSignalTest : public KillTest {};
+
+INSTANTIATE_TEST_SUITE_P(Unnamed, IgnoredSignalTest, ::testing::Values(std::make_tuple(false, false)));
+
+TEST_P(IgnoredSignalTest, StaysIgnored) {
+  int status = 0;
+  ASSERT_EQ(::waitpid(start_conversion(reference_), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  complete_size_ = static_cast<off_t>(read_file(reference_).size());
+  testing::write_file(output_, kEarlier);
+  // The child inherits the ignored signal, as under nohup.
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+  bool signalled = false;
+  status = run_until(kMoments[1], SIGHUP, &signalled);
+  ::sigaction(SIGHUP, &before, nullptr);
+  EXPECT_TRUE(signalled) << "the conversion ended before it was half written";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << read_file(log_);
+  EXPECT_TRUE(read_file(output_) == read_file(reference_));
+  EXPECT_EQ(testing::names_in(output_folder_), std::vector<std::string>{"out.dxf"});
 }
 
 }  // namespace

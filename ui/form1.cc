@@ -363,7 +363,7 @@ void Form1::cmd_Trn_Click() {
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types}, &counts);
+    status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types, /*keep_backup=*/true}, &counts);
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(from_library(status.message()));
