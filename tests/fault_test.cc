@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dxf/messages.h"
@@ -39,6 +40,10 @@ constexpr char kPrecious[] = "an earlier drawing\r\n";
 
 // While set, fsync() of a folder fails with EIO (see fsync below).
 bool fail_folder_fsync = false;
+// While set, putting a new file in the place of a file named "out.dxf"
+// fails with EIO (see rename and linkat below); moving its backup back does
+// not.
+bool fail_placing_output = false;
 
 // While set, the calls that store and name files are noted in `noted_calls`,
 // in their order (see fsync, rename, renameat and linkat below):
@@ -287,6 +292,25 @@ TEST_F(FaultTest, FolderNotStoredAfterTheRenameFailsTheConversion) {
   }
 }
 
+// The earlier output is renamed to its backup before the new file takes its
+// name; when that fails, it is renamed back (the earlier backup is gone).
+TEST_F(FaultTest, NewFileNotPlacedAfterTheBackupStepLeavesTheEarlierOutput) {
+  write_file(path("in.dxf"), drawing_of_size(100));
+  for (const char* named : {"", "1"}) {
+    SCOPED_TRACE(*named ? "named temporary file" : "file without a name");
+    ::setenv("DUMOL_NO_TMPFILE", named, 1);
+    write_file(path("out.dxf"), kPrecious);
+    write_file(path("out.dxf.bak"), "an older backup");
+    fail_placing_output = true;
+    Status status = convert(path("in.dxf"), path("out.dxf"), true);
+    fail_placing_output = false;
+    EXPECT_NE(status.message().find(std::string(kMsgCannotCreateOutput) + ": " + path("out.dxf")), std::string::npos) << status.message();
+    EXPECT_EQ(read_file(path("out.dxf")), kPrecious);
+    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+  }
+  ::unsetenv("DUMOL_NO_TMPFILE");
+}
+
 // The backup step would replace a file named like the output's backup: when
 // that is the input, the conversion is refused and the input stays.
 TEST_F(FaultTest, InputThatIsTheOutputsBackupIsRefused) {
@@ -432,10 +456,11 @@ TEST_F(FaultTest, OneFileUnderTwoNamesIsRefused) {
 }  // namespace
 }  // namespace dumol
 
-// No file system can be asked to fail the fsync() of a folder, nor tells
-// in which order files were stored and named, so this test program stands
-// in for the C library's fsync(), rename(), renameat() and linkat(): the
-// program's own definitions come first when the library's calls are linked.
+// No file system can be asked to fail the fsync() of a folder or the
+// naming of a file, nor tells in which order files were stored and named,
+// so this test program stands in for the C library's fsync(), rename(),
+// renameat() and linkat(): the program's own definitions come first when
+// the library's calls are linked.
 extern "C" int fsync(int fd) {
   struct stat info {};
   const bool known = ::fstat(fd, &info) == 0;
@@ -452,6 +477,24 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
+bool names_output(const char* name) {
+  const std::string_view text = name;
+  return text.size() >= 8 && text.substr(text.size() - 8) == "/out.dxf";
+}
+
+bool names_backup(const char* name) {
+  const std::string_view text = name;
+  return text.size() >= 4 && text.substr(text.size() - 4) == ".bak";
+}
+
+// While fail_placing_output is set: whether a call that names `to` as
+// `from` puts a new file in the place of "out.dxf", and so fails.
+bool fails_placing(const char* from, const char* to) {
+  if (!dumol::fail_placing_output || !names_output(to) || (from != nullptr && names_backup(from))) return false;
+  errno = EIO;
+  return true;
+}
+
 // The C library's definition of `name`, which this program's hides.
 template <typename Function>
 Function* library_function(const char* name) {
@@ -462,6 +505,7 @@ Function* library_function(const char* name) {
 
 extern "C" int rename(const char* from, const char* to) {
   static auto* library_rename = library_function<int(const char*, const char*)>("rename");
+  if (fails_placing(from, to)) return -1;
   int result = library_rename(from, to);
   if (result == 0) dumol::note_call(std::string("renamed to ") + to);
   return result;
@@ -476,6 +520,7 @@ extern "C" int renameat(int from_folder, const char* from, int to_folder, const 
 
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
   static auto* library_linkat = library_function<int(int, const char*, int, const char*, int)>("linkat");
+  if (fails_placing(nullptr, to)) return -1;
   int result = library_linkat(from_folder, from, to_folder, to, flags);
   if (result == 0) dumol::note_call("named");
   return result;
