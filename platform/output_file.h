@@ -33,14 +33,15 @@
 // of its own, so that commit() waits only for the last step.
 //
 // On Windows (output_file_windows.cc, the above being output_file_posix.cc)
-// every file has a name: the temporary file ".<name>.dumol-XXXXXX" is made
-// in the destination's folder from the start, stored with FlushFileBuffers()
-// and moved over the destination in one step (MoveFileExW, replacing it and
-// writing through). An OutputFile destroyed without commit() removes it, and
-// so does end_on_interrupt()'s handler; one left by a process killed
-// outright stays. Paths are UTF-8 on every system and opened by their
-// wide-character names on Windows. The new file has the usual attributes of
-// a new file.
+// every file has a name: the temporary file ".<name>.dumol-XXXXXX" is made in
+// the destination's folder from the start, stored with FlushFileBuffers() and
+// moved over the destination in one step (MoveFileExW, replacing it and
+// writing through); a file kept as a backup is first moved to its
+// backup_name() the same way. An OutputFile destroyed without commit()
+// removes it, and so does end_on_interrupt()'s handler; one left by a process
+// killed outright stays. Paths are UTF-8 on every system and opened by their
+// wide-character names on Windows. The new file has the usual attributes of a
+// new file.
 #ifndef DUMOL_PLATFORM_OUTPUT_FILE_H_
 #define DUMOL_PLATFORM_OUTPUT_FILE_H_
 
