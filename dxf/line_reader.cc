@@ -70,6 +70,46 @@ Status LineReader::read_line_at_buffer_end(std::string_view* line) {
   return Status();
 }
 
+Status LineReader::pass_line(const std::function<void(std::string_view bytes, bool last)>& piece) {
+  bool started = false;
+  for (;;) {
+    std::string_view line;
+    std::size_t next = 0;
+    if (line_at(0, &line, &next)) {
+      if (piece) piece(line, true);
+      skip(next, 1);
+      return Status();
+    }
+    // No line end in the buffer, or a CR at its very end that may be the
+    // first half of CR LF: what comes before is the line's.
+    std::size_t bytes = end_ - begin_;
+    if (bytes > 0 && buffer_[end_ - 1] == '\r') --bytes;
+    if (bytes > 0) {
+      if (piece) piece(std::string_view(buffer_.data() + begin_, bytes), false);
+      skip(bytes, 0);
+      started = true;
+    }
+    if (!fill()) {
+      if (!error_.ok()) return error_;
+      if (begin_ < end_) continue;
+      // The last line of the input, without a line end.
+      if (!started) return end_of_input(*this, "");
+      if (piece) piece(std::string_view(), true);
+      skip(0, 1);
+      return Status();
+    }
+  }
+}
+
+Status LineReader::skip_to(std::uint64_t position) {
+  while (position - position_ > end_ - begin_) {
+    skip(end_ - begin_, 0);
+    if (!fill()) return error_.ok() ? end_of_input(*this, "") : error_;
+  }
+  skip(static_cast<std::size_t>(position - position_), 0);
+  return Status();
+}
+
 std::size_t whole_lines_end(std::string_view block) {
   std::size_t end = block.size();
   if (end > 0 && block[end - 1] == '\r') --end;

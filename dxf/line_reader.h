@@ -14,6 +14,8 @@
 #define DUMOL_DXF_LINE_READER_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -194,8 +196,23 @@ class LineReader {
   // at the start of buffered().
   void skip(std::size_t bytes, std::size_t lines) {
     begin_ += bytes;
+    position_ += bytes;
     line_number_ += lines;
   }
+
+  // The read position's offset in the input.
+  std::uint64_t position() const { return position_; }
+
+  // Reads the line at the read position without holding it whole: hands
+  // its bytes to `piece` (when not empty) as they come, the last of them
+  // with `last` true, and moves the read position after it. Fails as
+  // read_line() does.
+  Status pass_line(const std::function<void(std::string_view bytes, bool last)>& piece);
+
+  // Moves the read position forward to `position` of the input, reading
+  // and dropping the bytes up to it; line_number() does not count their
+  // lines. Fails when the input ends first.
+  Status skip_to(std::uint64_t position);
 
  private:
   // Reads more bytes after the unread ones, moving them to the buffer's
@@ -214,6 +231,7 @@ class LineReader {
   bool source_done_ = false;
   Status error_;
   std::size_t line_number_ = 0;
+  std::uint64_t position_ = 0;  // of begin_ in the input
 };
 
 // The end-of-input failure: "<file> の <n> 行目の後でファイルが終わっています。<what>"

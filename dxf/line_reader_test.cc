@@ -58,6 +58,32 @@ TEST_P(LineEnds, ReadLineForLineInOneBlockAndByteByByte) {
   EXPECT_EQ(drip.line_number(), c.lines.size());
 }
 
+// pass_line() hands out the same lines in pieces, each piece the bytes read
+// so far, through buffers smaller than a line.
+TEST_P(LineEnds, PassLineInPiecesThroughSmallBuffers) {
+  const LineCase& c = GetParam();
+  for (std::size_t buffer_size : {1, 2, 3, 64}) {
+    LineReader reader(std::make_unique<MemorySource>(c.bytes), "x.dxf", buffer_size);
+    std::vector<std::string> lines;
+    while (!reader.at_end()) {
+      std::string line;
+      bool ended = false;
+      Status status = reader.pass_line([&](std::string_view bytes, bool last) {
+        EXPECT_FALSE(ended);
+        line += bytes;
+        ended = last;
+      });
+      ASSERT_TRUE(status.ok()) << status.message();
+      EXPECT_TRUE(ended);
+      lines.push_back(line);
+      EXPECT_EQ(reader.line_number(), lines.size());
+    }
+    EXPECT_EQ(lines, c.lines) << "buffer of " << buffer_size;
+    EXPECT_EQ(reader.position(), c.bytes.size());
+    EXPECT_EQ(reader.pass_line({}).message(), msg_ended_after_line("x.dxf", c.lines.size(), ""));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
     ::testing::Values(
@@ -140,6 +166,21 @@ TEST(LineReader, LineLongerThanTheBufferComesWhole) {
   std::string long_line(3 * 1024 * 1024 + 7, 'x');
   LineReader reader(std::make_unique<MemorySource>("a\r\n" + long_line + "\r\nb"), "x.dxf");
   EXPECT_EQ(read_all(reader), (std::vector<std::string>{"a", long_line, "b"}));
+}
+
+TEST(LineReader, SkipToAPlaceOfTheInput) {
+  const std::string bytes = "a\r\nbcdefgh\r\nij\r\n";
+  for (std::size_t buffer_size : {1, 4, 64}) {
+    LineReader reader(std::make_unique<MemorySource>(bytes), "x.dxf", buffer_size);
+    ASSERT_TRUE(reader.skip_to(3).ok());
+    std::string_view line;
+    ASSERT_TRUE(reader.read_line(&line).ok());
+    EXPECT_EQ(line, "bcdefgh");
+    ASSERT_TRUE(reader.skip_to(12).ok());
+    ASSERT_TRUE(reader.read_line(&line).ok());
+    EXPECT_EQ(line, "ij");
+    EXPECT_FALSE(reader.skip_to(bytes.size() + 1).ok());
+  }
 }
 
 // Endless bytes without a line end.

@@ -38,6 +38,10 @@ class LineWriter {
     used_ += text.size() + 2;
   }
 
+  // Writes `text`, the start of a line whose rest follows: more starts,
+  // then the end by write_line().
+  void write_line_start(std::string_view text) { write_bytes(text); }
+
   // Writes `lines`, whole lines that already end in CR LF, as they stand:
   // many lines in one copy.
   void write_crlf_lines(std::string_view lines) { write_bytes(lines); }

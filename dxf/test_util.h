@@ -33,15 +33,43 @@ struct Converted {
   ConversionCounts counts;
 };
 
-inline Converted convert(std::string input, const TrnParam& param, ConversionOptions options = fixed_clock_options()) {
-  auto in = memory_reader(std::move(input));
+// One conversion of `input` in memory, read through a buffer of
+// `buffer_size` bytes, with `rereading` (may be null).
+inline Converted convert_once(const std::string& input, const TrnParam& param, const ConversionOptions& options,
+                              std::size_t buffer_size, const InputRereading* rereading) {
+  LineReader in(std::make_unique<MemorySource>(input), "test.dxf", buffer_size);
   StringSink sink;
   LineWriter out(&sink);
   Converted result;
-  result.status = convert_lines(*in, out, param, options, &result.counts);
+  result.status = convert_lines(in, out, param, options, &result.counts, rereading);
   out.flush();
   result.output = sink.bytes();
   return result;
+}
+
+// The conversion of `input` in memory. It is checked against the same
+// conversion with every text entity read as one too large to hold (see
+// InputRereading: a hold limit of one byte, through small buffers, so that
+// nearly every entity outgrows it somewhere), which must give the same
+// bytes, message and counts.
+inline Converted convert(std::string input, const TrnParam& param, ConversionOptions options = fixed_clock_options()) {
+  Converted held = convert_once(input, param, options, LineReader::kDefaultBufferSize, nullptr);
+  for (std::size_t buffer_size : {7, 64}) {
+    InputRereading rereading;
+    rereading.hold_limit = 1;
+    rereading.open = [&input, buffer_size](std::unique_ptr<LineReader>* reader) {
+      *reader = std::make_unique<LineReader>(std::make_unique<MemorySource>(input), "test.dxf", buffer_size);
+      return Status();
+    };
+    Converted reread = convert_once(input, param, options, buffer_size, &rereading);
+    EXPECT_TRUE(reread.output == held.output) << "read again through " << buffer_size << " bytes";
+    EXPECT_EQ(reread.status.message(), held.status.message()) << "read again through " << buffer_size << " bytes";
+    for (EntityType type : kEntityTypes) {
+      EXPECT_EQ(reread.counts.total(type), held.counts.total(type));
+      EXPECT_EQ(reread.counts.changed(type), held.counts.changed(type));
+    }
+  }
+  return held;
 }
 
 // Lines joined with CR LF after each, as the writer writes them.

@@ -153,12 +153,15 @@ struct EntityCursor {
 // buffer) and looked through once, for its layer and the places of the
 // values that may change, before anything of it is written, since its
 // layer may stand after them and an MTEXT's height decides its widths.
+// One that outgrows the hold limit of InputRereading is not held:
+// convert_large_entity() looks it through and writes it from a second
+// reader.
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
-             CodePage* page)
-      : in_(in), out_(out), options_(options), page_(page), edit_(param, options.entity_types, page),
-        starts_(options.entity_types) {}
+             CodePage* page, const InputRereading* rereading)
+      : in_(in), out_(out), options_(options), page_(page), rereading_(rereading),
+        edit_(param, options.entity_types, page), starts_(options.entity_types) {}
 
   Status run(ConversionCounts* counts);
 
@@ -171,6 +174,13 @@ class EntityPass {
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
   Status scale_content(double scale, std::size_t first_line);
+  Status scale_pieces(double scale, const std::vector<std::size_t>& piece_lines);
+  bool rewritten(GroupRole role, bool on_layer, bool scaled) const;
+  bool write_value(GroupRole role, std::string_view text, bool on_layer, double scale, std::size_t* piece);
+  Status convert_large_entity(std::uint64_t start, std::size_t first_line);
+  template <typename Visitor>
+  Status walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit);
+  Status whole_line_at(LineReader& reader, std::size_t offset, std::string_view* line, std::size_t* next);
   // The next line of the entity at the read position, which `*at` has
   // been looked through to (see wait_for_line()).
   bool next_line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
@@ -184,7 +194,6 @@ class EntityPass {
   bool wait_for_line(std::size_t first_line, const EntityCursor& at, std::string_view* line, std::size_t* next,
                      Status* status);
   void copy_lines(std::size_t from, std::size_t to, bool crlf_only);
-  Status write_number(double value, std::size_t line_number);
   Status unwritable(std::size_t line_number) const;
   void write_stamp();
 
@@ -192,6 +201,9 @@ class EntityPass {
   LineWriter& out_;
   const ConversionOptions& options_;
   CodePage* page_;
+  const InputRereading* rereading_;  // null: every text entity is held
+  std::unique_ptr<LineReader> behind_;  // the input read again, for large entities
+  bool outgrown_ = false;  // the entity in hand outgrew the hold limit
   TextEdit edit_;
   const EntityStartSearch starts_;
   const DrawingEndSearch drawing_end_;
@@ -201,6 +213,9 @@ class EntityPass {
   std::vector<ValueLine> values_;
   std::vector<std::string_view> pieces_;      // its MTEXT content
   std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
+  std::vector<std::string> held_pieces_;      // the content of a large entity
+  std::vector<std::size_t> piece_lines_;      // the line numbers of the pieces
+  std::string code_line_;                     // of a large entity's pair in hand
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
   ConversionCounts counts_;
@@ -309,6 +324,11 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
       *status = end_of_input(in_, msg_entity_cut_off(entity_type_name(type_)));
       return false;
     }
+    if (rereading_ != nullptr && in_.buffered().size() >= rereading_->hold_limit) {
+      outgrown_ = true;
+      *status = Status();
+      return false;
+    }
     if (in_.buffered().size() >= kMaxEntitySize) {
       *status = Status::error(msg_entity_too_large(in_.name(), first_line, entity_type_name(type_)));
       return false;
@@ -323,6 +343,7 @@ bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, s
 // pair that ends it to be read next.
 Status EntityPass::convert_entity() {
   const std::size_t first_line = in_.line_number() + 1;
+  const std::uint64_t start = in_.position();
   EntityCursor at;
   std::string_view line;
   Status status;
@@ -330,8 +351,12 @@ Status EntityPass::convert_entity() {
   TextPart part = first_part(type_);
   std::size_t end_pair = 0;
   values_.clear();
+  outgrown_ = false;
+  // Where a line of the entity could not be had: the entity outgrew the
+  // hold limit, and is converted as a large one, or the failure.
+  auto stopped = [&] { return outgrown_ ? convert_large_entity(start, first_line) : status; };
   // The start ("  0" / type name), then pairs up to one of group code 0.
-  if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return status;
+  if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return stopped();
   for (;;) {
     std::size_t pair = at.offset, next = 0;
     int code = crlf_code_at(in_.buffered(), at.offset, &next);
@@ -339,11 +364,11 @@ Status EntityPass::convert_entity() {
       at.offset = next;
       ++at.lines;
     } else {
-      if (!next_line(first_line, &at, &line, &status)) return status;
+      if (!next_line(first_line, &at, &line, &status)) return stopped();
       code = code_of(line);
     }
     std::size_t value_at = at.offset;
-    if (!next_line(first_line, &at, &line, &status)) return status;
+    if (!next_line(first_line, &at, &line, &status)) return stopped();
     if (code == kGroupEntityStart) {
       end_pair = pair;
       break;
@@ -376,34 +401,64 @@ Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size
   if (!status.ok()) return status;
   std::size_t copied_to = 0, piece = 0;
   for (const ValueLine& v : values_) {
-    // Text that is not left/baseline justified is placed by its alignment
-    // point; moving only the insertion point would leave it where it was.
-    // Of another layer's text the alignment point stays as it is.
-    if (!on_layer && (v.role == GroupRole::kAlignX || v.role == GroupRole::kAlignY)) continue;
-    // Widths and inline heights change only with a changed height.
-    if (v.role == GroupRole::kLength && !scaled) continue;
-    if (v.role == GroupRole::kContent && scaled_pieces_.empty()) continue;
+    if (!rewritten(v.role, on_layer, scaled)) continue;
     copy_lines(copied_to, v.begin, at.crlf_only);
     copied_to = v.next;
-    if (v.role == GroupRole::kContent) {
-      out_.write_line(scaled_pieces_[piece++]);
-      continue;
+    if (!write_value(v.role, in_.buffered().substr(v.begin, v.size), on_layer, scale, &piece)) {
+      return unwritable(first_line + v.line);
     }
-    std::string_view text = in_.buffered().substr(v.begin, v.size);
-    // Of another layer's text the values are only rewritten as numbers.
-    FormattedNumber unchanged;
-    if (!on_layer && plain_num_text(text, &unchanged)) {
-      out_.write_line(unchanged.view());
-      continue;
-    }
-    double value = val_Of(text);
-    if (on_layer) value = edit_.edited(v.role, value, scale);
-    status = write_number(value, first_line + v.line);
-    if (!status.ok()) return status;
-    if (v.role == GroupRole::kHeight && on_layer) write_stamp();
   }
   copy_lines(copied_to, end_pair, at.crlf_only);
   return Status();
+}
+
+// Whether a value of `role` in a text entity that is written anew (a TEXT,
+// or an entity on the chosen layer) is rewritten, not copied.
+bool EntityPass::rewritten(GroupRole role, bool on_layer, bool scaled) const {
+  switch (role) {
+    case GroupRole::kKept:
+    case GroupRole::kEmbedded:
+      return false;
+    // Text that is not left/baseline justified is placed by its alignment
+    // point; moving only the insertion point would leave it where it was.
+    // Of another layer's text the alignment point stays as it is.
+    case GroupRole::kAlignX:
+    case GroupRole::kAlignY:
+      return on_layer;
+    // Widths and inline heights change only with a changed height.
+    case GroupRole::kLength:
+      return scaled;
+    case GroupRole::kContent:
+      return !scaled_pieces_.empty();
+    default:
+      return true;
+  }
+}
+
+// Writes the value line `text` of `role` anew; a piece of content is the
+// next of scaled_pieces_, counted by `*piece`. False, with nothing
+// written, when the new value is not a number that can be written (see
+// unwritable()). Inlined: write_entity()'s loop, which every text entity
+// runs through, is the conversion's hottest; the large entities' writer
+// calls it too.
+__attribute__((always_inline)) inline bool EntityPass::write_value(GroupRole role, std::string_view text,
+                                                                   bool on_layer, double scale, std::size_t* piece) {
+  if (role == GroupRole::kContent) {
+    out_.write_line(scaled_pieces_[(*piece)++]);
+    return true;
+  }
+  // Of another layer's text the values are only rewritten as numbers.
+  FormattedNumber unchanged;
+  if (!on_layer && plain_num_text(text, &unchanged)) {
+    out_.write_line(unchanged.view());
+    return true;
+  }
+  double value = val_Of(text);
+  if (on_layer) value = edit_.edited(role, value, scale);
+  if (!std::isfinite(value)) return false;
+  out_.write_line(num_Text(value).view());
+  if (role == GroupRole::kHeight && on_layer) write_stamp();
+  return true;
 }
 
 // The scale of the changed MTEXT part of the entity in hand (an MTEXT, or
@@ -426,13 +481,146 @@ Status EntityPass::scale_content(double scale, std::size_t first_line) {
   scaled_pieces_.clear();
   if (scale == 1) return Status();
   pieces_.clear();
+  piece_lines_.clear();
   for (const ValueLine& v : values_) {
-    if (v.role == GroupRole::kContent) pieces_.push_back(in_.buffered().substr(v.begin, v.size));
+    if (v.role != GroupRole::kContent) continue;
+    pieces_.push_back(in_.buffered().substr(v.begin, v.size));
+    piece_lines_.push_back(first_line + v.line);
   }
+  return scale_pieces(scale, piece_lines_);
+}
+
+// scale_content() for the pieces in pieces_, whose line numbers are
+// `piece_lines`.
+Status EntityPass::scale_pieces(double scale, const std::vector<std::size_t>& piece_lines) {
+  scaled_pieces_.clear();
+  if (scale == 1) return Status();
   std::size_t bad = kNone;
   if (scale_inline_heights(pieces_, scale, &scaled_pieces_, &bad) || bad == kNone) return Status();
-  for (const ValueLine& v : values_) {
-    if (v.role == GroupRole::kContent && bad-- == 0) return unwritable(first_line + v.line);
+  return unwritable(piece_lines[bad]);
+}
+
+// A text entity too large to hold (see InputRereading), at the read
+// position, which `start` and `first_line` name in the input: looked
+// through on the input for the decisions, then written from the second
+// reader. Leaves the pair that ends it to be read next.
+Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_line) {
+  // Looked through: its layer, its MTEXT height and its content.
+  struct Decisions {
+    EntityPass& pass;
+    TextPart part;
+    bool on_layer = false;
+    bool has_height = false;
+    double height = 0;
+
+    bool holds(int code) const { return code == kGroupLayer || group_role(part, code) != GroupRole::kKept; }
+    Status pair(int code, std::string_view, const std::string_view* value, std::size_t line_number) {
+      if (code == kGroupLayer && !on_layer) on_layer = pass.edit_.changes(pass.type_, *value);
+      const GroupRole role = group_role(part, code);
+      if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
+      if (role == GroupRole::kHeight && part == TextPart::kMtext && !has_height) {
+        has_height = true;
+        height = val_Of(*value);
+      }
+      if (role == GroupRole::kContent) {
+        pass.held_pieces_.emplace_back(*value);
+        pass.piece_lines_.push_back(line_number);
+      }
+      return Status();
+    }
+    void piece(std::string_view, bool) {}
+  } decisions{*this, first_part(type_)};
+  held_pieces_.clear();
+  piece_lines_.clear();
+  Status status = walk_large_entity(in_, first_line, decisions);
+  if (!status.ok()) return status;
+  const bool on_layer = decisions.on_layer;
+  counts_.add(type_, on_layer);
+  const bool scaled = on_layer && type_ != EntityType::kText && decisions.has_height;
+  const double scale = scaled ? edit_.scale(decisions.height) : 1;
+  pieces_.assign(held_pieces_.begin(), held_pieces_.end());
+  status = scale_pieces(scale, piece_lines_);
+  if (!status.ok()) return status;
+
+  // Written: the values that change anew, the rest as they stand.
+  struct Writing {
+    EntityPass& pass;
+    TextPart part;
+    bool writes_anew;  // false: copied as it stands
+    bool on_layer, scaled;
+    double scale;
+    std::size_t next_piece = 0;  // of scaled_pieces_
+
+    bool holds(int code) const { return writes_anew && pass.rewritten(group_role(part, code), on_layer, scaled); }
+    Status pair(int code, std::string_view code_line, const std::string_view* value, std::size_t line_number) {
+      pass.out_.write_line(code_line);
+      const bool anew = holds(code);
+      const GroupRole role = group_role(part, code);
+      if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
+      if (value == nullptr) return Status();
+      if (!anew) {
+        pass.out_.write_line(*value);
+        return Status();
+      }
+      return pass.write_value(role, *value, on_layer, scale, &next_piece) ? Status() : pass.unwritable(line_number);
+    }
+    void piece(std::string_view bytes, bool last) {
+      if (last) {
+        pass.out_.write_line(bytes);
+      } else {
+        pass.out_.write_line_start(bytes);
+      }
+    }
+  } writing{*this, first_part(type_), on_layer || type_ == EntityType::kText, on_layer, scaled, scale};
+  if (behind_ == nullptr) {
+    status = rereading_->open(&behind_);
+    if (!status.ok()) return status;
+  }
+  status = behind_->skip_to(start);
+  if (status.ok()) status = walk_large_entity(*behind_, first_line, writing);
+  return status;
+}
+
+// Reads the entity at the read position of `reader`, whose first line is
+// line `first_line` of the input, without holding what it does not need:
+// its start, then pairs up to one of group code 0, which stays to be read.
+// For each pair it calls visit.pair(code, code line, value, the value's
+// line number), the value held whole where
+// visit.holds(code) asks for it (the start's always); else the value is
+// null and then handed to visit.piece() in pieces.
+template <typename Visitor>
+Status EntityPass::walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit) {
+  const std::string cut_off = msg_entity_cut_off(entity_type_name(type_));
+  for (std::size_t lines = 0;; lines += 2) {
+    std::string_view line;
+    std::size_t next = 0;
+    if (reader.at_end()) return end_of_input(reader, cut_off);
+    Status status = whole_line_at(reader, 0, &line, &next);
+    if (!status.ok()) return status;
+    const int code = code_of(line);
+    if (lines > 0 && code == kGroupEntityStart) return Status();
+    code_line_.assign(line);
+    reader.skip(next, 1);
+    if (reader.at_end()) return end_of_input(reader, cut_off);
+    if (lines == 0 || visit.holds(code)) {
+      status = whole_line_at(reader, 0, &line, &next);
+      if (status.ok()) status = visit.pair(code, code_line_, &line, first_line + lines + 1);
+      if (!status.ok()) return status;
+      reader.skip(next, 1);
+      continue;
+    }
+    status = visit.pair(code, code_line_, nullptr, first_line + lines + 1);
+    if (status.ok()) status = reader.pass_line([&visit](std::string_view bytes, bool last) { visit.piece(bytes, last); });
+    if (!status.ok()) return status;
+  }
+}
+
+// The line at `offset` of `reader`'s buffer, reading more until it is whole.
+Status EntityPass::whole_line_at(LineReader& reader, std::size_t offset, std::string_view* line, std::size_t* next) {
+  while (!reader.line_at(offset, line, next)) {
+    if (reader.input_ended()) return end_of_input(reader, msg_entity_cut_off(entity_type_name(type_)));
+    Status status = reader.read_more();
+    if (!status.ok()) return status;
   }
   return Status();
 }
@@ -445,12 +633,6 @@ void EntityPass::copy_lines(std::size_t from, std::size_t to, bool crlf_only) {
   }
   std::string_view line;
   for (std::size_t next = 0; from < to && in_.line_at(from, &line, &next); from = next) out_.write_line(line);
-}
-
-Status EntityPass::write_number(double value, std::size_t line_number) {
-  if (!std::isfinite(value)) return unwritable(line_number);
-  out_.write_line(num_Text(value).view());
-  return Status();
 }
 
 Status EntityPass::unwritable(std::size_t line_number) const {
@@ -489,7 +671,7 @@ std::string stamp_Text(std::string_view date_time) {
 }
 
 Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
-                     ConversionCounts* counts) {
+                     ConversionCounts* counts, const InputRereading* rereading) {
   HeadReader head(in);
   Status status = copy_head(head, in, out);
   if (!status.ok()) return status;
@@ -504,7 +686,7 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
     }
     return copy_rest(in, out);
   }
-  EntityPass pass(in, out, param, options, page.get());
+  EntityPass pass(in, out, param, options, page.get(), rereading);
   return pass.run(counts);
 }
 
@@ -523,7 +705,9 @@ Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, Conversi
   if (!status.ok()) return status;
   LineWriter out(&file);
   ConversionCounts done;
-  status = convert_lines(*in, out, param, options, &done);
+  InputRereading rereading;
+  rereading.open = [&param](std::unique_ptr<LineReader>* reader) { return LineReader::open(param.Input, reader); };
+  status = convert_lines(*in, out, param, options, &done, &rereading);
   if (status.ok()) status = out.flush();
   if (status.ok()) status = file.commit();
   done.backup = file.backup_path();

@@ -5,6 +5,9 @@
 #ifndef DUMOL_DXF_TRN_DXF_H_
 #define DUMOL_DXF_TRN_DXF_H_
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,15 +49,33 @@ std::string stamp_Text(std::string_view date_time);
 // is not changed is copied byte for byte. A TEXT entity is looked at only
 // when TEXT is chosen.
 //
+// A text entity that outgrows InputRereading::kDefaultHoldLimit is read
+// again from `param.Input` rather than held (see InputRereading).
+//
 // The output is put in place only when the whole conversion succeeded; on
 // failure an existing file named Oname is left as it was, and the input is
 // never opened for writing. `counts` (may be null) is filled on success.
 Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, ConversionCounts* counts = nullptr);
 
+// How a conversion reads a text entity of a chosen type that outgrows
+// `hold_limit` bytes. Such an entity is not held: its lines are looked
+// through once for the decisions (its layer, an MTEXT's height, the content
+// that a changed height rewrites, holding only those values), and read
+// again from the second reader that `open` gives, which writes it with
+// the decisions made, copying the lines that keep their bytes in pieces.
+// The second reader only moves forward, so the input is read at most twice.
+struct InputRereading {
+  static constexpr std::size_t kDefaultHoldLimit = std::size_t{4} << 20;
+  // Opens the input again from its start.
+  std::function<Status(std::unique_ptr<LineReader>*)> open;
+  std::size_t hold_limit = kDefaultHoldLimit;
+};
+
 // The conversion on streams: reads `in` to its end and writes to `out`
-// (not flushed). `param.Input` and `param.Oname` are not used.
+// (not flushed). `param.Input` and `param.Oname` are not used. Without
+// `rereading`, a text entity is held whole, up to 256 MB.
 Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
-                     ConversionCounts* counts = nullptr);
+                     ConversionCounts* counts = nullptr, const InputRereading* rereading = nullptr);
 
 }  // namespace dumol
 
