@@ -109,14 +109,22 @@ class EntityStartSearch {
   std::size_t count_ = 0;
 };
 
+// Writes `bytes` of a line that LineReader::pass_line() hands out, the
+// line end after the `last`.
+void write_piece(LineWriter& out, std::string_view bytes, bool last) {
+  if (last) {
+    out.write_line(bytes);
+  } else {
+    out.write_line_start(bytes);
+  }
+}
+
 // Copies the lines after the end of the drawing, each ending in CR LF like
-// every other output line.
+// every other output line, without holding a long one.
 Status copy_rest(LineReader& in, LineWriter& out) {
-  std::string_view line;
   while (out.ok() && !in.at_end()) {
-    Status status = in.read_line(&line);
+    Status status = in.pass_line([&out](std::string_view bytes, bool last) { write_piece(out, bytes, last); });
     if (!status.ok()) return status;
-    out.write_line(line);
   }
   return Status();
 }
@@ -169,6 +177,8 @@ class EntityPass {
   // Where copy_to_entity() stopped.
   enum class Stop { kAtEntity, kDrawingEnd, kInputEnd };
   Status copy_to_entity(Stop* stop);
+  bool long_value_in_hand() const;
+  Status copy_long_value_pair();
   std::size_t pair_end(std::size_t code_line) const;
   Status convert_entity();
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
@@ -284,7 +294,8 @@ Status EntityPass::copy_to_entity(Stop* stop) {
     }
     // Whole pairs only: a code line whose value is not read yet stays.
     std::size_t cut = whole;
-    if (counted.lines % 2 != 0) {
+    const bool code_line_kept = counted.lines % 2 != 0;
+    if (code_line_kept) {
       cut = line_before(block, whole).start;
       --counted.lines;
     }
@@ -297,9 +308,33 @@ Status EntityPass::copy_to_entity(Stop* stop) {
       in_.skip(in_.buffered().size(), 1);
       return end_of_input(in_, kMsgCodeWithoutValue);
     }
-    Status status = in_.read_more();
+    Status status = code_line_kept && long_value_in_hand() ? copy_long_value_pair() : in_.read_more();
     if (!status.ok()) return status;
   }
+}
+
+// Whether the buffer holds a whole code line and the start of its value,
+// which has grown past the hold limit and is too long to be the name of
+// an entity type or EOF.
+bool EntityPass::long_value_in_hand() const {
+  constexpr std::size_t kLongestName = 16;
+  const std::string_view block = in_.buffered();
+  std::string_view line;
+  std::size_t next = 0;
+  if (rereading_ == nullptr || block.size() < rereading_->hold_limit || !in_.line_at(0, &line, &next)) return false;
+  // A CR at the very end may be the value's line end.
+  return block.size() - next - (block.back() == '\r' ? 1 : 0) > kLongestName;
+}
+
+// Copies the pair at the read position that long_value_in_hand() found,
+// its value in pieces, without holding it.
+Status EntityPass::copy_long_value_pair() {
+  std::string_view line;
+  std::size_t next = 0;
+  in_.line_at(0, &line, &next);
+  out_.write_line(line);
+  in_.skip(next, 1);
+  return in_.pass_line([this](std::string_view bytes, bool last) { write_piece(out_, bytes, last); });
 }
 
 // The offset after the value line of the pair whose code line starts at
@@ -564,13 +599,7 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
       }
       return pass.write_value(role, *value, on_layer, scale, &next_piece) ? Status() : pass.unwritable(line_number);
     }
-    void piece(std::string_view bytes, bool last) {
-      if (last) {
-        pass.out_.write_line(bytes);
-      } else {
-        pass.out_.write_line_start(bytes);
-      }
-    }
+    void piece(std::string_view bytes, bool last) { write_piece(pass.out_, bytes, last); }
   } writing{*this, first_part(type_), on_layer || type_ == EntityType::kText, on_layer, scaled, scale};
   if (behind_ == nullptr) {
     status = rereading_->open(&behind_);

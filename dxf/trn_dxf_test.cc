@@ -247,6 +247,27 @@ TEST(TrnDxf, SameOutputWhateverTheBufferSizeAndLineEnds) {
   }
 }
 
+// Values too long to be a type's name are copied through in pieces where
+// the conversion reads text entities as large ones (convert() checks that
+// path against the one that holds every line): after "  0", in other
+// entities, in a TEXT entity, and after EOF; whatever their line ends.
+TEST(TrnDxf, LongValuesComeOutWhole) {
+  const std::string long_value(300, 'v');
+  const std::vector<std::string> lines =
+      kHead + std::vector<std::string>{"  0", "LINE", "999", long_value, "  8", "0",
+                                       "  0", "TEXTTEXTTEXTTEXTTEXT", "  1", long_value,  // no TEXT
+                                       "  0", "TEXT", "  8", "DOOR", "  1", long_value, "  0", "TEXT", "  8", long_value,
+                                       "  0", "ENDSEC", "  0", "EOF", long_value, "\x1a"};
+  std::string mixed;
+  for (std::size_t i = 0; i < lines.size(); ++i) mixed += lines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  for (const std::string& input : {crlf(lines), mixed}) {
+    auto result = convert(input, wall_request());
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_TRUE(result.output == crlf(lines));
+    EXPECT_EQ(result.counts.text_total, 2u);
+  }
+}
+
 TEST(TrnDxf, LinesAfterTheEndOfTheDrawingAreCopiedWithCrLf) {
   // DOS-era programs write a line holding 0x1A (Ctrl-Z) after the pair
   // 0 / EOF, some files blank or stray lines. They are copied with CR LF
