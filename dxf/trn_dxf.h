@@ -64,6 +64,8 @@ Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, Conversi
 // again from the second reader that `open` gives, which writes it with
 // the decisions made, copying the lines that keep their bytes in pieces.
 // The second reader only moves forward, so the input is read at most twice.
+// With it, a value between text entities that outgrows `hold_limit` and is
+// too long to be the name of a type is copied in pieces too.
 struct InputRereading {
   static constexpr std::size_t kDefaultHoldLimit = std::size_t{4} << 20;
   // Opens the input again from its start.
