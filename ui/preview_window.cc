@@ -19,6 +19,7 @@
 #include "dxf/numeric_text.h"
 #include "picture/drawing_index.h"
 #include "picture/messages.h"
+#include "platform/output_file.h"
 #include "ui/library_text.h"
 #include "ui/messages.h"
 #include "ui/window_locale.h"
@@ -37,9 +38,8 @@ bool has_full_width_digit(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19; });
 }
 
-// Where the conversion keeps the file it replaces: the output's name with
-// ".bak" added.
-QString backup_of(const QString& output) { return output + QStringLiteral(".bak"); }
+// Where the conversion keeps the file it replaces, as the conversion names it.
+QString backup_of(const QString& output) { return from_library(backup_name(to_library(output))); }
 
 }  // namespace
 
