@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -331,6 +332,7 @@ class Form1Test : public QObject {
   void drop_chooses_the_input();
   void conversion_from_window_data();
   void conversion_from_window();
+  void replaced_output_is_kept_as_backup();
   void failed_conversion_shows_message();
   void unwritable_output_shows_message();
   void failed_scan_keeps_layer_list_data();
@@ -689,6 +691,27 @@ void Form1Test::conversion_from_window() {
   QCOMPARE(form_->preview()->windowTitle(), QStringLiteral("テスト図面.dxf"));
   QVERIFY(form_->cmd_Trn->isEnabled());
   QCOMPARE(form_->cmb_Layer->currentText(), layer);
+}
+
+// The window keeps what a conversion replaces: a second drawing converted
+// into the first one's output leaves that output, byte for byte, as the
+// backup beside it.
+void Form1Test::replaced_output_is_kept_as_backup() {
+  QVERIFY(write_file(path("first.dxf"), kLayers));
+  QVERIFY(write_file(path("second.dxf"), kLayers));
+  form_->txt_Input->setText(path("first.dxf"));
+  form_->txt_Oname->setText(path("out.dxf"));
+  form_->txt_X->setText(QStringLiteral("10"));
+  QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
+  const QByteArray first = read_file(path("out.dxf"));
+  QVERIFY(!first.isEmpty());
+  QVERIFY(!QFileInfo::exists(path("out.dxf.bak")));
+
+  form_->txt_Input->setText(path("second.dxf"));
+  form_->txt_X->setText(QStringLiteral("20"));
+  QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
+  QCOMPARE(read_file(path("out.dxf.bak")), first);
+  QVERIFY(read_file(path("out.dxf")) != first);
 }
 
 void Form1Test::failed_conversion_shows_message() {
