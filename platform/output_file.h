@@ -13,7 +13,7 @@
 // ".<name>.dumol-pid-<process id>", and renames that over the destination.
 // A process killed outright between those two calls (microseconds) leaves
 // the hidden name; the next commit() that replaces a file of the same name
-// removes such a name whose process no longer runs (or that is its own).
+// removes such a name whose process has ended (or that is its own).
 // A new destination and a replaced file kept as a backup (see Replaced)
 // get the new file without any hidden name.
 //

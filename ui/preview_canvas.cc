@@ -110,7 +110,7 @@ void PreviewCanvas::refresh_base() {
 
 // One image is painted at a time; when it is done, a paint of the widget
 // asks for the next if the view has changed meanwhile. An image of a
-// drawing no longer shown is dropped.
+// drawing other than the one shown is dropped.
 void PreviewCanvas::start_painting(const BaseView& wanted) {
   painter_.start(geometry_, index_, wanted, this, [this](BackgroundPainter::Painting& painting) {
     if (painting.geometry == geometry_) {

@@ -99,7 +99,7 @@ void PreviewCanvasTest::kept_picture_follows_drawing_and_view_data() {
 }
 
 // The canvas keeps its picture of the drawing between paints. A new drawing
-// seen in the same view replaces it, and an image of a drawing no longer
+// seen in the same view replaces it, and an image of a drawing other than the one
 // shown, painted in the background, is never shown; after a drag, the last
 // picture is shown where the new view has it until its own is painted.
 void PreviewCanvasTest::kept_picture_follows_drawing_and_view() {
