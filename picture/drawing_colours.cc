@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+
+#include "picture/picture_style.h"
 
 namespace dumol {
 namespace {
@@ -42,6 +45,13 @@ std::uint32_t aci_rgb(int aci) {
   if (aci >= 250) return kGreys[aci - 250];
   int row = aci % 10;
   return hue_rgb((aci / 10 - 1) * 15.0, kShades[row / 2], row % 2 == 1);
+}
+
+std::uint32_t drawn_rgb(std::uint32_t rgb) {
+  for (int shift : {16, 8, 0}) {
+    if (((rgb >> shift) & 0xFF) > ((kBackgroundRgb >> shift) & 0xFF)) return rgb;
+  }
+  return kWhite;
 }
 
 }  // namespace dumol

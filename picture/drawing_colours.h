@@ -18,6 +18,13 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 // shades, each full and pale, 250 to 255 greys. Other indexes give white.
 std::uint32_t aci_rgb(int aci);
 
+// A drawing's colour `rgb` as the picture draws it on its dark background
+// (kBackgroundRgb): a colour no lighter than the background in any of its
+// channels (true-colour black, near-black) would vanish there, and is
+// drawn in the colour opposite the background, white, as CAD programs draw
+// colour 7. Every other colour is drawn as it is.
+std::uint32_t drawn_rgb(std::uint32_t rgb);
+
 }  // namespace dumol
 
 #endif  // DUMOL_PICTURE_DRAWING_COLOURS_H_

@@ -6,6 +6,17 @@
 #include "picture/messages.h"
 
 namespace dumol {
+namespace {
+
+// A kind of entity as a note names it: its printable ASCII, at most 32
+// characters; a drawing's own type names can hold anything.
+std::string shown_kind(std::string_view type) {
+  std::string kind;
+  for (char c : type.substr(0, 32)) kind.push_back(c > 0x20 && c < 0x7F ? c : '?');
+  return kind;
+}
+
+}  // namespace
 
 std::string DrawingTables::key(std::string_view name) const {
   if (name != last_name_) {
@@ -54,6 +65,27 @@ void DrawingTables::add_to_block(Block* block, const RawEntity& entity) {
 
 void DrawingTables::note(const std::string& text) {
   if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) notes_.push_back(text);
+}
+
+void DrawingTables::count_undrawn(std::string_view type) {
+  const std::string kind = shown_kind(type);
+  for (auto& [known, count] : undrawn_) {
+    if (known == kind) {
+      ++count;
+      return;
+    }
+  }
+  if (undrawn_.size() < kMaxUndrawnKinds) {
+    undrawn_.push_back({kind, 1});
+  } else {
+    ++other_undrawn_;
+  }
+}
+
+std::vector<std::string> DrawingTables::notes() const {
+  std::vector<std::string> notes = notes_;
+  if (!undrawn_.empty()) notes.push_back(msg_undrawn(undrawn_, other_undrawn_));
+  return notes;
 }
 
 }  // namespace dumol

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "picture/entity_data.h"
@@ -54,10 +55,16 @@ class DrawingTables {
 
   // Notes for the user (see messages.h), each once.
   void note(const std::string& text);
-  const std::vector<std::string>& notes() const { return notes_; }
+  // Counts an entity of the kind `type` that the picture does not draw.
+  void count_undrawn(std::string_view type);
+  // The notes, and last the kinds of entity not drawn with their counts.
+  std::vector<std::string> notes() const;
 
   static constexpr std::size_t kBlockBudget = std::size_t{128} << 20;
   static constexpr std::size_t kMaxLayers = std::size_t{1} << 18;
+  // Kinds of entity not drawn that are named in the notes; the others are
+  // counted together.
+  static constexpr std::size_t kMaxUndrawnKinds = 8;
 
  private:
   std::function<CodePage*()> code_page_;
@@ -69,6 +76,10 @@ class DrawingTables {
   std::unordered_map<std::string, Block> blocks_;
   std::size_t block_bytes_ = 0;
   std::vector<std::string> notes_;
+  // The kinds not drawn, in the order met, and the entities of the kinds
+  // beyond them.
+  std::vector<std::pair<std::string, std::size_t>> undrawn_;
+  std::size_t other_undrawn_ = 0;
 };
 
 }  // namespace dumol

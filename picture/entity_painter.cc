@@ -1,6 +1,7 @@
 #include "picture/entity_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "picture/curves.h"
@@ -76,6 +77,7 @@ EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
   } else {
     style.rgb = aci_rgb(aci);
   }
+  style.rgb = drawn_rgb(style.rgb);
   return style;
 }
 
@@ -127,8 +129,10 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
     circle(e, style, t == "CIRCLE");
   } else if (t == "ELLIPSE") {
     ellipse(e, style);
-  } else if (t == "SOLID" || t == "TRACE" || t == "3DFACE") {
+  } else if (t == "SOLID" || t == "TRACE") {
     solid(e, style);
+  } else if (t == "3DFACE") {
+    face(e, style);
   } else if (t == "LWPOLYLINE") {
     lwpolyline(e, style);
   } else if (t == "POLYLINE") {
@@ -143,7 +147,16 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
     hatch(e, style);
   } else if (t == "INSERT" || t == "DIMENSION") {
     insert(e, style, t == "DIMENSION");
+  } else if (!drawn_as_nothing(e)) {
+    context_.tables.count_undrawn(t);
   }
+}
+
+bool EntityPainter::drawn_as_nothing(const RawEntity& e) const {
+  const std::string& t = e.type;
+  // What is left of a polyline, an invisible attribute, and the view of a
+  // layout, which shows the model space rather than being drawn in it.
+  return t.empty() || t == "SEQEND" || t == "VERTEX" || t == "ATTRIB" || t == "VIEWPORT";
 }
 
 void EntityPainter::finish() {
@@ -188,13 +201,48 @@ void EntityPainter::ellipse(const RawEntity& e, const Style& style) {
   if (charge(1)) context_.list.add_arc(arc);
 }
 
-void EntityPainter::solid(const RawEntity& e, const Style& style) {
-  Vec2 p[4];
+namespace {
+
+// The four corners of a SOLID, TRACE or 3DFACE (10 to 13); a fourth corner
+// left out is the third.
+std::array<Vec2, 4> corners(const RawEntity& e) {
+  std::array<Vec2, 4> p;
   for (int i = 0; i < 4; ++i) p[i] = {e.number(10 + i), e.number(20 + i)};
   if (!e.has(13) && !e.has(23)) p[3] = p[2];
-  const bool face = e.type == "3DFACE";
+  return p;
+}
+
+}  // namespace
+
+void EntityPainter::solid(const RawEntity& e, const Style& style) {
+  const std::array<Vec2, 4> p = corners(e);
   // The corners of a solid run 1, 2, 4, 3 around it.
-  path({p[0], p[1], p[3], p[2]}, face ? to_world_ : to_world_.after(object_to_plan(e)), style.rgb, true, !face);
+  path({p[0], p[1], p[3], p[2]}, to_world_.after(object_to_plan(e)), style.rgb, true, true);
+}
+
+// A 3DFACE's corners run 1, 2, 3, 4 around it, in world coordinates; bit
+// k of its flags (70) hides the edge from corner k + 1 to the next.
+void EntityPainter::face(const RawEntity& e, const Style& style) {
+  const std::array<Vec2, 4> p = corners(e);
+  const int hidden = group_int(e.number(kGroupFlags)) & 15;
+  if (hidden == 0) {
+    path({p[0], p[1], p[2], p[3]}, to_world_, style.rgb, true, false);
+    return;
+  }
+  // The runs of visible edges, from the first hidden edge on.
+  int first_hidden = 0;
+  while ((hidden & (1 << first_hidden)) == 0) ++first_hidden;
+  std::vector<Vec2> run;
+  for (int k = 1; k <= 4; ++k) {
+    const int edge = (first_hidden + k) % 4;
+    if ((hidden & (1 << edge)) == 0) {
+      if (run.empty()) run.push_back(p[edge]);
+      run.push_back(p[(edge + 1) % 4]);
+    } else if (!run.empty()) {
+      path(std::move(run), to_world_, style.rgb, false, false);
+      run.clear();
+    }
+  }
 }
 
 void EntityPainter::lwpolyline(const RawEntity& e, const Style& style) {

@@ -108,6 +108,9 @@ class EntityPainter {
     std::uint32_t rgb = 0xFFFFFF;
   };
   Style style_of(const RawEntity& entity) const;
+  // Whether `entity` is of a kind that shows nothing by nature, rather than
+  // one the picture cannot draw (those are counted in the notes).
+  bool drawn_as_nothing(const RawEntity& entity) const;
   // Counts `units` of work; false once the reading is abandoned.
   bool charge(std::size_t units) { return context_.meter.add(units, depth_ > 0); }
   // Whether a block reference may draw on; notes it when not.
@@ -118,6 +121,7 @@ class EntityPainter {
   void circle(const RawEntity& e, const Style& style, bool whole);
   void ellipse(const RawEntity& e, const Style& style);
   void solid(const RawEntity& e, const Style& style);
+  void face(const RawEntity& e, const Style& style);
   void lwpolyline(const RawEntity& e, const Style& style);
   void spline(const RawEntity& e, const Style& style);
   void text(const RawEntity& e, const Style& style, std::int32_t text_entity);

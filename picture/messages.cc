@@ -20,6 +20,16 @@ const char kMsgBlocksTooLarge[] = "ブロックの定義が大きすぎるため
 
 std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
 
+std::string msg_undrawn(const std::vector<std::pair<std::string, std::size_t>>& kinds, std::size_t others) {
+  std::string text = "描画しない図形: ";
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (i > 0) text += "、";
+    text += kinds[i].first + " " + std::to_string(kinds[i].second) + " 個";
+  }
+  if (others > 0) text += "、ほか " + std::to_string(others) + " 個";
+  return text;
+}
+
 std::string msg_would_change(const TextPlan& plan) { return msg_would_change(plan.counts, plan.types); }
 
 }  // namespace dumol

@@ -4,8 +4,11 @@
 #ifndef DUMOL_PICTURE_MESSAGES_H_
 #define DUMOL_PICTURE_MESSAGES_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace dumol {
 
@@ -26,6 +29,11 @@ extern const char kMsgEntityCut[];        // "点の数が多すぎる図形が�
 extern const char kMsgTextCut[];          // "長すぎる文字があるため、その文字は一部のみ表示しています。"
 extern const char kMsgTooManyLayers[];    // "画層が多すぎるため、一部の画層の色と表示状態は反映していません。"
 extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きすぎるため、一部のブロックを表示していません。"
+
+// The kinds of entity a picture does not draw, with how many of each it
+// met: "描画しない図形: 3DSOLID 4 個、REGION 1 個"; the entities of kinds
+// beyond the first few are counted together ("、ほか 5 個").
+std::string msg_undrawn(const std::vector<std::pair<std::string, std::size_t>>& kinds, std::size_t others);
 
 // "<file> に ENTITIES セクションがありません。": a drawing the picture shows
 // nothing of.
