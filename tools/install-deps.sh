@@ -17,6 +17,9 @@ packages=(
   # fuzzing (tools/fuzz.sh: clang's libFuzzer and sanitizers, llvm-symbolizer
   # for readable reports) and the independent DXF reader that judges dumol-batch
   clang-14 libclang-rt-14-dev llvm-14 python3-ezdxf
+  # the picture judge: ezdxf's drawing add-on draws with matplotlib, and
+  # rsvg-convert renders the preview's SVG
+  python3-matplotlib librsvg2-bin
   "$@"
 )
 

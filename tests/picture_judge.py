@@ -1,0 +1,580 @@
+#!/usr/bin/env python3
+"""Judges the preview's picture against ezdxf's drawing of the same drawing.
+
+    picture_judge.py DUMOL_BATCH [CORPUS_FOLDER]
+
+For each drawing (one written with ezdxf for each kind of entity below, or,
+given CORPUS_FOLDER, every drawing there), `dumol-batch --preview` draws its
+SVG picture, and ezdxf's drawing add-on draws the model space with
+matplotlib. Both are rendered to pixels over the same extents (ezdxf's
+extents of the model space, with a margin) and at the same size, the SVG by
+rsvg-convert, and their ink (pixels away from the black background) is
+compared:
+
+- coverage: the share of ezdxf's ink that has ink of the SVG within
+  2 pixels, and the share of the SVG's ink that has ink of ezdxf's within
+  2 pixels; geometry and text are judged apart, since the fonts differ
+  between the renderers (the SVG's text is its <text> elements, ezdxf's what
+  its backend's draw_text() draws);
+- framing: the share of the drawing's extents inside the preview's own view
+  (its viewBox as the picture shows it), and whether the drawing takes up
+  a sensible part of that view.
+
+THRESHOLDS below says what each figure must reach, and why; KNOWN_MISSES the
+drawings that do not yet, each with its reason. A figure below its threshold
+outside that list fails the judge; a known miss that now reaches it is
+reported so that it leaves the list.
+
+Exit status 0 when every picture reaches its thresholds, 1 when one does not,
+77 when ezdxf, matplotlib or rsvg-convert is missing, or CORPUS_FOLDER holds
+no drawing (a failure in continuous integration; see ezdxf_judge.in_ci()).
+"""
+import math
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+from ezdxf_judge import Request, run_batch, skipped
+
+SVG = "{http://www.w3.org/2000/svg}"
+ET.register_namespace("", SVG[1:-1])
+
+# A request that changes nothing (no drawing holds a layer whose name has a
+# colon): every text is drawn as it is, as ezdxf draws it.
+UNCHANGED = Request("picture: unchanged", 0.0, 0.0, 1.0, False)
+# Faces for the glyphs the drawing's own font lacks (Japanese, Chinese,
+# Hangul), as the window uses them (Debian: fonts-ipafont-gothic,
+# fonts-wqy-microhei); without them ezdxf draws boxes.
+FALLBACK_FACES = ("IPAGothic", "WenQuanYi Micro Hei")
+# The longer side of both rendered pictures, in pixels.
+PICTURE_SIZE = 800
+# Ink lies this far apart in the two pictures and still counts as the same.
+TOLERANCE_PIXELS = 2
+# A pixel is ink when one of its channels is this far from the black
+# background: the preview's faint strokes (unchanged text at 35 % opacity,
+# dark ACI colours such as 250) stay ink, antialiasing's last traces do not.
+INK_LEVEL = 0.06
+# The margin around the extents in both renderings, as a share of their size.
+MARGIN = 0.05
+
+# What each figure must reach, and why.
+THRESHOLDS = {
+    # Lines 1 pixel wide in both pictures, curves flattened differently,
+    # antialiased differently: 2 pixels absorb that. The last fifth allows for
+    # what CAD programs themselves draw differently: dash phases of
+    # linetypes, hatch pattern density, point markers, arrowheads.
+    "geometry": 0.8,
+    # The fonts differ (the SVG names a system face, ezdxf measures its own
+    # and scales to the cap height): glyphs stand in the same boxes but do
+    # not overlay stroke for stroke, so only half of the ink need meet.
+    "text": 0.5,
+    # The view must show at least half of the drawing's extents.
+    "framing": 0.5,
+}
+# The drawing must span at least this share of the view along one of its
+# axes: a view thousands of times larger than the drawing shows a dot.
+MIN_SPAN = 0.1
+
+# Drawings below a threshold, by name, with the figure they miss and why.
+# The developers who make the preview draw these right take them out.
+KNOWN_MISSES = {
+    # Written with ezdxf, one kind each.
+    "leader.dxf": {"geometry": "LEADER not drawn",
+                   "framing": "the fit collapses to a point (viewBox 1e-10 wide)"},
+    "multileader.dxf": {"geometry": "MULTILEADER not drawn", "text": "MULTILEADER's MTEXT not drawn",
+                        "framing": "the fit collapses to a point"},
+    "mline.dxf": {"geometry": "MLINE not drawn", "framing": "nothing drawn: the view is the default square"},
+    "mesh.dxf": {"geometry": "MESH not drawn", "framing": "nothing drawn: the view is the default square"},
+    "arc_dimension.dxf": {"geometry": "ARC_DIMENSION not drawn", "text": "ARC_DIMENSION's text not drawn",
+                          "framing": "the fit collapses to a point"},
+    "attdef.dxf": {"text": "ATTDEF in the model space not drawn", "framing": "the fit collapses to a point"},
+    "wipeout.dxf": {"geometry": "WIPEOUT does not hide what lies under it"},
+    "image.dxf": {"geometry": "IMAGE frame not drawn", "framing": "the fit collapses to a point"},
+    "xline_ray.dxf": {"geometry": "XLINE and RAY not drawn", "framing": "the fit collapses to a point"},
+    "3dface.dxf": {"geometry": "3DFACE corners drawn in the order 1, 2, 4, 3 (a bow-tie)",
+                   "framing": "the fit collapses to a point"},
+    "hatches.dxf": {"geometry": "SOLID and pattern hatches drawn as outlines"},
+    "wide_polylines.dxf": {"geometry": "polyline widths not drawn"},
+    "linetypes.dxf": {"geometry": "linetypes drawn solid"},
+    "mtext_codes.dxf": {"text": "MTEXT not wrapped at its width; %%d, %%c, %%p, ^J shown raw"},
+    "one_text.dxf": {"text": "letters 300 pixels tall: the fonts' strokes lie further apart than 2 pixels "
+                             "(this drawing is here for its framing)",
+                     "framing": "the fit collapses to the insertion point"},
+    "one_hatch.dxf": {"geometry": "SOLID hatch drawn as an outline", "framing": "the fit collapses to a point"},
+    # The real drawings.
+    "acadsharp_sample_AC1032_ascii.dxf": {
+        "geometry": "MULTILEADER, MLINE, MESH, WIPEOUT, IMAGE, XLINE, RAY, LEADER not drawn; hatches as outlines",
+        "text": "MULTILEADER and dimension text not drawn, MTEXT not wrapped"},
+    "cn_acad2004_ansi936_groove.dxf": {"geometry": "SOLID and pattern hatches drawn as outlines",
+                                       "text": "MTEXT not wrapped at its width, dimension text placed apart"},
+    "ezdxf_images_R2000_crlf.dxf": {"geometry": "IMAGE frames not drawn"},
+}
+
+
+# ---- drawings of each kind --------------------------------------------------
+
+def kind_drawings(ezdxf, folder):
+    """One small drawing for each kind of entity the preview must draw as
+    CAD programs do, some with a line beside it so that the extents hold
+    more than the entity, and drawings of one entity each, which the fit
+    must frame. ezdxf neither writes ACAD_TABLE nor draws TOLERANCE, so
+    these two are not judged here."""
+    makers = [("leader", leader), ("multileader", multileader), ("mline", mline), ("mesh", mesh),
+              ("arc_dimension", arc_dimension), ("attdef", attdef), ("wipeout", wipeout), ("image", image),
+              ("xline_ray", xline_ray), ("3dface", face3d), ("hatches", hatches),
+              ("wide_polylines", wide_polylines), ("linetypes", linetypes), ("mtext_codes", mtext_codes),
+              ("one_text", one_text), ("one_insert", one_insert), ("one_hatch", one_hatch)]
+    paths = []
+    for name, make in makers:
+        doc = ezdxf.new("R2018", setup=True)
+        make(doc, doc.modelspace())
+        path = folder / f"{name}.dxf"
+        doc.saveas(path)
+        paths.append(path)
+    return paths
+
+
+def leader(doc, msp):
+    msp.add_leader([(0, 0), (20, 15), (35, 15)])
+    msp.add_line((0, 0), (40, -10))
+
+
+def multileader(doc, msp):
+    from ezdxf.math import Vec2
+    from ezdxf.render import mleader
+    builder = msp.add_multileader_mtext("Standard")
+    builder.set_content("NOTE", char_height=2.5)
+    builder.add_leader_line(mleader.ConnectionSide.left, [(0, 0)])
+    builder.build(insert=Vec2(30, 20))
+    msp.add_line((-5, -5), (45, -5))
+
+
+def mline(doc, msp):
+    msp.add_mline([(0, 0), (40, 0), (40, 30), (10, 40)], dxfattribs={"scale_factor": 4})
+
+
+def mesh(doc, msp):
+    built = msp.add_mesh()
+    with built.edit_data() as data:
+        data.vertices = [(0, 0, 0), (30, 0, 0), (30, 20, 0), (0, 20, 0), (15, 10, 10)]
+        data.faces = [(0, 1, 4), (1, 2, 4), (2, 3, 4), (3, 0, 4)]
+
+
+def arc_dimension(doc, msp):
+    msp.add_arc((0, 0), 20, 0, 90)
+    msp.add_arc_dim_3p(base=(0, 30), center=(0, 0), p1=(20, 0), p2=(0, 20)).render()
+
+
+def attdef(doc, msp):
+    msp.add_attdef("TAG", (0, 0), "default", dxfattribs={"height": 3})
+    msp.add_line((0, -5), (40, -5))
+
+
+def wipeout(doc, msp):
+    for y in range(0, 30, 3):
+        msp.add_line((0, y), (40, y))
+    msp.add_wipeout([(10, 5), (30, 5), (30, 20), (10, 20)])
+
+
+def image(doc, msp):
+    definition = doc.add_image_def("missing.png", size_in_pixel=(200, 100))
+    msp.add_image(definition, insert=(0, 0), size_in_units=(40, 20))
+    msp.add_line((-5, -5), (45, -5))
+
+
+def xline_ray(doc, msp):
+    msp.add_xline((0, 0), (1, 1))
+    msp.add_ray((10, 0), (1, -0.5))
+    msp.add_lwpolyline([(-20, -20), (30, -20), (30, 30), (-20, 30)], close=True)
+
+
+def face3d(doc, msp):
+    msp.add_3dface([(0, 0), (30, 0), (30, 30), (0, 30)])
+
+
+def hatches(doc, msp):
+    solid = msp.add_hatch(color=1)
+    solid.paths.add_polyline_path([(0, 0), (20, 0), (20, 20), (0, 20)], is_closed=True)
+    pattern = msp.add_hatch(color=3)
+    pattern.set_pattern_fill("ANSI31", scale=0.5)
+    pattern.paths.add_polyline_path([(30, 0), (50, 0), (50, 20), (30, 20)], is_closed=True)
+
+
+def wide_polylines(doc, msp):
+    msp.add_lwpolyline([(0, 0), (30, 0), (30, 20)], dxfattribs={"const_width": 3})
+    msp.add_lwpolyline([(0, 10, 0, 4), (20, 25, 4, 0), (5, 30)], format="xyse")
+
+
+def linetypes(doc, msp):
+    for y, name in enumerate(("DASHED", "CENTER", "DOT", "DASHDOT", "HIDDEN")):
+        msp.add_line((0, y * 5), (60, y * 5), dxfattribs={"linetype": name, "ltscale": 8})
+    msp.add_circle((80, 10), 10, dxfattribs={"linetype": "DASHED", "ltscale": 8})
+
+
+def mtext_codes(doc, msp):
+    msp.add_mtext("Width of the note wraps this long sentence over several lines\\P"
+                  "45%%d %%c10 %%p0.5^Jnext\\Pa {\\H0.875x;smaller} \\S1/2;",
+                  dxfattribs={"char_height": 2.5, "width": 30, "insert": (0, 40)})
+    msp.add_lwpolyline([(0, 0), (40, 0), (40, 45), (0, 45)], close=True)
+
+
+def one_text(doc, msp):
+    msp.add_text("ONE", dxfattribs={"height": 2.5, "insert": (1000, 2000)})
+
+
+def one_insert(doc, msp):
+    block = doc.blocks.new("MARK")
+    block.add_circle((0, 0), 2)
+    block.add_line((-3, 0), (3, 0))
+    msp.add_blockref("MARK", (500, -300))
+
+
+def one_hatch(doc, msp):
+    solid = msp.add_hatch(color=5)
+    solid.paths.add_polyline_path([(7, 7), (17, 7), (12, 15)], is_closed=True)
+
+
+# ---- the two renderings ----------------------------------------------------
+
+class Extents:
+    """A rectangle of the drawing's plane."""
+
+    def __init__(self, x0, y0, x1, y1):
+        self.x0, self.y0, self.x1, self.y1 = x0, y0, x1, y1
+
+    def width(self):
+        return self.x1 - self.x0
+
+    def height(self):
+        return self.y1 - self.y0
+
+    def padded(self):
+        """With the margin, and room for a drawing of no width or height."""
+        size = max(self.width(), self.height())
+        pad = MARGIN * size if size > 0 else 1.0
+        half_x = max(self.width() / 2 + pad, pad * 4 if self.width() == 0 else 0)
+        half_y = max(self.height() / 2 + pad, pad * 4 if self.height() == 0 else 0)
+        cx, cy = (self.x0 + self.x1) / 2, (self.y0 + self.y1) / 2
+        return Extents(cx - half_x, cy - half_y, cx + half_x, cy + half_y)
+
+    def pixels(self):
+        """The picture's size for these extents, the longer side PICTURE_SIZE."""
+        scale = PICTURE_SIZE / max(self.width(), self.height())
+        return max(1, round(self.width() * scale)), max(1, round(self.height() * scale))
+
+
+def drawing_extents(ezdxf, doc):
+    """ezdxf's extents of the model space, or None for an empty one."""
+    from ezdxf import bbox
+    box = bbox.extents(doc.modelspace(), fast=True)
+    if not box.has_data:
+        return None
+    return Extents(box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
+
+
+def ezdxf_pictures(ezdxf, doc, extents, folder):
+    """ezdxf's geometry and text of the model space over `extents`, as two
+    PNG files: ink in ACI colours, 1 pixel wide lines, on black."""
+    import logging
+    import matplotlib
+    matplotlib.use("Agg")
+    logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
+    import matplotlib.pyplot as plt
+    from ezdxf.addons.drawing import Frontend, RenderContext
+    from ezdxf.addons.drawing.config import Configuration
+    from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+    from ezdxf.addons.drawing.properties import LayoutProperties
+
+    class SplitBackend(MatplotlibBackend):
+        """Draws the text on the axes `text_ax`, the rest on `ax`; text in
+        the drawing's face, else in FALLBACK_FACES."""
+
+        def __init__(self, ax, text_ax):
+            super().__init__(ax, adjust_figure=False)
+            self.text_ax = text_ax
+            face_of = self._text_renderer.get_font_properties
+
+            def with_fallback(font):
+                face = face_of(font).copy()
+                face.set_family(face.get_family() + list(FALLBACK_FACES))
+                return face
+
+            self._text_renderer.get_font_properties = with_fallback
+
+        def draw_text(self, *args):
+            geometry_ax, self.ax = self.ax, self.text_ax
+            try:
+                super().draw_text(*args)
+            finally:
+                self.ax = geometry_ax
+
+    class FramingFrontend(Frontend):
+        """Draws the frame of an IMAGE, as CAD programs do when the image
+        file is not at hand (ezdxf 0.18 skips the entity)."""
+
+        def _build_dispatch_table(self):
+            table = super()._build_dispatch_table()
+            table["IMAGE"] = self.draw_image_frame
+            return table
+
+        def draw_image_frame(self, entity, properties):
+            from ezdxf import path
+            self._designer.draw_path(path.from_vertices(entity.boundary_path_wcs(), close=True), properties)
+
+    width, height = extents.pixels()
+    size = max(extents.width(), extents.height())
+    config = Configuration.defaults().with_changes(lineweight_scaling=0, infinite_line_length=4 * size,
+                                                   max_flattening_distance=size / PICTURE_SIZE / 4)
+    dpi = 100
+    figures = [plt.figure(figsize=(width / dpi, height / dpi), dpi=dpi) for _ in range(2)]
+    axes = [figure.add_axes((0, 0, 1, 1)) for figure in figures]
+    msp = doc.modelspace()
+    properties = LayoutProperties.from_layout(msp)
+    properties.set_colors("#000000")
+    FramingFrontend(RenderContext(doc), SplitBackend(*axes), config).draw_layout(
+        msp, finalize=True, layout_properties=properties)
+    pictures = []
+    for part, figure, ax in zip(("geometry", "text"), figures, axes):
+        ax.set_xlim(extents.x0, extents.x1)
+        ax.set_ylim(extents.y0, extents.y1)
+        ax.set_aspect("auto")
+        ax.set_axis_off()
+        ax.set_facecolor("#000000")
+        path = folder / f"ezdxf_{part}.png"
+        figure.savefig(path, dpi=dpi, facecolor="#000000")
+        plt.close(figure)
+        pictures.append(path)
+    return pictures
+
+
+def model_picture(root):
+    """The picture of the model space in the preview's SVG: the nested <svg>
+    marked as the model space's, else the first."""
+    pictures = [e for e in root if e.tag == SVG + "svg"]
+    for picture in pictures:
+        if picture.get("data-layout", "Model") == "Model":
+            return picture
+    return pictures[0] if pictures else None
+
+
+def preview_view(picture):
+    """The part of the plane the preview's picture shows: its viewBox (in
+    the y-down coordinates of its scale(1 -1)) widened to the picture's
+    shape, as preserveAspectRatio="xMidYMid meet" does."""
+    x, y, w, h = (float(v) for v in picture.get("viewBox").split())
+    shape_w, shape_h = float(picture.get("width")), float(picture.get("height"))
+    scale = min(shape_w / w, shape_h / h) if w > 0 and h > 0 else 1.0
+    shown_w, shown_h = shape_w / scale, shape_h / scale
+    cx, cy = x + w / 2, -(y + h / 2)
+    return Extents(cx - shown_w / 2, cy - shown_h / 2, cx + shown_w / 2, cy + shown_h / 2)
+
+
+def keep_part(element, text):
+    """Leaves in `element` only the text (<text> elements) or only what is
+    not text; <style> stays in both."""
+    for child in list(element):
+        tag = child.tag[len(SVG):] if child.tag.startswith(SVG) else child.tag
+        if tag == "style":
+            continue
+        if tag == "text":
+            if not text:
+                element.remove(child)
+        elif tag in ("g", "svg", "a", "switch"):
+            keep_part(child, text)
+        elif text:
+            element.remove(child)
+
+
+def fixed_strokes(element, pixel):
+    """Strokes of a fixed width in pixels ("non-scaling-stroke", which
+    rsvg-convert 2.54 ignores) given in the plane's units, `pixel` long."""
+    for child in element.iter():
+        if child.tag == SVG + "style" and child.text and "non-scaling-stroke" in child.text:
+            child.text = re.sub(r"(stroke-width\s*:\s*)([0-9.]+)px",
+                                lambda m: m.group(1) + repr(float(m.group(2)) * pixel), child.text)
+        elif "non-scaling-stroke" in child.get("vector-effect", "") and child.get("stroke-width", "").endswith("px"):
+            child.set("stroke-width", repr(float(child.get("stroke-width")[:-2]) * pixel))
+
+
+def svg_pictures(picture, extents, folder):
+    """The preview's model-space picture, geometry and text apart, rendered
+    by rsvg-convert over `extents` as two PNG files on black."""
+    width, height = extents.pixels()
+    pictures = []
+    for part in ("geometry", "text"):
+        copy = ET.fromstring(ET.tostring(picture))
+        keep_part(copy, part == "text")
+        fixed_strokes(copy, extents.width() / width)
+        root = ET.Element(SVG + "svg", {
+            "width": str(width), "height": str(height), "preserveAspectRatio": "none",
+            "viewBox": f"{extents.x0!r} {-extents.y1!r} {extents.width()!r} {extents.height()!r}"})
+        ET.SubElement(root, SVG + "rect", {"x": repr(extents.x0), "y": repr(-extents.y1), "width": "100%",
+                                           "height": "100%", "fill": "#000000"})
+        root.extend(list(copy))
+        source, png = folder / f"svg_{part}.svg", folder / f"svg_{part}.png"
+        ET.ElementTree(root).write(source, encoding="utf-8", xml_declaration=True)
+        subprocess.run(["rsvg-convert", "--background-color", "#000000", "-o", str(png), str(source)],
+                       check=True, capture_output=True)
+        pictures.append(png)
+    return pictures
+
+
+# ---- ink ---------------------------------------------------------------------
+
+def ink(path):
+    """The ink of a PNG on black: the pixels with a channel above INK_LEVEL."""
+    import matplotlib.image
+    pixels = matplotlib.image.imread(str(path))
+    colour = pixels[..., :3] * (pixels[..., 3:4] if pixels.shape[-1] == 4 else 1)
+    return colour.max(axis=2) > INK_LEVEL
+
+
+def widened(mask, radius):
+    """`mask` with every pixel within `radius` of its ink set."""
+    import numpy
+    padded = numpy.pad(mask, radius)
+    out = numpy.zeros_like(mask)
+    rows, cols = mask.shape
+    for dy in range(-radius, radius + 1):
+        for dx in range(-radius, radius + 1):
+            if dx * dx + dy * dy <= radius * radius:
+                out |= padded[radius + dy:radius + dy + rows, radius + dx:radius + dx + cols]
+    return out
+
+
+def covered_share(ink_a, ink_b):
+    """The share of `ink_a` with ink of `ink_b` within TOLERANCE_PIXELS, or
+    None when `ink_a` is empty."""
+    total = int(ink_a.sum())
+    if total == 0:
+        return None
+    return float((ink_a & widened(ink_b, TOLERANCE_PIXELS)).sum()) / total
+
+
+def axis_share(low, high, view_low, view_high):
+    """The share of [low, high] inside [view_low, view_high]; for a span of
+    no length, 1 or 0."""
+    if high <= low:
+        return 1.0 if view_low <= low <= view_high else 0.0
+    return max(0.0, min(high, view_high) - max(low, view_low)) / (high - low)
+
+
+def framing(drawing, view):
+    """The share of the drawing's extents inside the view, and whether the
+    drawing spans at least MIN_SPAN of the view along one axis."""
+    inside = (axis_share(drawing.x0, drawing.x1, view.x0, view.x1) *
+              axis_share(drawing.y0, drawing.y1, view.y0, view.y1))
+    spans = (view.width() > 0 and drawing.width() / view.width() >= MIN_SPAN or
+             view.height() > 0 and drawing.height() / view.height() >= MIN_SPAN)
+    return inside, spans
+
+
+# ---- the judgement -----------------------------------------------------------
+
+def figures(batch, ezdxf, source, folder):
+    """The figures of one drawing: {"geometry": (ezdxf's ink covered by the
+    SVG, the SVG's ink covered by ezdxf), "text": (the same), "framing":
+    share of the extents in view, "spans": bool}, or a string saying why
+    there are none."""
+    from ezdxf_judge import read_drawing
+    picture_file = folder / "preview.svg"
+    drawn = run_batch(batch, source, picture_file, UNCHANGED, preview=True)
+    if drawn.returncode != 0:
+        return f"--preview failed: {drawn.stderr.decode(errors='replace').strip()}"
+    picture = model_picture(ET.parse(picture_file).getroot())
+    if picture is None:
+        return "the SVG holds no picture of the model space"
+    doc, _ = read_drawing(ezdxf, source)
+    extents = drawing_extents(ezdxf, doc)
+    if extents is None:
+        return "empty model space"
+    result = {}
+    inside, spans = framing(extents, preview_view(picture))
+    result["framing"], result["spans"] = inside, spans
+    around = extents.padded()
+    theirs = ezdxf_pictures(ezdxf, doc, around, folder)
+    ours = svg_pictures(picture, around, folder)
+    keep = os.environ.get("PICTURE_JUDGE_KEEP")
+    for part, their_png, our_png in zip(("geometry", "text"), theirs, ours):
+        if keep:
+            shutil.copy(their_png, pathlib.Path(keep) / f"{source.stem}.{part}.ezdxf.png")
+            shutil.copy(our_png, pathlib.Path(keep) / f"{source.stem}.{part}.svg.png")
+        their_ink, our_ink = ink(their_png), ink(our_png)
+        result[part] = (covered_share(their_ink, our_ink), covered_share(our_ink, their_ink))
+    return result
+
+
+def shortfalls(result):
+    """The figures of `result` below their thresholds, by name."""
+    low = []
+    for part in ("geometry", "text"):
+        for share in result[part]:
+            if share is not None and share < THRESHOLDS[part]:
+                low.append(part)
+                break
+    if result["framing"] < THRESHOLDS["framing"] or not result["spans"]:
+        low.append("framing")
+    return low
+
+
+def share_text(share):
+    return "–" if share is None else f"{share:.2f}"
+
+
+def table_row(name, result):
+    if isinstance(result, str):
+        return f"| {name} | {result} | | | | |"
+    (g1, g2), (t1, t2) = result["geometry"], result["text"]
+    frame = f"{result['framing']:.2f}" + ("" if result["spans"] else " (tiny)")
+    return (f"| {name} | {share_text(g1)} | {share_text(g2)} | {share_text(t1)} | {share_text(t2)} | "
+            f"{frame} |")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    batch = sys.argv[1]
+    corpus = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None
+    try:
+        import ezdxf
+        import ezdxf.addons.drawing
+        import ezdxf.recover
+        import matplotlib
+        import numpy
+    except ImportError as missing:
+        return skipped(f"{missing.name} is not installed (Debian: python3-ezdxf, python3-matplotlib)")
+    if shutil.which("rsvg-convert") is None:
+        return skipped("rsvg-convert is not installed (Debian: librsvg2-bin)")
+    drawings = sorted(corpus.glob("*.dxf")) if corpus and corpus.is_dir() else []
+    if corpus and not drawings:
+        return skipped(f"no real drawings at {corpus}")
+    failures = []
+    print("| drawing | geometry: ezdxf's ink covered | geometry: SVG's covered | text: ezdxf's covered | "
+          "text: SVG's covered | framing |")
+    print("|---|---|---|---|---|---|")
+    with tempfile.TemporaryDirectory(prefix="dumol_picture_") as temporary:
+        folder = pathlib.Path(temporary)
+        for source in drawings or kind_drawings(ezdxf, folder):
+            result = figures(batch, ezdxf, source, folder)
+            print(table_row(source.name, result), flush=True)
+            low = ["picture"] if isinstance(result, str) and result != "empty model space" else (
+                [] if isinstance(result, str) else shortfalls(result))
+            excused = KNOWN_MISSES.get(source.name, {})
+            failures += [(source.name, part) for part in low if part not in excused]
+            for part in excused:
+                if part not in low:
+                    print(f"  {source.name}: {part} reaches its threshold now: take it out of KNOWN_MISSES")
+    for name, part in failures:
+        print(f"WRONG {name}: {part} below its threshold ({THRESHOLDS.get(part, 'no picture')})")
+    print(f"{len(failures)} figures below their thresholds" if failures else "every picture reaches its thresholds")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
