@@ -1,6 +1,6 @@
 // One entity of a drawing as the picture reads it, and the reading of its
-// groups. Groups that any entity may carry (colour, visibility, space)
-// have names here, beside those of dxf_format.h; the geometry of each
+// groups. Groups that any entity may carry (colour, visibility) have
+// names here, beside those of dxf_format.h and entity_layout.h (space); the geometry of each
 // entity type is read by number, as the format's reference lists it.
 #ifndef DUMOL_PICTURE_ENTITY_DATA_H_
 #define DUMOL_PICTURE_ENTITY_DATA_H_
@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "dxf/entity_layout.h"
 #include "picture/plane.h"
 
 namespace dumol {
 
 constexpr int kGroupInvisible = 60;     // 1: the entity is not shown
 constexpr int kGroupColourIndex = 62;   // ACI, see drawing_colours.h
-constexpr int kGroupPaperSpace = 67;    // 1: the entity is in paper space
 constexpr int kGroupFlags = 70;         // the entity's or table entry's bit flags
 constexpr int kGroupTrueColour = 420;   // 0xRRGGBB, before the colour index
 

@@ -1,0 +1,79 @@
+// Which layout (the tab a CAD program shows: model space or a paper-space
+// layout) an entity behind "ENTITIES" is in, and the name of the drawing's
+// active layout, which holds the paper-space entities there.
+//
+// Behind "ENTITIES" a drawing keeps its model space and the paper space of
+// its active layout only; the other layouts' entities are in the blocks
+// *Paper_Space0, *Paper_Space1, ... Group 67 is 1 for an entity in paper
+// space; group 410 (DXF 2000 and later, optional) names its layout. A
+// paper-space entity without 410 (DXF R12, or a program that does not write
+// it) is in the active layout: the LAYOUT object whose block record is
+// *Paper_Space, or "Layout1" when the drawing has none (DXF R12), as CAD
+// programs and ezdxf name that layout.
+#ifndef DUMOL_DXF_ENTITY_LAYOUT_H_
+#define DUMOL_DXF_ENTITY_LAYOUT_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dumol {
+
+constexpr int kGroupPaperSpace = 67;  // 1: the entity is in paper space
+constexpr int kGroupLayoutName = 410;
+
+// The name of model space's tab.
+constexpr std::string_view kModelLayout = "Model";
+// The active layout's name in a drawing that names none.
+constexpr std::string_view kFirstLayout = "Layout1";
+
+// The layout of an entity behind "ENTITIES": kModelLayout when its group 67
+// (`paper_space`, absent as 0) is not 1, else its group 410 when it has one
+// that is not empty, else `active_layout` (see ActiveLayoutFinder). The
+// names are the drawing's bytes, not decoded.
+std::string_view entity_layout(int paper_space, std::optional<std::string_view> layout_group,
+                               std::string_view active_layout);
+
+// Finds the name of the active layout from the pairs of a whole drawing,
+// given in file order: the BLOCK_RECORD entry *Paper_Space (table entries
+// name themselves in group 2, compared in ASCII capitals) and the LAYOUT
+// objects (the name is the group 1 and the block record the group 330 of
+// their subclass "AcDbLayout"). The record's group 340 names its LAYOUT too;
+// either link is enough. The LAYOUT objects stand behind the entities, so
+// the name is known only at the end of the drawing.
+class ActiveLayoutFinder {
+ public:
+  // Takes the next pair of the drawing.
+  void take(int code, std::string_view value);
+
+  // The active layout's name as far as the pairs taken tell: kFirstLayout
+  // when they name none.
+  std::string name() const;
+
+ private:
+  enum class Object { kOther, kBlockRecord, kLayout };
+  struct Layout {
+    std::string handle;
+    std::string block_record;
+    std::string name;
+  };
+
+  void end_object();
+
+  Object object_ = Object::kOther;
+  bool in_layout_subclass_ = false;
+  std::string handle_;
+  std::string record_name_;
+  std::string record_layout_;  // a BLOCK_RECORD's group 340
+  Layout layout_;
+
+  // The handles of the record *Paper_Space and of the layout it names.
+  std::string paper_space_record_;
+  std::string paper_space_layout_;
+  std::vector<Layout> layouts_;
+};
+
+}  // namespace dumol
+
+#endif  // DUMOL_DXF_ENTITY_LAYOUT_H_
