@@ -9,55 +9,109 @@ namespace {
 constexpr int kSplineSamplesPerSpan = 8;
 constexpr std::size_t kMaxSplinePoints = 4096;
 
-// Whether a bulge makes an arc (else a straight segment).
-bool bends(double bulge) { return std::fabs(bulge) > 1e-9; }
-
-// The steps of an arc of `sweep` radians, at most `max_steps`.
-std::size_t arc_steps(double sweep, std::size_t max_steps) {
-  const double natural = std::max(1.0, std::ceil(std::fabs(sweep) / kArcStep));
-  return std::clamp<std::size_t>(static_cast<std::size_t>(natural), 1, std::max<std::size_t>(max_steps, 1));
-}
-
-// The points of the arc from `from` to `to` with `bulge`, `from` left out,
-// in at most `max_steps` steps.
-void add_bulge_arc(Vec2 from, Vec2 to, double bulge, std::size_t max_steps, std::vector<Vec2>* points) {
-  double angle = 4 * std::atan(bulge);
-  Vec2 chord = to - from;
-  double half = length(chord) / 2;
-  if (!bends(bulge) || !(half > 0) || !std::isfinite(angle)) {
-    points->push_back(to);
-    return;
-  }
-  Vec2 left = (1 / (2 * half)) * Vec2{-chord.y, chord.x};
-  Vec2 centre = from + 0.5 * chord + (half / std::tan(angle / 2)) * left;
-  double radius = length(from - centre), start = std::atan2(from.y - centre.y, from.x - centre.x);
-  const std::size_t steps = arc_steps(angle, max_steps);
-  for (std::size_t i = 1; i < steps; ++i) {
-    double a = start + angle * static_cast<double>(i) / static_cast<double>(steps);
-    points->push_back(centre + radius * Vec2{std::cos(a), std::sin(a)});
-  }
-  points->push_back(to);
-}
-
 }  // namespace
 
-std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vertices, bool closed,
-                                std::size_t max_points) {
-  std::vector<Vec2> points;
-  if (vertices.empty()) return points;
-  // The points beyond the vertices, shared evenly by the arcs.
-  const std::size_t arcs = static_cast<std::size_t>(std::count_if(
-      vertices.begin(), vertices.end(), [](const std::pair<Vec2, double>& v) { return bends(v.second); }));
-  const std::size_t spare = max_points > vertices.size() ? max_points - vertices.size() : 0;
-  const std::size_t max_steps = arcs == 0 ? 1 : 1 + spare / arcs;
-  points.push_back(vertices[0].first);
-  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
-    add_bulge_arc(vertices[i].first, vertices[i + 1].first, vertices[i].second, max_steps, &points);
+Vec2 EllipseArc::at(double t) const { return centre + std::cos(t) * u + std::sin(t) * v; }
+
+Box EllipseArc::box() const {
+  Box box;
+  box.add(at(start));
+  box.add(at(end));
+  // x(t) = cx + ux cos t + vx sin t is extreme where tan t = vx / ux, at
+  // that angle and half a turn on; the same for y. An arc spans at most one
+  // turn, so at most three such angles fall on it.
+  for (double axis : {std::atan2(v.x, u.x), std::atan2(v.y, u.y)}) {
+    double t = axis + kPi * std::ceil((start - axis) / kPi);
+    for (int i = 0; i < 3 && t <= end; ++i, t += kPi) box.add(at(t));
   }
-  if (closed && vertices.size() > 1 && vertices.back().second != 0) {
-    add_bulge_arc(vertices.back().first, vertices.front().first, vertices.back().second, max_steps, &points);
+  return box;
+}
+
+EllipseArc EllipseArc::mapped(const Affine& map) const {
+  return EllipseArc{map.apply(centre), map.linear(u), map.linear(v), start, end};
+}
+
+bool ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, EllipseArc* arc) {
+  // A clockwise arc's angles count clockwise: along -v.
+  if (clockwise) v = -1 * v;
+  double sweep = std::fmod(end - start, 2 * kPi);
+  if (!(sweep > 0)) sweep += 2 * kPi;
+  if (!std::isfinite(sweep) || !std::isfinite(start)) return false;
+  *arc = EllipseArc{centre, u, v, start, start + sweep};
+  return true;
+}
+
+bool bulge_arc(Vec2 from, Vec2 to, double bulge, EllipseArc* arc) {
+  const double angle = 4 * std::atan(bulge);
+  const Vec2 chord = to - from;
+  const double half = length(chord) / 2;
+  if (!(std::fabs(bulge) > 1e-9) || !(half > 0) || !std::isfinite(angle) || !std::isfinite(half)) return false;
+  const Vec2 left = (1 / (2 * half)) * Vec2{-chord.y, chord.x};
+  const Vec2 centre = from + 0.5 * chord + (half / std::tan(angle / 2)) * left;
+  const double radius = length(from - centre);
+  const double start = std::atan2(from.y - centre.y, from.x - centre.x);
+  if (!std::isfinite(radius) || !finite(centre)) return false;
+  // A negative bulge turns clockwise: the same circle with v turned round.
+  const Vec2 u{radius, 0}, v{0, angle > 0 ? radius : -radius};
+  const double t = angle > 0 ? start : -start;
+  *arc = EllipseArc{centre, u, v, t, t + std::fabs(angle)};
+  return true;
+}
+
+void PathShape::add_arc(const EllipseArc& arc) {
+  const Vec2 from = arc.at(arc.start);
+  if (points.empty() || points.back().x != from.x || points.back().y != from.y) points.push_back(from);
+  bends.push_back(PathBend{static_cast<std::uint32_t>(points.size() - 1), arc});
+  points.push_back(arc.at(arc.end));
+}
+
+void PathShape::map(const Affine& map) {
+  for (Vec2& p : points) p = map.apply(p);
+  for (PathBend& bend : bends) bend.arc = bend.arc.mapped(map);
+}
+
+PathShape bulged_path(const std::vector<std::pair<Vec2, double>>& vertices, bool closed) {
+  PathShape shape;
+  shape.points.reserve(vertices.size());
+  EllipseArc arc;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    shape.points.push_back(vertices[i].first);
+    const bool last = i + 1 == vertices.size();
+    if (last && !closed) break;
+    const Vec2 next = vertices[last ? 0 : i + 1].first;
+    if (bulge_arc(vertices[i].first, next, vertices[i].second, &arc)) {
+      shape.bends.push_back(PathBend{static_cast<std::uint32_t>(i), arc});
+    }
   }
-  return points;
+  return shape;
+}
+
+std::size_t arc_steps(const EllipseArc& arc, double tolerance, std::size_t max_steps) {
+  double rx = 0, ry = 0, rotation = 0;
+  principal_axes(arc.u, arc.v, &rx, &ry, &rotation);
+  // A step of angle a strays from an arc of radius r by r (1 - cos(a / 2)).
+  const double step = tolerance >= rx ? kPi : 2 * std::acos(1 - tolerance / rx);
+  const double steps = std::ceil((arc.end - arc.start) / std::min(step, kPi));
+  if (!(steps >= 1)) return 1;
+  return steps >= static_cast<double>(max_steps) ? std::max<std::size_t>(max_steps, 1)
+                                                  : static_cast<std::size_t>(steps);
+}
+
+void add_arc_points(const EllipseArc& arc, std::size_t steps, std::vector<Vec2>* points) {
+  const double sweep = arc.end - arc.start;
+  for (std::size_t i = 1; i < steps; ++i) {
+    points->push_back(arc.at(arc.start + sweep * static_cast<double>(i) / static_cast<double>(steps)));
+  }
+  points->push_back(arc.at(arc.end));
+}
+
+void principal_axes(Vec2 u, Vec2 v, double* rx, double* ry, double* rotation) {
+  // The singular values of the matrix with columns u and v.
+  const double e = (u.x + v.y) / 2, f = (u.x - v.y) / 2, g = (u.y + v.x) / 2, h = (u.y - v.x) / 2;
+  const double q = std::hypot(e, h), r = std::hypot(f, g);
+  *rx = q + r;
+  *ry = std::fabs(q - r);
+  *rotation = (std::atan2(g, f) + std::atan2(h, e)) / 2;
 }
 
 std::vector<Vec2> spline_points(int degree, const std::vector<double>& knots, const std::vector<Vec2>& controls,
@@ -97,23 +151,6 @@ std::vector<Vec2> spline_points(int degree, const std::vector<double>& knots, co
     }
   }
   return points;
-}
-
-void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, std::size_t max_steps,
-                     std::vector<Vec2>* points) {
-  if (clockwise) {
-    start = -start;
-    end = -end;
-  }
-  double sweep = clockwise ? start - end : end - start;
-  sweep = std::fmod(sweep, 2 * kPi);
-  if (!(sweep > 0)) sweep += 2 * kPi;
-  if (!std::isfinite(sweep)) return;
-  const std::size_t steps = arc_steps(sweep, max_steps);
-  for (std::size_t i = 0; i <= steps; ++i) {
-    double t = start + (clockwise ? -sweep : sweep) * static_cast<double>(i) / static_cast<double>(steps);
-    points->push_back(centre + std::cos(t) * u + std::sin(t) * v);
-  }
 }
 
 bool arc_angles(double start, double end, double* from, double* to) {

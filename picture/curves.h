@@ -1,10 +1,12 @@
-// The curves of a drawing as points: arcs given by a bulge, arcs of
-// ellipses, B-splines; and the angles of an arc as the display list keeps
-// them. Arcs are flattened in steps of kArcStep.
+// The curves of a drawing: arcs of ellipses kept as curves (arcs given by a
+// bulge, arcs of hatch boundaries, circles and ellipses), paths that bend
+// along such arcs, and their flattening into points at a tolerance; and
+// B-splines, which become points as they are read.
 #ifndef DUMOL_PICTURE_CURVES_H_
 #define DUMOL_PICTURE_CURVES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,16 +14,68 @@
 
 namespace dumol {
 
-// A step of 5 degrees strays from the arc by 0.1 % of its radius.
-constexpr double kArcStep = 5 * kDegree;
+// An arc of an ellipse: centre + u cos(t) + v sin(t) for t from `start` to
+// `end` (radians, end > start; 2 pi apart for a whole one). A circle has u
+// and v at right angles and of equal length; any affine map of the drawing
+// (block scale, rotation, mirroring) maps u and v and keeps the form.
+struct EllipseArc {
+  Vec2 centre;
+  Vec2 u;
+  Vec2 v;
+  double start = 0;
+  double end = 0;
 
-// Points of a polyline through `vertices` (point, bulge to the next: the
-// tangent of a quarter of the arc's angle, positive counter-clockwise);
-// a closed one also bends back to its first vertex. Its arcs take fewer
-// steps when the whole would have more than `max_points` points; every
-// vertex is kept.
-std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vertices, bool closed,
-                                std::size_t max_points);
+  Vec2 at(double t) const;
+  Box box() const;  // the arc's exact extent
+  // The arc mapped by `map`.
+  EllipseArc mapped(const Affine& map) const;
+};
+
+// The arc of an ellipse (centre, axes u and v) from `start` to `end`
+// radians, counter-clockwise; when `clockwise`, as a hatch boundary keeps
+// a clockwise arc, the angles count clockwise from u (v is turned round).
+// Equal angles make a whole turn. False when an angle is not finite.
+bool ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, EllipseArc* arc);
+
+// The arc from `from` to `to` with `bulge` (the tangent of a quarter of its
+// angle, positive counter-clockwise); false when the bulge makes a straight
+// segment (zero, not finite, or the two points one).
+bool bulge_arc(Vec2 from, Vec2 to, double bulge, EllipseArc* arc);
+
+// A segment of a path that is an arc: the one from point `after` of the
+// path to the next, or, after the last point, back to the first.
+struct PathBend {
+  std::uint32_t after = 0;
+  EllipseArc arc;
+};
+
+// The points of a path and the arcs among them, in the order of `after`.
+struct PathShape {
+  std::vector<Vec2> points;
+  std::vector<PathBend> bends;
+
+  // Appends `arc` as a segment from the path's last point (its start is
+  // appended first when the path is empty or ends elsewhere) to its end.
+  void add_arc(const EllipseArc& arc);
+  // Maps every point and arc by `map`.
+  void map(const Affine& map);
+};
+
+// A polyline through `vertices` (point, bulge to the next); a closed one
+// also bends back to its first vertex.
+PathShape bulged_path(const std::vector<std::pair<Vec2, double>>& vertices, bool closed);
+
+// The steps that flatten `arc` so that no point of it strays more than
+// `tolerance` from the straight segments, at most `max_steps`, at least 1.
+std::size_t arc_steps(const EllipseArc& arc, double tolerance, std::size_t max_steps);
+
+// Appends the points of `arc` in `steps` equal steps of t, without its
+// start.
+void add_arc_points(const EllipseArc& arc, std::size_t steps, std::vector<Vec2>* points);
+
+// The axes of the ellipse with conjugate half diameters u and v: the half
+// lengths rx >= ry >= 0 and the angle of the rx axis (radians).
+void principal_axes(Vec2 u, Vec2 v, double* rx, double* ry, double* rotation);
 
 // The points of a B-spline of `degree` with `knots` and control points
 // `controls` (weights in `weights`, or all 1), by de Boor's algorithm; empty
@@ -29,15 +83,8 @@ std::vector<Vec2> bulged_points(const std::vector<std::pair<Vec2, double>>& vert
 std::vector<Vec2> spline_points(int degree, const std::vector<double>& knots, const std::vector<Vec2>& controls,
                                 std::vector<double> weights);
 
-// Appends the points of an arc of an ellipse (centre, axes u and v) from
-// `start` to `end` radians, counter-clockwise, or clockwise when
-// `clockwise`, in at most `max_steps` steps; nothing when an angle is not
-// finite.
-void add_ellipse_arc(Vec2 centre, Vec2 u, Vec2 v, double start, double end, bool clockwise, std::size_t max_steps,
-                     std::vector<Vec2>* points);
-
 // The angles of a counter-clockwise arc from `start` to `end` (radians) as
-// DrawArc keeps them: *from in [0, 2 pi), *to above it by at most a turn
+// EllipseArc keeps them: *from in [0, 2 pi), *to above it by at most a turn
 // (a whole turn when the two are a whole number of turns apart). False when
 // an angle is not finite.
 bool arc_angles(double start, double end, double* from, double* to);

@@ -32,49 +32,59 @@ void fit_axis(std::vector<double>& values, double* low, double* high) {
 
 }  // namespace
 
-Vec2 DrawArc::at(double t) const { return centre + std::cos(t) * u + std::sin(t) * v; }
-
-Box DrawArc::box() const {
-  Box box;
-  box.add(at(start));
-  box.add(at(end));
-  // x(t) = cx + ux cos t + vx sin t is extreme where tan t = vx / ux, at
-  // that angle and half a turn on; the same for y. An arc spans at most one
-  // turn, so at most three such angles fall on it.
-  for (double axis : {std::atan2(v.x, u.x), std::atan2(v.y, u.y)}) {
-    double t = axis + kPi * std::ceil((start - axis) / kPi);
-    for (int i = 0; i < 3 && t <= end; ++i, t += kPi) box.add(at(t));
-  }
-  return box;
+void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled) {
+  add_path(points.data(), points.size(), {}, rgb, closed, filled);
 }
 
-void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled) {
+void DisplayList::add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled) {
+  add_path(shape.points.data(), shape.points.size(), shape.bends, rgb, closed, filled);
+}
+
+void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends,
+                           std::uint32_t rgb, bool closed, bool filled) {
   Box box;
-  for (Vec2 p : points) box.add(p);
+  for (std::size_t i = 0; i < count; ++i) box.add(points[i]);
+  for (const PathBend& bend : bends) box.add(bend.arc.box());
   extents_.add(box);
   geometry_extents_.add(box);
-  if (points.empty() || !keep_next()) return;
+  if (count == 0 || !keep_next()) return;
+  const std::size_t bytes = sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend);
   // The point list holds at most 2G points (see make_room()).
+  if (bytes <= primitive_limit() && count <= kMaxPathPoints) {
+    add_kept_path(points, count, bends, rgb, closed, filled);
+    return;
+  }
+  shrunk_ = true;
   const std::size_t most = primitive_limit() < sizeof(DrawPath) + 2 * sizeof(Vec2)
                                ? 0
                                : std::min((primitive_limit() - sizeof(DrawPath)) / sizeof(Vec2), kMaxPathPoints);
-  if (most == 0) {
-    shrunk_ = true;
+  if (most == 0) return;
+  if (count <= most) {
+    add_kept_path(points, count, {}, rgb, closed, filled);
     return;
   }
-  const auto first = static_cast<std::uint32_t>(points_.size());
-  if (points.size() <= most) {
-    points_.insert(points_.end(), points.begin(), points.end());
-  } else {
-    // Every step-th point and the last one.
-    shrunk_ = true;
-    const std::size_t step = (points.size() + most - 2) / (most - 1);
-    for (std::size_t i = 0; i + 1 < points.size(); i += step) points_.push_back(points[i]);
-    points_.push_back(points.back());
-  }
-  const auto count = static_cast<std::uint32_t>(points_.size() - first);
-  paths_.push_back(DrawPath{first, count, rgb, closed, filled});
-  bytes_ += sizeof(DrawPath) + count * sizeof(Vec2);
+  // Every step-th point and the last one, joined by straight lines.
+  std::vector<Vec2> evenly;
+  const std::size_t step = (count + most - 2) / (most - 1);
+  for (std::size_t i = 0; i + 1 < count; i += step) evenly.push_back(points[i]);
+  evenly.push_back(points[count - 1]);
+  add_kept_path(evenly.data(), evenly.size(), {}, rgb, closed, filled);
+}
+
+void DisplayList::add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends,
+                                std::uint32_t rgb, bool closed, bool filled) {
+  DrawPath path;
+  path.first = static_cast<std::uint32_t>(points_.size());
+  path.count = static_cast<std::uint32_t>(count);
+  path.first_bend = static_cast<std::uint32_t>(bends_.size());
+  path.bend_count = static_cast<std::uint32_t>(bends.size());
+  path.rgb = rgb;
+  path.closed = closed;
+  path.filled = filled;
+  points_.insert(points_.end(), points, points + count);
+  bends_.insert(bends_.end(), bends.begin(), bends.end());
+  paths_.push_back(path);
+  bytes_ += sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend);
   make_room();
 }
 
@@ -113,8 +123,10 @@ bool DisplayList::keep_next() { return offered_++ % keep_every_ == 0; }
 // Each pass halves the primitives of each kind; once one of each is left,
 // they take at most three quarters of the budget.
 void DisplayList::make_room() {
-  // The point list may hold up to 4G points; a path's offset is 32 bits.
-  while (bytes_ > budget_ || points_.size() > std::numeric_limits<std::uint32_t>::max() / 2) thin_out();
+  // The point and bend lists may hold up to 4G items; a path's offsets are
+  // 32 bits.
+  constexpr std::size_t kMostItems = std::numeric_limits<std::uint32_t>::max() / 2;
+  while (bytes_ > budget_ || points_.size() > kMostItems || bends_.size() > kMostItems) thin_out();
 }
 
 // Drops every other primitive of each kind, and from now on keeps half as
@@ -122,15 +134,20 @@ void DisplayList::make_room() {
 void DisplayList::thin_out() {
   if (keep_every_ <= std::numeric_limits<std::size_t>::max() / 2) keep_every_ *= 2;
   // In place: a kept path's points only move towards the front.
-  std::size_t kept_points = 0, kept_paths = 0;
+  std::size_t kept_points = 0, kept_bends = 0, kept_paths = 0;
   for (std::size_t i = 0; i < paths_.size(); i += 2) {
     DrawPath path = paths_[i];
     std::copy(points_.begin() + path.first, points_.begin() + path.first + path.count, points_.begin() + kept_points);
+    std::copy(bends_.begin() + path.first_bend, bends_.begin() + path.first_bend + path.bend_count,
+              bends_.begin() + kept_bends);
     path.first = static_cast<std::uint32_t>(kept_points);
+    path.first_bend = static_cast<std::uint32_t>(kept_bends);
     kept_points += path.count;
+    kept_bends += path.bend_count;
     paths_[kept_paths++] = path;
   }
   points_.resize(kept_points);
+  bends_.resize(kept_bends);
   paths_.resize(kept_paths);
   auto every_other = [](auto& items) {
     std::size_t kept = 0;
@@ -139,18 +156,39 @@ void DisplayList::thin_out() {
   };
   every_other(arcs_);
   every_other(texts_);
-  bytes_ = paths_.size() * sizeof(DrawPath) + points_.size() * sizeof(Vec2) + arcs_.size() * sizeof(DrawArc);
+  bytes_ = paths_.size() * sizeof(DrawPath) + points_.size() * sizeof(Vec2) + bends_.size() * sizeof(PathBend) +
+           arcs_.size() * sizeof(DrawArc);
   for (const DrawText& text : texts_) bytes_ += text_bytes(text);
+}
+
+Box DisplayList::path_box(const DrawPath& path) const {
+  Box box;
+  for (std::uint32_t i = 0; i < path.count; ++i) box.add(points_[path.first + i]);
+  for (std::uint32_t i = 0; i < path.bend_count; ++i) box.add(bends_[path.first_bend + i].arc.box());
+  return box;
+}
+
+void DisplayList::flatten(const DrawPath& path, double tolerance, std::size_t max_steps,
+                          std::vector<Vec2>* out) const {
+  const PathBend* bend = bends_.data() + path.first_bend;
+  const PathBend* const bends_end = bend + path.bend_count;
+  for (std::uint32_t i = 0; i < path.count; ++i) {
+    out->push_back(points_[path.first + i]);
+    if (bend == bends_end || bend->after != i) continue;
+    const bool closing = i + 1 == path.count;
+    if (!closing || path.closed) {
+      add_arc_points(bend->arc, arc_steps(bend->arc, tolerance, max_steps), out);
+      // The arc ends on the next point, which follows (or, closing, is the first).
+      out->pop_back();
+    }
+    ++bend;
+  }
 }
 
 Box DisplayList::fit_extents() const {
   std::vector<Box> boxes;
   boxes.reserve(paths_.size() + arcs_.size() + texts_.size());
-  for (const DrawPath& path : paths_) {
-    Box box;
-    for (std::uint32_t i = 0; i < path.count; ++i) box.add(points_[path.first + i]);
-    boxes.push_back(box);
-  }
+  for (const DrawPath& path : paths_) boxes.push_back(path_box(path));
   for (const DrawArc& arc : arcs_) boxes.push_back(arc.box());
   for (const DrawText& text : texts_) boxes.push_back(estimated_text_box(text.place, text.text));
   return fit_box(boxes);

@@ -2,8 +2,8 @@
 // coordinates, plan view), free of any window toolkit so that the window and
 // the SVG writer draw the same thing.
 //
-// Curves are kept as curves (arcs of ellipses) and flattened only when drawn,
-// at the zoom of the moment. Colours are resolved while the drawing is read:
+// Curves are kept as curves (arcs of ellipses, alone or as the bends of a
+// path) and flattened only when drawn, at the zoom of the moment. Colours are resolved while the drawing is read:
 // by layer, by block and by entity, as 0xRRGGBB.
 //
 // The list has a memory budget. When it is full, every other primitive of
@@ -11,7 +11,7 @@
 // primitive is kept: the drawing stays evenly thinned out over its whole
 // extent, and thinned() says so. One primitive takes at most a quarter of
 // the budget: a longer path keeps evenly spaced points (its ends among
-// them), a longer text is cut; so the list always fits, even with one
+// them) joined by straight lines, a longer text is cut; so the list always fits, even with one
 // primitive of each kind.
 #ifndef DUMOL_PICTURE_DISPLAY_LIST_H_
 #define DUMOL_PICTURE_DISPLAY_LIST_H_
@@ -21,35 +21,28 @@
 #include <string>
 #include <vector>
 
+#include "picture/curves.h"
 #include "picture/plane.h"
 #include "picture/text_place.h"
 
 namespace dumol {
 
 // A polyline or a filled area: points [first, first + count) of
-// DisplayList::points().
+// DisplayList::points(), and the arcs among them, bends [first_bend,
+// first_bend + bend_count) of DisplayList::bends().
 struct DrawPath {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
+  std::uint32_t first_bend = 0;
+  std::uint32_t bend_count = 0;
   std::uint32_t rgb = 0xFFFFFF;
   bool closed = false;
   bool filled = false;  // SOLID, TRACE: the area inside is painted
 };
 
-// An arc of an ellipse: centre + u cos(t) + v sin(t) for t from `start` to
-// `end` (radians, end > start; 2 pi apart for a whole one). A circle has u
-// and v at right angles and of equal length; any affine map of the drawing
-// (block scale, rotation, mirroring) maps u and v and keeps the form.
-struct DrawArc {
-  Vec2 centre;
-  Vec2 u;
-  Vec2 v;
-  double start = 0;
-  double end = 0;
+// A circle, an arc or an ellipse.
+struct DrawArc : EllipseArc {
   std::uint32_t rgb = 0xFFFFFF;
-
-  Vec2 at(double t) const;
-  Box box() const;  // the arc's exact extent
 };
 
 // A text. Lines of an MTEXT are separated by '\n'. `entity` is the index
@@ -72,6 +65,7 @@ class DisplayList {
   // alone would take more than a quarter of the budget. A path needs at
   // least one point.
   void add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled);
+  void add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled);
   void add_arc(const DrawArc& arc);
   void add_text(DrawText text);
   // Takes `box` into the extents without drawing it: the part of an entity
@@ -83,6 +77,7 @@ class DisplayList {
 
   const std::vector<Vec2>& points() const { return points_; }
   const std::vector<DrawPath>& paths() const { return paths_; }
+  const std::vector<PathBend>& bends() const { return bends_; }
   const std::vector<DrawArc>& arcs() const { return arcs_; }
   const std::vector<DrawText>& texts() const { return texts_; }
 
@@ -98,12 +93,24 @@ class DisplayList {
   const Box& extents() const { return extents_; }
   const Box& geometry_extents() const { return geometry_extents_; }
 
+  // The extent of `path`, its arcs included.
+  Box path_box(const DrawPath& path) const;
+  // Appends the points of `path` (its first not repeated at the end of a
+  // closed one) to `out`, each arc flattened within `tolerance` (drawing
+  // units) in at most `max_steps` steps.
+  void flatten(const DrawPath& path, double tolerance, std::size_t max_steps, std::vector<Vec2>* out) const;
+
   // The part of the drawing a first view shows; see fit_box().
   Box fit_extents() const;
 
  private:
   static constexpr std::size_t kMaxPathPoints = std::size_t{1} << 30;
 
+  void add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, std::uint32_t rgb,
+                bool closed, bool filled);
+  // Adds a path that fits.
+  void add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, std::uint32_t rgb,
+                     bool closed, bool filled);
   bool keep_next();
   void make_room();
   void thin_out();
@@ -118,6 +125,7 @@ class DisplayList {
   std::size_t offered_ = 0;
   std::vector<Vec2> points_;
   std::vector<DrawPath> paths_;
+  std::vector<PathBend> bends_;
   std::vector<DrawArc> arcs_;
   std::vector<DrawText> texts_;
   Box extents_;

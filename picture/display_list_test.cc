@@ -12,9 +12,9 @@ namespace {
 
 using namespace testing;  // test_util.h
 
-TEST(DrawArcTest, BoxReachesTheExtremesInsideTheArcOnly) {
+TEST(EllipseArcTest, BoxReachesTheExtremesInsideTheArcOnly) {
   struct Case {
-    DrawArc arc;
+    EllipseArc arc;
     double min_x, min_y, max_x, max_y;
   } cases[] = {
       // A quarter of the unit circle from 45 to 135 degrees: its top, not its sides.
@@ -62,7 +62,7 @@ TEST(DisplayListTest, ThinsOutEvenlyWithinTheBudgetAndKeepsTheExtents) {
   const int offered = 20000;
   for (int i = 0; i < offered; ++i) {
     list.add_path({{double(i), 0}, {double(i), 1}}, 0xFF0000, false, false);
-    list.add_arc(DrawArc{{double(i), 5}, {0.5, 0}, {0, 0.5}, 0, 2 * kPi, 0x00FF00});
+    list.add_arc(DrawArc{{{double(i), 5}, {0.5, 0}, {0, 0.5}, 0, 2 * kPi}, 0x00FF00});
   }
   EXPECT_TRUE(list.thinned());
   EXPECT_LE(list.bytes(), 64u * 1024);
@@ -94,7 +94,7 @@ TEST(DisplayListTest, APrimitiveOverTheWholeBudgetIsMadeSmaller) {
   DrawText text;
   for (int i = 0; i < 2000; ++i) text.text += "\xE5\x9B\xB3";  // 図
   list.add_text(text);
-  list.add_arc(DrawArc{{0, 0}, {1, 0}, {0, 1}, 0, kPi, 0});
+  list.add_arc(DrawArc{{{0, 0}, {1, 0}, {0, 1}, 0, kPi}, 0});
   EXPECT_TRUE(list.thinned());
   EXPECT_LE(list.bytes(), budget);
   ASSERT_EQ(list.paths().size(), 1u);
@@ -106,6 +106,75 @@ TEST(DisplayListTest, APrimitiveOverTheWholeBudgetIsMadeSmaller) {
   EXPECT_FALSE(list.texts()[0].text.empty());
   EXPECT_EQ(list.texts()[0].text.size() % 3, 0u);
   expect_box(list.geometry_extents(), -1, 0, 1000, 6);
+}
+
+// Bends stay with their path through thinning: each arc still runs from
+// its point to the next.
+TEST(DisplayListTest, ABentPathKeepsItsArcsThroughThinning) {
+  DisplayList list(64 * 1024);
+  for (int i = 0; i < 3000; ++i) {
+    const double x = i;
+    // Three paths for every two turns: thinning keeps bent ones too.
+    if (i % 2 == 0) list.add_path({{x, 0}, {x, 1}}, 0, false, false);
+    list.add_path(bulged_path({{{x, 0}, 1}, {{x + 1, 0}, 0}, {{x + 1, 1}, -0.5}}, i % 2 == 0), 0, i % 2 == 0, false);
+  }
+  ASSERT_TRUE(list.thinned());
+  std::size_t bent = 0;
+  for (const DrawPath& path : list.paths()) {
+    for (std::uint32_t k = 0; k < path.bend_count; ++k) {
+      const PathBend& bend = list.bends()[path.first_bend + k];
+      ASSERT_LT(bend.after, path.count);
+      const Vec2 from = list.points()[path.first + bend.after];
+      const Vec2 to = list.points()[path.first + (bend.after + 1 == path.count ? 0 : bend.after + 1)];
+      EXPECT_NEAR(length(bend.arc.at(bend.arc.start) - from), 0, 1e-9);
+      EXPECT_NEAR(length(bend.arc.at(bend.arc.end) - to), 0, 1e-9);
+      ++bent;
+    }
+  }
+  EXPECT_GT(bent, 100u);
+}
+
+// A path flattened at two zooms: its points lie on the arc, more of them
+// nearer; its box is the arc's.
+TEST(DisplayListTest, APathFlattensItsArcsAtTheTolerance) {
+  DisplayList list;
+  list.add_path(bulged_path({{{0, 0}, 1}, {{2, 0}, 0}, {{2, 3}, 0}}, false), 0, false, false);
+  list.add_path(bulged_path({{{0, 0}, 0}, {{2, 0}, 1}}, true), 0, true, false);
+  ASSERT_EQ(list.paths().size(), 2u);
+  expect_box(list.path_box(list.paths()[0]), 0, -1, 2, 3);
+  std::size_t coarse = 0;
+  for (double tolerance : {0.1, 0.001}) {
+    std::vector<Vec2> points;
+    list.flatten(list.paths()[0], tolerance, 1000, &points);
+    ASSERT_GT(points.size(), coarse + 2);
+    coarse = points.size() - 2;
+    expect_point(points.front(), 0, 0);
+    expect_point(points[points.size() - 2], 2, 0);
+    expect_point(points.back(), 2, 3);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) EXPECT_NEAR(length(points[i] - Vec2{1, 0}), 1, 1e-9);
+  }
+  // The closing arc goes back up to the first point, which is not repeated.
+  std::vector<Vec2> closed;
+  list.flatten(list.paths()[1], 0.01, 1000, &closed);
+  ASSERT_GT(closed.size(), 4u);
+  expect_point(closed[1], 2, 0);
+  EXPECT_GT(closed[closed.size() / 2].y, 0.5);
+  EXPECT_GT(length(closed.back() - Vec2{0, 0}), 0.01);
+}
+
+// Read from a drawing, a bulge and a hatch's arc edges stay arcs.
+TEST(DisplayListTest, BulgesAndHatchArcsAreReadAsArcs) {
+  const DrawingGeometry g = geometry_of(lf(kEntities + Lines{
+      "0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0",
+      "0", "HATCH", "8", "0", "2", "SOLID", "70", "1", "91", "1", "92", "1", "93", "2",
+      "72", "2", "10", "5", "20", "0", "40", "1", "50", "0", "51", "180", "73", "1",
+      "72", "1", "10", "4", "20", "0", "11", "6", "21", "0",
+  } + kEnd));
+  ASSERT_EQ(g.list.paths().size(), 2u);
+  EXPECT_EQ(g.list.paths()[0].bend_count, 1u);
+  EXPECT_EQ(g.list.paths()[1].bend_count, 1u);
+  expect_box(g.list.path_box(g.list.paths()[0]), 0, -1, 2, 0);
+  expect_box(g.list.path_box(g.list.paths()[1]), 4, 0, 6, 1);
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ Lines insert(const std::string& name, const Lines& more = {}, const std::string&
   return Lines{"  0", "INSERT", "  8", layer, "  2", name} + more;
 }
 
+// The points of path `i`, its arcs flattened finely.
 std::vector<Vec2> path_points(const DisplayList& list, std::size_t i) {
-  const DrawPath& path = list.paths()[i];
-  return std::vector<Vec2>(list.points().begin() + path.first, list.points().begin() + path.first + path.count);
+  std::vector<Vec2> points;
+  list.flatten(list.paths()[i], 1e-3, 1000, &points);
+  return points;
 }
 
 TEST(DrawingGeometryTest, LayersDecideColourAndVisibility) {

@@ -6,11 +6,7 @@ DrawingIndex index_drawing(const DrawingGeometry& geometry) {
   const DisplayList& list = geometry.list;
   DrawingIndex index;
   index.path_boxes.reserve(list.paths().size());
-  for (const DrawPath& path : list.paths()) {
-    Box box;
-    for (std::uint32_t i = 0; i < path.count; ++i) box.add(list.points()[path.first + i]);
-    index.path_boxes.push_back(box);
-  }
+  for (const DrawPath& path : list.paths()) index.path_boxes.push_back(list.path_box(path));
   index.text_boxes.reserve(list.texts().size());
   index.text_sizes.reserve(list.texts().size());
   for (const DrawText& text : list.texts()) {

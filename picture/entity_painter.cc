@@ -16,9 +16,10 @@ namespace {
 // still draws as far as it goes).
 constexpr std::size_t kMaxVertices = kMaxEntityPoints;
 
-// One edge of a hatch boundary path, of type `type`, appended to `points`;
-// an arc takes at most `arc_steps` steps.
-void add_hatch_edge(int type, GroupCursor& g, std::size_t arc_steps, std::vector<Vec2>* points) {
+// One edge of a hatch boundary path, of type `type`, appended to `shape`.
+void add_hatch_edge(int type, GroupCursor& g, PathShape* shape) {
+  std::vector<Vec2>* points = &shape->points;
+  EllipseArc arc;
   if (type == 1) {  // line
     Vec2 from{g.next(10), g.next(20)};
     Vec2 to{g.next(11), g.next(21)};
@@ -27,13 +28,14 @@ void add_hatch_edge(int type, GroupCursor& g, std::size_t arc_steps, std::vector
   } else if (type == 2) {  // circular arc
     Vec2 centre{g.next(10), g.next(20)};
     double r = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
-    add_ellipse_arc(centre, {r, 0}, {0, r}, start, end, g.next(73, 1) == 0, arc_steps, points);
+    if (ellipse_arc(centre, {r, 0}, {0, r}, start, end, g.next(73, 1) == 0, &arc)) shape->add_arc(arc);
   } else if (type == 3) {  // elliptic arc
     Vec2 centre{g.next(10), g.next(20)};
     Vec2 major{g.next(11), g.next(21)};
     double ratio = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
-    add_ellipse_arc(centre, major, ratio * Vec2{-major.y, major.x}, start, end, g.next(73, 1) == 0, arc_steps,
-                    points);
+    if (ellipse_arc(centre, major, ratio * Vec2{-major.y, major.x}, start, end, g.next(73, 1) == 0, &arc)) {
+      shape->add_arc(arc);
+    }
   } else if (type == 4) {  // spline
     int degree = group_int(g.next(94));
     g.next(73);
@@ -89,9 +91,13 @@ bool EntityPainter::may_insert() {
 
 void EntityPainter::path(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb, bool closed,
                          bool filled) {
-  if (!charge(points.size())) return;
-  for (Vec2& p : points) p = map.apply(p);
-  context_.list.add_path(points, rgb, closed, filled);
+  path(PathShape{std::move(points), {}}, map, rgb, closed, filled);
+}
+
+void EntityPainter::path(PathShape shape, const Affine& map, std::uint32_t rgb, bool closed, bool filled) {
+  if (!charge(shape.points.size() + shape.bends.size())) return;
+  shape.map(map);
+  context_.list.add_path(shape, rgb, closed, filled);
 }
 
 void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
@@ -254,8 +260,7 @@ void EntityPainter::lwpolyline(const RawEntity& e, const Style& style) {
     if (code == 42) vertices.back().second = value;
   }
   bool closed = (group_int(e.number(70)) & 1) != 0;
-  path(bulged_points(vertices, closed, kMaxEntityPoints), to_world_.after(object_to_plan(e)), style.rgb, closed,
-       false);
+  path(bulged_path(vertices, closed), to_world_.after(object_to_plan(e)), style.rgb, closed, false);
 }
 
 void EntityPainter::end_polyline() {
@@ -288,7 +293,7 @@ void EntityPainter::end_polyline() {
     }
   } else {
     bool closed = (flags & 1) != 0;
-    path(bulged_points(vertices_, closed, kMaxEntityPoints), map, rgb, closed, false);
+    path(bulged_path(vertices_, closed), map, rgb, closed, false);
   }
   vertices_.clear();
   faces_.clear();
@@ -316,11 +321,11 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
   const Affine map = to_world_.after(object_to_plan(e));
   GroupCursor g(e);
   const int paths = std::clamp(group_int(g.next(91)), 0, 1 << 16);
-  // The points its paths may still take: arcs grow coarser as they run out.
+  // The points its paths take at most: beyond them the hatch is cut.
   std::size_t points_left = kMaxEntityPoints;
   for (int p = 0; p < paths && !g.done() && !context_.meter.abandoned(); ++p) {
     const int flags = group_int(g.next(92));
-    std::vector<Vec2> points;
+    PathShape shape;
     if ((flags & 2) != 0) {  // a polyline path
       const bool bulges = g.next(72) != 0;
       g.next(73);
@@ -330,14 +335,19 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
       for (int k = 0; k < count && g.next_is(10, &x); ++k) {
         vertices.push_back({{x, g.next(20)}, bulges && g.next_is(42, &bulge) ? bulge : 0});
       }
-      points = bulged_points(vertices, true, points_left);
+      shape = bulged_path(vertices, true);
     } else {
       const int edges = std::clamp(group_int(g.next(93)), 0, 1 << 22);
-      const std::size_t arc_steps = std::max<std::size_t>(1, points_left / static_cast<std::size_t>(std::max(edges, 1)));
-      for (int k = 0; k < edges && !g.done(); ++k) add_hatch_edge(group_int(g.next(72)), g, arc_steps, &points);
+      for (int k = 0; k < edges && !g.done(); ++k) {
+        if (shape.points.size() >= points_left) {
+          context_.tables.note(kMsgEntityCut);
+          break;
+        }
+        add_hatch_edge(group_int(g.next(72)), g, &shape);
+      }
     }
-    points_left -= std::min(points_left, points.size());
-    if (!points.empty()) path(std::move(points), map, style.rgb, true, false);
+    points_left -= std::min(points_left, shape.points.size());
+    if (!shape.points.empty()) path(std::move(shape), map, style.rgb, true, false);
   }
 }
 

@@ -24,8 +24,7 @@ namespace dumol {
 // WorkMeter): a second or two.
 constexpr std::size_t kInsertWork = 16'000'000;
 
-// The points of one entity at most, its curves flattened: a longer one has
-// coarser arcs, or is cut.
+// The points of one entity at most: a longer one is cut.
 constexpr std::size_t kMaxEntityPoints = std::size_t{1} << 20;
 
 // Counts the work of one reading where it is made, as points (a point of a
@@ -116,6 +115,7 @@ class EntityPainter {
   // Whether a block reference may draw on; notes it when not.
   bool may_insert();
   void path(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb, bool closed, bool filled);
+  void path(PathShape shape, const Affine& map, std::uint32_t rgb, bool closed, bool filled);
   void line(const RawEntity& e, const Style& style);
   void point(const RawEntity& e, const Style& style);
   void circle(const RawEntity& e, const Style& style, bool whole);

@@ -11,7 +11,6 @@ namespace dumol {
 namespace {
 
 constexpr double kPictureWidth = 1200;  // pixels, the height follows the drawing's shape
-constexpr int kArcSegmentsPerTurn = 96;
 
 std::string number(double value) {
   char buffer[32];
@@ -56,15 +55,52 @@ std::string box_attribute(const Box& box) {
   return exact(box.min_x) + " " + exact(box.min_y) + " " + exact(box.max_x) + " " + exact(box.max_y);
 }
 
+// " A" commands along `arc` from its start, where the path stands, to `to`:
+// one for each half turn, so that no command has to choose between the
+// long and the short way round. An arc of a flat ellipse, which an SVG
+// reader would draw as a straight line, goes as lines through its points.
+void arc_commands(std::string* out, const EllipseArc& arc, Vec2 to) {
+  double rx = 0, ry = 0, rotation = 0;
+  principal_axes(arc.u, arc.v, &rx, &ry, &rotation);
+  const double sweep = arc.end - arc.start;
+  if (!std::isfinite(rx) || !std::isfinite(rotation) || !(ry > 1e-9 * rx)) {
+    std::vector<Vec2> points;
+    add_arc_points(arc, arc_steps(arc, 1e-3 * rx, 64), &points);
+    points.back() = to;
+    for (Vec2 p : points) {
+      if (finite(p)) *out += " L" + number(p.x) + " " + number(p.y);
+    }
+    return;
+  }
+  const std::size_t pieces = sweep > kPi ? 2 : 1;
+  // Turning from u towards v is turning the positive way when u, v are.
+  const char* flags = arc.u.x * arc.v.y - arc.u.y * arc.v.x > 0 ? " 0 1 " : " 0 0 ";
+  const std::string radii = " A" + number(rx) + " " + number(ry) + " " + number(rotation * 180 / kPi) + flags;
+  for (std::size_t i = 1; i <= pieces; ++i) {
+    const Vec2 p = i == pieces ? to : arc.at(arc.start + sweep * static_cast<double>(i) / static_cast<double>(pieces));
+    *out += radii + number(p.x) + " " + number(p.y);
+  }
+}
+
+// A <path> through points [first, first + count) of `points`, bending
+// along `bends` (see DrawPath); points that are not finite are left out,
+// and so are the arcs from and to them.
 void path_element(std::string* out, const std::vector<Vec2>& points, std::size_t first, std::size_t count,
-                  bool closed, bool filled, std::uint32_t rgb) {
+                  const PathBend* bends, std::size_t bend_count, bool closed, bool filled, std::uint32_t rgb) {
   *out += "<path d=\"";
-  bool started = false;
+  bool started = false, arrived = false;  // arrived: an arc ended on this point
+  const PathBend* const bends_end = bends + bend_count;
   for (std::size_t i = 0; i < count; ++i) {
     const Vec2& p = points[first + i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    *out += (started ? " L" : "M") + number(p.x) + " " + number(p.y);
+    const bool bends_here = bends != bends_end && bends->after == i;
+    const PathBend* bend = bends_here ? bends++ : nullptr;
+    if (!finite(p)) continue;
+    if (!arrived) *out += (started ? " L" : "M") + number(p.x) + " " + number(p.y);
     started = true;
+    const bool closing = i + 1 == count;
+    const Vec2 next = points[first + (closing ? 0 : i + 1)];
+    arrived = bend != nullptr && (!closing || closed) && finite(next);
+    if (arrived) arc_commands(out, bend->arc, next);
   }
   if (!started) *out += "M0 0";
   // A single point is drawn as a dot: a line of no length with round caps.
@@ -123,15 +159,10 @@ void text_element(std::string* out, const TextPlace& place, const std::string& t
   *out += "</text>\n";
 }
 
-int arc_segments(const DrawArc& arc) {
-  return std::max(2, static_cast<int>(std::ceil((arc.end - arc.start) / (2 * kPi) * kArcSegmentsPerTurn)));
-}
-
 void arc_element(std::string* out, const DrawArc& arc) {
-  const int segments = arc_segments(arc);
-  std::vector<Vec2> points;
-  for (int i = 0; i <= segments; ++i) points.push_back(arc.at(arc.start + (arc.end - arc.start) * i / segments));
-  path_element(out, points, 0, points.size(), false, false, arc.rgb);
+  const std::vector<Vec2> ends = {arc.at(arc.start), arc.at(arc.end)};
+  const PathBend bend{0, arc};
+  path_element(out, ends, 0, 2, &bend, 1, false, false, arc.rgb);
 }
 
 // One text entity the request may change: faint where it is, highlighted
@@ -163,9 +194,9 @@ void changed_text(std::string* out, const DrawText& text, const TextEntity& enti
 // The bytes the primitives of `list` take in a picture, about.
 std::size_t estimated_size(const DisplayList& list) {
   // Vertical text is an element for each character.
-  constexpr std::size_t kPerPoint = 24, kPerElement = 80, kPerText = 400, kPerVerticalByte = 40;
-  std::size_t size = list.points().size() * kPerPoint + list.paths().size() * kPerElement;
-  for (const DrawArc& arc : list.arcs()) size += kPerElement + static_cast<std::size_t>(arc_segments(arc) + 1) * kPerPoint;
+  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerText = 400, kPerVerticalByte = 40;
+  std::size_t size = list.points().size() * kPerPoint + list.bends().size() * kPerArc +
+                     list.paths().size() * kPerElement + list.arcs().size() * (kPerElement + kPerPoint + kPerArc);
   for (const DrawText& text : list.texts()) {
     size += kPerText + (text.place.vertical ? kPerVerticalByte : 2) * text.text.size();
   }
@@ -244,7 +275,8 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   out += "<g transform=\"scale(1 -1)\" font-family=\"sans-serif\">\n";
   for (std::size_t i = 0; i < list.paths().size(); i += keep) {
     const DrawPath& path = list.paths()[i];
-    path_element(&out, list.points(), path.first, path.count, path.closed, path.filled, path.rgb);
+    path_element(&out, list.points(), path.first, path.count, list.bends().data() + path.first_bend, path.bend_count,
+                 path.closed, path.filled, path.rgb);
     writer.piece();
   }
   for (std::size_t i = 0; i < list.arcs().size(); i += keep) {

@@ -63,5 +63,22 @@ TEST(SvgWriterTest, VerticalTextStacksItsCharacters) {
       << svg;
 }
 
+// Arcs are written as arc commands: an ARC of 90 degrees, a whole circle
+// in two halves, a bulge of -1 turning clockwise.
+TEST(SvgWriterTest, CurvesAreArcCommands) {
+  const std::string drawing =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nARC\n8\nA\n10\n1\n20\n1\n40\n2\n50\n0\n51\n90\n"
+      "0\nCIRCLE\n8\nA\n10\n0\n20\n0\n40\n0.5\n"
+      "0\nLWPOLYLINE\n8\nA\n90\n3\n70\n0\n10\n0\n20\n0\n42\n-1\n10\n2\n20\n0\n10\n2\n20\n5\n"
+      "0\nENDSEC\n0\nEOF\n";
+  std::string svg = picture(drawing, TrnParam());
+  EXPECT_NE(svg.find("<path d=\"M0 0 A1 1 0 0 0 2 0 L2 5\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M3 1 A2 2 0 0 1 1 3\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M0.5 0 A0.5 0.5 0 0 1 -0.5 6.123233996e-17 A0.5 0.5 0 0 1 0.5 -1.224646799e-16\""),
+            std::string::npos)
+      << svg;
+}
+
 }  // namespace
 }  // namespace dumol

@@ -12,20 +12,37 @@
 namespace dumol {
 namespace {
 
+// Curves are drawn as straight steps that stray from them by at most this
+// many pixels: smooth at any zoom.
+constexpr double kCurveTolerance = 0.25;
+// The steps of one arc at most, and once the picture has taken
+// kStepBudget steps: an arc far larger than the view (a bulge of 1e300
+// makes one) cannot hold up the painting.
+constexpr std::size_t kMaxArcSteps = 1024;
+constexpr std::size_t kStepBudget = std::size_t{1} << 22;
+constexpr std::size_t kStepsPastBudget = 8;
+
 // Paints one picture: the paths and arcs as strokes gathered by colour,
 // then the texts; what lies outside the view is skipped.
 class BasePainter {
  public:
   BasePainter(const DrawingGeometry& geometry, const DrawingIndex& index, const BaseView& base)
-      : list_(geometry.list), index_(index), base_(base), view_(base.view), visible_(base.view.visible()) {}
+      : list_(geometry.list),
+        index_(index),
+        base_(base),
+        view_(base.view),
+        visible_(base.view.visible()),
+        tolerance_(kCurveTolerance / (base.view.scale * base.pixel_ratio)) {}
 
-  QImage paint() const {
+  QImage paint() {
     // At the screen's pixel density, so that a high-DPI screen shows it as
     // sharp as a picture painted on the widget itself.
     QImage image(view_.size * base_.pixel_ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(base_.pixel_ratio);
     QPainter painter(&image);
     painter.fillRect(QRect(QPoint(0, 0), view_.size), kBackground);
+    // Smooth lines and curves, as a CAD program draws them.
+    painter.setRenderHint(QPainter::Antialiasing);
     StrokeBatch strokes;
     paint_paths(painter, strokes);
     paint_arcs(strokes);
@@ -40,7 +57,11 @@ class BasePainter {
     return text.entity >= 0 && entity < base_.changed.size() && base_.changed[entity];
   }
 
-  void paint_paths(QPainter& painter, StrokeBatch& strokes) const {
+  // The most steps the next arc may take.
+  std::size_t max_steps() const { return steps_taken_ < kStepBudget ? kMaxArcSteps : kStepsPastBudget; }
+
+  void paint_paths(QPainter& painter, StrokeBatch& strokes) {
+    std::vector<Vec2> world;
     std::vector<QPointF> points;
     for (std::size_t i = 0; i < list_.paths().size(); ++i) {
       const Box& box = index_.path_boxes[i];
@@ -52,8 +73,11 @@ class BasePainter {
         strokes.add_dot(argb, view_.to_screen({box.min_x, box.min_y}));
         continue;
       }
+      world.clear();
+      list_.flatten(path, tolerance_, max_steps(), &world);
+      steps_taken_ += world.size();
       points.clear();
-      for (std::uint32_t k = 0; k < path.count; ++k) points.push_back(view_.to_screen(list_.points()[path.first + k]));
+      for (Vec2 p : world) points.push_back(view_.to_screen(p));
       if (path.filled) {
         painter.setPen(colour(path.rgb));
         painter.setBrush(colour(path.rgb));
@@ -66,7 +90,8 @@ class BasePainter {
     }
   }
 
-  void paint_arcs(StrokeBatch& strokes) const {
+  void paint_arcs(StrokeBatch& strokes) {
+    std::vector<Vec2> world;
     for (const DrawArc& arc : list_.arcs()) {
       const Box box = arc.box();
       if (!box.intersects(visible_)) continue;
@@ -76,14 +101,11 @@ class BasePainter {
         strokes.add_dot(argb, view_.to_screen(arc.centre));
         continue;
       }
-      // About one segment for every 4 pixels of the arc's size, 8 to 256 a turn.
-      const double turn = (arc.end - arc.start) / (2 * kPi);
-      const int segments = std::max(2, static_cast<int>(std::clamp(pixels / 4, 8.0, 256.0) * turn));
-      QPointF last = view_.to_screen(arc.at(arc.start));
-      for (int k = 1; k <= segments; ++k) {
-        QPointF next = view_.to_screen(arc.at(arc.start + (arc.end - arc.start) * k / segments));
-        strokes.add(argb, last, next);
-        last = next;
+      world.assign(1, arc.at(arc.start));
+      add_arc_points(arc, arc_steps(arc, tolerance_, max_steps()), &world);
+      steps_taken_ += world.size();
+      for (std::size_t k = 1; k < world.size(); ++k) {
+        strokes.add(argb, view_.to_screen(world[k - 1]), view_.to_screen(world[k]));
       }
     }
   }
@@ -113,6 +135,8 @@ class BasePainter {
   const BaseView& base_;
   const CanvasView& view_;
   const Box visible_;
+  const double tolerance_;  // in drawing units
+  std::size_t steps_taken_ = 0;
 };
 
 }  // namespace

@@ -61,11 +61,13 @@ QPointF on_picture(const PreviewCanvas& canvas, const QImage& picture, Vec2 p) {
 }
 
 // Pixels of the colours of ACI 1 (red) and 5 (blue).
+// Lines are antialiased: a line between two rows of pixels is drawn in both
+// at about half its strength.
 int red_near(const QImage& image, QPointF centre) {
-  return pixels_near(image, centre, 3, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; });
+  return pixels_near(image, centre, 3, [](QColor c) { return c.red() > 110 && c.green() < 60 && c.blue() < 60; });
 }
 int blue_near(const QImage& image, QPointF centre) {
-  return pixels_near(image, centre, 3, [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; });
+  return pixels_near(image, centre, 3, [](QColor c) { return c.blue() > 110 && c.red() < 60 && c.green() < 60; });
 }
 
 }  // namespace
