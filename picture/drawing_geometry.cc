@@ -29,7 +29,7 @@ class GeometryReader {
         tables_([this] { return code_page(); }),
         context_{tables_, geometry->list, [this] { return code_page(); },
                  WorkMeter(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
-                 {}},
+                 {}, {}},
         painter_(context_, Affine{}),
         head_(in) {}
 
@@ -150,11 +150,11 @@ void GeometryReader::take(int code, std::string_view value) {
     if (entity_.layer.empty()) entity_.layer = value;
     layer_lines_ += value;
     layer_lines_ += '\n';
-  } else if (code == kGroupText || code == kGroupTextMore) {
+  } else if (RawEntity::text_code(entity_.type, code, value)) {
     const std::size_t room = kMaxEntityText - entity_.text.size();
     if (value.size() > room) tables_.note(kMsgTextCut);
     entity_.text += value.substr(0, room);
-  } else if (code == kGroupName && entity_.name.empty()) {
+  } else if (RawEntity::name_code(entity_.type, code) && entity_.name.empty()) {
     entity_.name = value;
   }
 }
@@ -188,6 +188,8 @@ void GeometryReader::end_entity() {
     keep_text_entity(text_type);
   } else if (section_ == Section::kTables && type == "LAYER") {
     layer_entry();
+  } else if (section_ == Section::kTables && type == "DIMSTYLE") {
+    tables_.add_dimension_style(entity_);
   } else if (section_ == Section::kBlocks && type == "BLOCK") {
     block_ = tables_.define_block(entity_.name);
     if (block_ != nullptr) block_->base = {entity_.number(kGroupX), entity_.number(kGroupY)};

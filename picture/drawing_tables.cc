@@ -41,6 +41,22 @@ const DrawingTables::Layer& DrawingTables::layer(std::string_view name) const {
   return found == layers_.end() ? kUndeclared : found->second;
 }
 
+void DrawingTables::add_dimension_style(const RawEntity& entry) {
+  if (dimension_styles_.size() >= kMaxLayers) return;
+  double scale = entry.number(40, 1);
+  if (!(scale > 0)) scale = 1;
+  DimensionStyle style;
+  style.arrow = entry.number(41, style.arrow) * scale;
+  style.text_height = entry.number(140, style.text_height) * scale;
+  dimension_styles_[key(entry.name)] = style;
+}
+
+const DrawingTables::DimensionStyle& DrawingTables::dimension_style(std::string_view name) const {
+  static const DimensionStyle kDefault;
+  auto found = dimension_styles_.find(key(name));
+  return found == dimension_styles_.end() ? kDefault : found->second;
+}
+
 DrawingTables::Block* DrawingTables::define_block(std::string_view name) {
   if (block_bytes_ > kBlockBudget) return nullptr;
   block_bytes_ += sizeof(Block) + name.size();

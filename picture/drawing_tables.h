@@ -33,6 +33,13 @@ class DrawingTables {
     bool visible = true;  // neither frozen nor off
     bool frozen = false;
   };
+  // The sizes of a dimension style that leaders and tolerances take, in
+  // drawing units: arrows (DIMASZ, 41) and text (DIMTXT, 140) times the
+  // overall scale (DIMSCALE, 40).
+  struct DimensionStyle {
+    double arrow = 0.18;
+    double text_height = 0.18;
+  };
   struct Block {
     Vec2 base;
     std::vector<RawEntity> entities;
@@ -43,6 +50,11 @@ class DrawingTables {
   void add_layer(std::string_view name, const Layer& layer);
   // The layer `name`; a layer the table does not declare is white and shown.
   const Layer& layer(std::string_view name) const;
+  // Declares the dimension style of the table entry `entry` (DIMSTYLE).
+  void add_dimension_style(const RawEntity& entry);
+  // The dimension style `name`; one the table does not declare has the
+  // format's default sizes.
+  const DimensionStyle& dimension_style(std::string_view name) const;
   // The block `name`, created empty when new; null when the memory for
   // blocks is used up (a note says so).
   Block* define_block(std::string_view name);
@@ -74,6 +86,7 @@ class DrawingTables {
   mutable std::string last_key_;
   std::unordered_map<std::string, Layer> layers_;
   std::unordered_map<std::string, Block> blocks_;
+  std::unordered_map<std::string, DimensionStyle> dimension_styles_;
   std::size_t block_bytes_ = 0;
   std::vector<std::string> notes_;
   // The kinds not drawn, in the order met, and the entities of the kinds

@@ -19,8 +19,23 @@ std::size_t RawEntity::bytes() const {
 }
 
 bool RawEntity::numeric_code(int code) {
-  return (code >= 10 && code <= 99) || (code >= 210 && code <= 239) || (code >= 420 && code <= 429);
+  return (code >= 10 && code <= 99) || (code >= 140 && code <= 149) || (code >= 170 && code <= 179) ||
+         (code >= 210 && code <= 239) || (code >= 300 && code <= 305 && code != 304) || (code >= 420 && code <= 429);
 }
+
+namespace {
+
+bool is_multileader(std::string_view type) { return type == "MULTILEADER" || type == "MLEADER"; }
+bool names_its_style(std::string_view type) { return type == "LEADER" || type == "TOLERANCE"; }
+
+}  // namespace
+
+bool RawEntity::text_code(std::string_view type, int code, std::string_view value) {
+  if (is_multileader(type)) return code == 304 && value != "LEADER_LINE{";
+  return code == 1 || (code == 3 && !names_its_style(type));
+}
+
+bool RawEntity::name_code(std::string_view type, int code) { return code == 2 || (code == 3 && names_its_style(type)); }
 
 int group_int(double value) {
   if (std::isnan(value)) return 0;

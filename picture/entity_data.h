@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,20 @@ struct RawEntity {
     return false;
   }
   std::size_t bytes() const;
-  // Whether group `code` holds numbers worth keeping.
+  // Whether group `code` holds numbers worth keeping, or is one of the
+  // marks that open (300, 302) and close (301, 303, 305) the parts of a
+  // MULTILEADER: their values are no numbers, what counts is where they
+  // stand. (A leader line's opening mark, 304, is left out: 304 is also the
+  // group of its text.)
   static bool numeric_code(int code);
+  // Whether the string `value` of group `code` belongs to the text an
+  // entity of `type` shows: groups 3, then 1; a MULTILEADER's text is its
+  // 304 that opens no leader line.
+  static bool text_code(std::string_view type, int code, std::string_view value);
+  // Whether the string of group `code` is the name an entity of `type`
+  // refers to: a block's (2), or the dimension style (3) of a LEADER or
+  // TOLERANCE.
+  static bool name_code(std::string_view type, int code);
 };
 
 // An integer group's value as read (a double), clamped to +-1e9 so that

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "picture/curves.h"
 #include "picture/drawing_colours.h"
 #include "picture/entity_text.h"
 #include "picture/messages.h"
+#include "picture/picture_style.h"
+#include "picture/text_place.h"
 
 namespace dumol {
 namespace {
@@ -52,6 +56,67 @@ void add_hatch_edge(int type, GroupCursor& g, PathShape* shape) {
     std::vector<Vec2> curve = spline_points(degree, knots, controls, weights);
     points->insert(points->end(), curve.begin(), curve.end());
   }
+}
+
+// The points of `e` given by groups `x_code` and x_code + 10, in order.
+std::vector<Vec2> points_of(const RawEntity& e, int x_code) {
+  std::vector<Vec2> points;
+  for (const auto& [code, value] : e.numbers) {
+    if (code == x_code && points.size() < kMaxEntityPoints) points.push_back({value, 0});
+    if (code == x_code + 10 && !points.empty()) points.back().y = value;
+  }
+  return points;
+}
+
+// The symbols of the GD&T font of a feature control frame, by its letters.
+std::string gdt_symbol(char letter) {
+  switch (letter) {
+    case 'a': return "∠";
+    case 'b': return "⊥";
+    case 'c': return "⏥";
+    case 'd': return "⌓";
+    case 'e': return "○";
+    case 'f': return "∥";
+    case 'g': return "⌭";
+    case 'h': return "↗";
+    case 'i': return "⌯";
+    case 'j': return "⌖";
+    case 'k': return "⌒";
+    case 'l': return "Ⓛ";
+    case 'm': return "Ⓜ";
+    case 'n': return "⌀";
+    case 'p': return "Ⓟ";
+    case 'r': return "◎";
+    case 's': return "Ⓢ";
+    case 't': return "⌰";
+    case 'u': return "⏤";
+    default: return std::string(1, letter);
+  }
+}
+
+// The rows of a feature control frame's text (a TOLERANCE's 1), decoded:
+// rows split at "^J", cells at "%%v", the letters of the GD&T font
+// ("{\Fgdt;j}") as their symbols.
+std::vector<std::vector<std::string>> tolerance_cells(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+  constexpr std::string_view kGdt = "{\\Fgdt;";
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view rest = std::string_view(text).substr(i);
+    if (rest.substr(0, 2) == "^J") {
+      rows.emplace_back(1);
+      i += 2;
+    } else if (rest.substr(0, 3) == "%%v" || rest.substr(0, 3) == "%%V") {
+      rows.back().emplace_back();
+      i += 3;
+    } else if (rest.substr(0, kGdt.size()) == kGdt) {
+      i += kGdt.size();
+      for (; i < text.size() && text[i] != '}'; ++i) rows.back().back() += gdt_symbol(text[i]);
+      ++i;
+    } else {
+      rows.back().back() += text[i++];
+    }
+  }
+  return rows;
 }
 
 }  // namespace
@@ -151,8 +216,26 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
     text(e, style, text_entity);
   } else if (t == "HATCH") {
     hatch(e, style);
-  } else if (t == "INSERT" || t == "DIMENSION") {
-    insert(e, style, t == "DIMENSION");
+  } else if (t == "INSERT" || t == "DIMENSION" || t == "ARC_DIMENSION") {
+    insert(e, style, t != "INSERT");
+  } else if (t == "ACAD_TABLE") {
+    table(e, style);
+  } else if (t == "LEADER") {
+    leader(e, style);
+  } else if (t == "MULTILEADER" || t == "MLEADER") {
+    multileader(e, style);
+  } else if (t == "MLINE") {
+    mline(e, style);
+  } else if (t == "MESH") {
+    mesh(e, style);
+  } else if (t == "ATTDEF" && depth_ == 0) {
+    attribute_definition(e, style);
+  } else if (t == "IMAGE" || t == "WIPEOUT") {
+    image(e, style, t == "WIPEOUT");
+  } else if (t == "XLINE" || t == "RAY") {
+    endless_line(e, style, t == "RAY");
+  } else if (t == "TOLERANCE") {
+    tolerance(e, style);
   } else if (!drawn_as_nothing(e)) {
     context_.tables.count_undrawn(t);
   }
@@ -160,13 +243,16 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
 
 bool EntityPainter::drawn_as_nothing(const RawEntity& e) const {
   const std::string& t = e.type;
-  // What is left of a polyline, an invisible attribute, and the view of a
-  // layout, which shows the model space rather than being drawn in it.
-  return t.empty() || t == "SEQEND" || t == "VERTEX" || t == "ATTRIB" || t == "VIEWPORT";
+  // What is left of a polyline, an invisible attribute, the definition of
+  // an attribute in a block (its references show the attribute itself),
+  // and the view of a layout, which shows the model space rather than
+  // being drawn in it.
+  return t.empty() || t == "SEQEND" || t == "VERTEX" || t == "ATTRIB" || t == "ATTDEF" || t == "VIEWPORT";
 }
 
 void EntityPainter::finish() {
   if (in_polyline_) end_polyline();
+  if (depth_ == 0) draw_endless_lines();
 }
 
 void EntityPainter::line(const RawEntity& e, const Style& style) {
@@ -362,23 +448,34 @@ void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t te
   if (charge(1)) context_.list.add_text(std::move(text));
 }
 
-void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimension) {
+const DrawingTables::Block* EntityPainter::block_to_insert(const RawEntity& e, std::string* key) {
   const DrawingTables::Block* block = context_.tables.block(e.name);
   if (block == nullptr) {
     if (!e.name.empty()) context_.tables.note(kMsgUndefinedBlock);
-    return;
+    return nullptr;
   }
-  const std::string key = context_.tables.key(e.name);
-  if (std::find(context_.active_blocks.begin(), context_.active_blocks.end(), key) != context_.active_blocks.end()) {
+  *key = context_.tables.key(e.name);
+  if (std::find(context_.active_blocks.begin(), context_.active_blocks.end(), *key) != context_.active_blocks.end()) {
     context_.tables.note(kMsgBlockInsertsItself);
-    return;
+    return nullptr;
   }
   if (depth_ >= kMaxDepth) {
     context_.tables.note(kMsgBlocksTooDeep);
-    return;
+    return nullptr;
   }
+  return block;
+}
+
+const std::string& EntityPainter::passed_layer(const RawEntity& e) const {
   const bool inherits = depth_ > 0 && (e.layer.empty() || e.layer == "0");
-  const std::string& layer = inherits ? inherited_layer_ : e.layer;
+  return inherits ? inherited_layer_ : e.layer;
+}
+
+void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimension) {
+  std::string key;
+  const DrawingTables::Block* block = block_to_insert(e, &key);
+  if (block == nullptr) return;
+  const std::string& layer = passed_layer(e);
   if (dimension) {
     // A dimension's block is drawn where it stands, in world coordinates.
     insert_copy(key, *block, to_world_, layer, style.rgb);
@@ -397,6 +494,286 @@ void EntityPainter::insert(const RawEntity& e, const Style& style, bool dimensio
       Vec2 offset = Affine::rotate_scale(radians, 1, 1).linear({column * spacing.x, row * spacing.y});
       insert_copy(key, *block, map.after(Affine::translate(at + offset)).after(shape), layer, style.rgb);
     }
+  }
+}
+
+// A table is drawn as its block (2), put at its insertion point (10) and
+// turned to its direction (11), in world coordinates.
+void EntityPainter::table(const RawEntity& e, const Style& style) {
+  std::string key;
+  const DrawingTables::Block* block = block_to_insert(e, &key);
+  if (block == nullptr || !may_insert() || !context_.meter.add(1, true)) return;
+  const Vec2 direction{e.number(11, 1), e.number(21)};
+  const double radians = length(direction) > 0 ? std::atan2(direction.y, direction.x) : 0;
+  const Affine map = to_world_.after(Affine::translate({e.number(10), e.number(20)}))
+                         .after(Affine::rotate_scale(radians, 1, 1))
+                         .after(Affine::translate({-block->base.x, -block->base.y}));
+  insert_copy(key, *block, map, passed_layer(e), style.rgb);
+}
+
+void EntityPainter::arrowhead(Vec2 tip, Vec2 from, double size, std::uint32_t rgb) {
+  const Vec2 along = from - tip;
+  const double distance = length(along);
+  if (!(distance > 0) || !(size > 0) || !std::isfinite(size)) return;
+  const Vec2 back = (size / distance) * along;
+  const Vec2 side{-back.y / 6, back.x / 6};
+  path({tip, tip + back + side, tip + back - side}, to_world_, rgb, true, true);
+}
+
+// A LEADER runs through its vertices (10, in world coordinates), with an
+// arrowhead of its dimension style at the first unless 71 is 0.
+void EntityPainter::leader(const RawEntity& e, const Style& style) {
+  std::vector<Vec2> vertices = points_of(e, 10);
+  if (vertices.empty()) return;
+  if (group_int(e.number(71, 1)) != 0 && vertices.size() > 1) {
+    arrowhead(vertices[0], vertices[1], context_.tables.dimension_style(e.name).arrow, style.rgb);
+  }
+  path(std::move(vertices), to_world_, style.rgb, false, false);
+}
+
+// A MULTILEADER's parts are read by the marks around them: the context
+// (300 ... 301) holds the text's place, height (41) and arrow size (140);
+// each leader (302 ... 303) its last point (the first 10), the dogleg
+// (11 for its direction, 40 for its length) and lines of vertices, each
+// closed by 305. A line runs from its arrowhead through its vertices to the
+// leader's last point, the dogleg on from there.
+void EntityPainter::multileader(const RawEntity& e, const Style& style) {
+  bool in_context = false, in_leader = false, has_last = false, has_text_height = false;
+  double text_height = 0, arrow = 0, dogleg_length = 0, width = 0;
+  int attachment = 1;
+  Vec2 text_at, direction{1, 0}, last, dogleg;
+  std::vector<Vec2> line;
+  std::vector<std::vector<Vec2>> lines;
+  double* pending_y = nullptr;
+  for (const auto& [code, value] : e.numbers) {
+    if (code == 20 || code == 21 || code == 22 || code == 23) {
+      if (pending_y != nullptr) *pending_y = value;
+      pending_y = nullptr;
+      continue;
+    }
+    pending_y = nullptr;
+    if (code == 300) in_context = true;
+    if (code == 301) in_context = false;
+    if (code == 302) {
+      in_leader = true;
+      has_last = false;
+      lines.clear();
+      dogleg_length = 0;
+    }
+    if (code == 305 && in_leader) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (code == 303 && in_leader) {
+      in_leader = false;
+      for (std::vector<Vec2>& vertices : lines) {
+        if (has_last) vertices.push_back(last);
+        if (vertices.size() > 1) arrowhead(vertices[0], vertices[1], arrow, style.rgb);
+        if (!vertices.empty()) path(std::move(vertices), to_world_, style.rgb, false, false);
+      }
+      if (has_last && dogleg_length > 0 && length(dogleg) > 0) {
+        path({last, last + (dogleg_length / length(dogleg)) * dogleg}, to_world_, style.rgb, false, false);
+      }
+    }
+    if (in_leader) {
+      if (code == 10 && !has_last) {
+        has_last = true;
+        last.x = value;
+        pending_y = &last.y;
+      } else if (code == 10 && line.size() < kMaxEntityPoints) {
+        line.push_back({value, 0});
+        pending_y = &line.back().y;
+      } else if (code == 11) {
+        dogleg.x = value;
+        pending_y = &dogleg.y;
+      } else if (code == 40) {
+        dogleg_length = value;
+      }
+    } else if (in_context) {
+      if (code == 41 && !has_text_height) {
+        has_text_height = true;
+        text_height = value;
+      } else if (code == 140) {
+        arrow = value;
+      } else if (code == 12) {
+        text_at.x = value;
+        pending_y = &text_at.y;
+      } else if (code == 13) {
+        direction.x = value;
+        pending_y = &direction.y;
+      } else if (code == 43) {
+        width = value;
+      } else if (code == 171) {
+        attachment = std::clamp(group_int(value), 1, 3);
+      }
+    }
+  }
+  if (e.text.empty() || !(text_height > 0)) return;
+  // The text is an MTEXT hanging from its place, aligned left, centred or
+  // right (171).
+  RawEntity mtext;
+  mtext.type = "MTEXT";
+  mtext.layer = e.layer;
+  mtext.text = e.text;
+  mtext.numbers = {{10, text_at.x}, {20, text_at.y}, {40, text_height}, {41, width},
+                   {11, direction.x}, {21, direction.y}, {71, attachment}};
+  text(mtext, style, -1);
+}
+
+// An MLINE's elements run beside its vertices (11), each at its offset
+// (the first of its parameters 41) along the vertex's miter (13); 73 is
+// the number of elements, 71 & 2 closes it.
+void EntityPainter::mline(const RawEntity& e, const Style& style) {
+  constexpr std::size_t kMaxElements = 64;
+  const std::size_t elements =
+      std::min(kMaxElements, static_cast<std::size_t>(std::max(0, group_int(e.number(73)))));
+  std::vector<std::vector<Vec2>> runs(elements);
+  Vec2 vertex, miter;
+  std::size_t element = kMaxElements;  // the element whose parameters are read; none before a vertex
+  bool expect_offset = false;
+  for (const auto& [code, value] : e.numbers) {
+    if (code == 11) vertex.x = value;
+    if (code == 21) {
+      vertex.y = value;
+      element = 0;
+    }
+    if (code == 13) miter.x = value;
+    if (code == 23) miter.y = value;
+    if (element >= elements) continue;
+    if (code == 74) {
+      expect_offset = group_int(value) > 0;
+      if (!expect_offset) runs[element++].push_back(vertex);
+    } else if (code == 41 && expect_offset) {
+      expect_offset = false;
+      if (runs[element].size() < kMaxEntityPoints) runs[element].push_back(vertex + value * miter);
+      ++element;
+    }
+  }
+  const bool closed = (group_int(e.number(71)) & 2) != 0;
+  for (std::vector<Vec2>& run : runs) {
+    if (!run.empty()) path(std::move(run), to_world_, style.rgb, closed, false);
+  }
+}
+
+// A MESH's faces: its vertices (92 of them, 10), then the face list (93
+// numbers in 90: the count of a face's vertices, then their indexes).
+void EntityPainter::mesh(const RawEntity& e, const Style& style) {
+  GroupCursor g(e);
+  const std::size_t count = static_cast<std::size_t>(std::clamp(group_int(g.next(92)), 0, 1 << 22));
+  std::vector<Vec2> vertices;
+  for (std::size_t k = 0; k < count && !g.done(); ++k) vertices.push_back({g.next(10), g.next(20)});
+  std::size_t items = static_cast<std::size_t>(std::clamp(group_int(g.next(93)), 0, 1 << 24));
+  while (items > 0 && !g.done() && !context_.meter.abandoned()) {
+    std::size_t size = static_cast<std::size_t>(std::clamp(group_int(g.next(90)), 0, 1 << 16));
+    --items;
+    std::vector<Vec2> face;
+    for (; size > 0 && items > 0; --size, --items) {
+      const int index = group_int(g.next(90));
+      if (index >= 0 && static_cast<std::size_t>(index) < vertices.size()) face.push_back(vertices[index]);
+    }
+    if (!face.empty()) path(std::move(face), to_world_, style.rgb, true, false);
+  }
+}
+
+// An attribute definition outside blocks shows its tag (2) where its
+// attribute would stand.
+void EntityPainter::attribute_definition(const RawEntity& e, const Style& style) {
+  RawEntity tag = e;
+  tag.type = "ATTRIB";
+  tag.text = e.name;
+  text(tag, style, -1);
+}
+
+// An IMAGE's frame, or a WIPEOUT's area painted in the background's
+// colour: the clip boundary (14, in pixels from the image's top left
+// corner; two of them are the corners of a rectangle), else the whole
+// image (13 pixels wide and high), placed by its corner (10) and the
+// vectors of one pixel across (11) and up (12).
+void EntityPainter::image(const RawEntity& e, const Style& style, bool wipeout) {
+  const Vec2 at{e.number(10), e.number(20)}, u{e.number(11, 1), e.number(21)}, v{e.number(12), e.number(22, 1)};
+  const Vec2 size{e.number(13, 1), e.number(23, 1)};
+  std::vector<Vec2> boundary = points_of(e, 14);
+  if (boundary.size() == 2) {
+    boundary = {boundary[0], {boundary[1].x, boundary[0].y}, boundary[1], {boundary[0].x, boundary[1].y}};
+  }
+  if (boundary.size() < 3) boundary = {{-0.5, -0.5}, {size.x - 0.5, -0.5}, {size.x - 0.5, size.y - 0.5}, {-0.5, size.y - 0.5}};
+  for (Vec2& p : boundary) p = at + (p.x + 0.5) * u + (size.y - 0.5 - p.y) * v;
+  path(std::move(boundary), to_world_, wipeout ? kBackgroundRgb : style.rgb, true, wipeout);
+}
+
+void EntityPainter::endless_line(const RawEntity& e, const Style& style, bool one_way) {
+  EndlessLine line;
+  line.base = to_world_.apply({e.number(10), e.number(20)});
+  line.direction = to_world_.linear({e.number(11), e.number(21)});
+  line.one_way = one_way;
+  line.rgb = style.rgb;
+  if (!finite(line.base) || !finite(line.direction) || !(length(line.direction) > 0)) return;
+  if (context_.endless_lines.size() < kMaxEntityPoints && charge(2)) context_.endless_lines.push_back(line);
+}
+
+// Endless lines cross the extents of the rest of the drawing, edge to
+// edge; without a rest, a box around their own base points.
+void EntityPainter::draw_endless_lines() {
+  if (context_.endless_lines.empty()) return;
+  Box box = context_.list.geometry_extents();
+  if (box.empty() || box.max_x - box.min_x <= 0 || box.max_y - box.min_y <= 0) {
+    for (const EndlessLine& line : context_.endless_lines) box.add(line.base);
+    const double margin = std::max({1.0, box.max_x - box.min_x, box.max_y - box.min_y});
+    box = Box{box.min_x - margin, box.min_y - margin, box.max_x + margin, box.max_y + margin};
+  }
+  for (const EndlessLine& line : context_.endless_lines) {
+    // The parameters at which the line crosses the box's sides.
+    double from = line.one_way ? 0 : -std::numeric_limits<double>::infinity();
+    double to = std::numeric_limits<double>::infinity();
+    const double bases[2] = {line.base.x, line.base.y}, steps[2] = {line.direction.x, line.direction.y};
+    const double lows[2] = {box.min_x, box.min_y}, highs[2] = {box.max_x, box.max_y};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (steps[axis] == 0) {
+        if (bases[axis] < lows[axis] || bases[axis] > highs[axis]) to = -1, from = 0;
+        continue;
+      }
+      const double a = (lows[axis] - bases[axis]) / steps[axis], b = (highs[axis] - bases[axis]) / steps[axis];
+      from = std::max(from, std::min(a, b));
+      to = std::min(to, std::max(a, b));
+    }
+    if (!(from < to)) continue;
+    context_.list.add_path({line.base + from * line.direction, line.base + to * line.direction}, line.rgb, false,
+                           false);
+  }
+  context_.endless_lines.clear();
+}
+
+// A TOLERANCE (a feature control frame) is drawn as rows of framed cells
+// holding their text, in the text height of its dimension style, from its
+// insertion point (10) along its direction (11).
+void EntityPainter::tolerance(const RawEntity& e, const Style& style) {
+  const double height = context_.tables.dimension_style(e.name).text_height;
+  if (!(height > 0) || !std::isfinite(height)) return;
+  const Vec2 direction{e.number(11, 1), e.number(21)};
+  const double radians = length(direction) > 0 ? std::atan2(direction.y, direction.x) : 0;
+  const Affine map = to_world_.after(Affine::translate({e.number(10), e.number(20)}))
+                         .after(Affine::rotate_scale(radians, 1, 1));
+  CodePage* page = context_.code_page();
+  const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
+  const double row_height = 2 * height;
+  double top = 0;
+  for (const std::vector<std::string>& row : tolerance_cells(decoded)) {
+    double left = 0;
+    for (const std::string& cell : row) {
+      const double width = std::max(1.0, measure_text(cell).width) * height + height;
+      path({{left, top}, {left + width, top}, {left + width, top - row_height}, {left, top - row_height}}, map,
+           style.rgb, true, false);
+      TextFields fields;
+      fields.insert = {left + height / 2, top - row_height / 2 - height / 2};
+      fields.height = height;
+      DrawText text;
+      text.place = place_text(fields, map);
+      text.text = cell;
+      text.rgb = style.rgb;
+      if (!cell.empty() && charge(1)) context_.list.add_text(std::move(text));
+      left += width;
+    }
+    top -= row_height;
   }
 }
 

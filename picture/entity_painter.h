@@ -67,6 +67,15 @@ class WorkMeter {
   bool abandoned_ = false;
 };
 
+// A line through `base` along `direction`: both ways, or from `base` on
+// when `one_way` (a ray).
+struct EndlessLine {
+  Vec2 base;
+  Vec2 direction;
+  bool one_way = false;
+  std::uint32_t rgb = 0xFFFFFF;
+};
+
 // What the painters of one drawing share.
 struct PaintContext {
   DrawingTables& tables;
@@ -79,6 +88,10 @@ struct PaintContext {
   // outermost first: a block that inserts itself, directly or through
   // others, is drawn once.
   std::vector<std::string> active_blocks;
+  // The lines without end (XLINE) or with one end (RAY) met so far, in
+  // world coordinates: they are drawn across the extents of everything
+  // else once the stream ends.
+  std::vector<EndlessLine> endless_lines;
 };
 
 // Draws one stream of entities (the model space, or a block for one of its
@@ -95,7 +108,8 @@ class EntityPainter {
   // text entity a request may change (see DrawText), else -1. A POLYLINE
   // is drawn when its SEQEND, or any other entity, follows its vertices.
   void paint(const RawEntity& entity, std::int32_t text_entity = -1);
-  // Ends the stream.
+  // Ends the stream; at the top, draws the endless lines across the
+  // extents of the rest.
   void finish();
 
   // Blocks nested deeper than this are not drawn.
@@ -127,6 +141,24 @@ class EntityPainter {
   void text(const RawEntity& e, const Style& style, std::int32_t text_entity);
   void hatch(const RawEntity& e, const Style& style);
   void insert(const RawEntity& e, const Style& style, bool dimension);
+  void table(const RawEntity& e, const Style& style);
+  // The block a reference `e` may draw, and its key; null when it may not
+  // (a note says why).
+  const DrawingTables::Block* block_to_insert(const RawEntity& e, std::string* key);
+  // The layer a reference `e` passes on to the entities of layer "0".
+  const std::string& passed_layer(const RawEntity& e) const;
+  void leader(const RawEntity& e, const Style& style);
+  void multileader(const RawEntity& e, const Style& style);
+  // A closed arrowhead with its tip at `tip`, pointing away from `from`,
+  // `size` long, in world coordinates.
+  void arrowhead(Vec2 tip, Vec2 from, double size, std::uint32_t rgb);
+  void mline(const RawEntity& e, const Style& style);
+  void mesh(const RawEntity& e, const Style& style);
+  void attribute_definition(const RawEntity& e, const Style& style);
+  void image(const RawEntity& e, const Style& style, bool wipeout);
+  void endless_line(const RawEntity& e, const Style& style, bool one_way);
+  void draw_endless_lines();
+  void tolerance(const RawEntity& e, const Style& style);
   void insert_copy(const std::string& key, const DrawingTables::Block& block, const Affine& map,
                    const std::string& layer, std::uint32_t rgb);
   void end_polyline();

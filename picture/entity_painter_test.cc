@@ -106,5 +106,123 @@ TEST(EntityPainterTest, KindsNotDrawnAreCounted) {
             "KIND7 1 個、ほか 2 個");
 }
 
+const Lines kDimensionStyle = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "DIMSTYLE",
+                               "  0", "DIMSTYLE", "  2", "ISO", "  3", "", " 40", "2", " 41", "2.5", "140", "1.5",
+                               "  0", "ENDTAB", "  0", "ENDSEC"};
+
+// Leaders run from an arrowhead (a third as wide as long) through their
+// vertices; a MULTILEADER's line goes on to its leader's last point, then
+// the dogleg; its text hangs from its place.
+TEST(EntityPainterTest, LeadersDrawLinesArrowheadsAndText) {
+  const Lines leader = {"  0", "LEADER", "  8", "0", "  3", "ISO", " 71", "1", " 76", "2",
+                        " 10", "0", " 20", "0", " 30", "0", " 10", "10", " 20", "0", " 30", "0"};
+  const Lines multileader = {
+      "  0", "MULTILEADER", "  8", "0", "300", "CONTEXT_DATA{", " 40", "1", " 10", "58", " 20", "48.75",
+      " 41", "2.5", "140", "3", "290", "1", "304", "NOTE", " 11", "0", " 21", "0", " 31", "1", " 12", "60",
+      " 22", "50", " 13", "1", " 23", "0", "171", "1", "302", "LEADER{", " 10", "50", " 20", "48.75", " 11", "1",
+      " 21", "0", " 40", "8", "304", "LEADER_LINE{", " 10", "40", " 20", "40", "305", "}", "303", "}",
+      "301", "}", " 10", "1", " 20", "1", " 41", "8"};
+  DrawingGeometry g = geometry_of(lf(kDimensionStyle + kEntities + leader + multileader + kEnd));
+  const DisplayList& list = g.list;
+  ASSERT_EQ(list.paths().size(), 5u);
+  EXPECT_TRUE(list.paths()[0].filled);
+  expect_points(points_of(list, list.paths()[0]), {{0, 0}, {5, 5.0 / 6}, {5, -5.0 / 6}});  // 2.5 times 2
+  expect_points(points_of(list, list.paths()[1]), {{0, 0}, {10, 0}});
+
+  const std::vector<Vec2> arrow = points_of(list, list.paths()[2]);
+  ASSERT_EQ(arrow.size(), 3u);
+  expect_point(arrow[0], 40, 40);
+  EXPECT_NEAR(length(0.5 * (arrow[1] + arrow[2]) - arrow[0]), 3, 1e-9);
+  expect_points(points_of(list, list.paths()[3]), {{40, 40}, {50, 48.75}});
+  expect_points(points_of(list, list.paths()[4]), {{50, 48.75}, {58, 48.75}});
+  ASSERT_EQ(list.texts().size(), 1u);
+  EXPECT_EQ(list.texts()[0].text, "NOTE");
+  expect_point(list.texts()[0].place.at, 60, 50);
+  EXPECT_EQ(list.texts()[0].place.valign, VAlign::kTop);
+  EXPECT_NEAR(list.texts()[0].place.height, 2.5, 1e-12);
+  EXPECT_TRUE(g.notes.empty());
+}
+
+// MLINE elements at their offsets along each vertex's miter; a MESH's
+// faces; an IMAGE's frame and a WIPEOUT painted in the background's colour
+// from their pixel vectors (the clip boundary counts from the image's top
+// left corner); XLINE and RAY across the extents of the rest.
+TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
+  const Lines entities = {
+      "  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 11", "100", " 21", "100",
+      "  0", "MLINE", "  8", "0", " 40", "1", " 71", "1", " 72", "2", " 73", "2", " 10", "0", " 20", "0",
+      " 11", "0", " 21", "0", " 12", "1", " 22", "0", " 13", "0", " 23", "1",
+      " 74", "2", " 41", "0", " 41", "0", " 75", "0", " 74", "1", " 41", "1", " 75", "0",
+      " 11", "10", " 21", "0", " 12", "1", " 22", "0", " 13", "0", " 23", "1",
+      " 74", "2", " 41", "0", " 41", "0", " 75", "0", " 74", "1", " 41", "1", " 75", "0",
+      "  0", "MESH", "  8", "0", " 71", "2", " 72", "0", " 91", "0", " 92", "3", " 10", "0", " 20", "0", " 30", "0",
+      " 10", "5", " 20", "0", " 30", "0", " 10", "5", " 20", "5", " 30", "0", " 93", "4", " 90", "3", " 90", "0",
+      " 90", "1", " 90", "2", " 94", "0",
+      "  0", "IMAGE", "  8", "0", " 10", "20", " 20", "0", " 11", "0.5", " 21", "0", " 12", "0", " 22", "0.5",
+      " 13", "40", " 23", "20", " 71", "1", " 91", "2", " 14", "-0.5", " 24", "-0.5", " 14", "9.5", " 24", "3.5",
+      "  0", "WIPEOUT", "  8", "0", " 10", "30", " 20", "30", " 11", "10", " 21", "0", " 12", "0", " 22", "10",
+      " 13", "1", " 23", "1", " 71", "2", " 91", "3", " 14", "-0.5", " 24", "0.5", " 14", "0.5", " 24", "0.5",
+      " 14", "0.5", " 24", "-0.5",
+      "  0", "XLINE", "  8", "0", " 10", "50", " 20", "40", " 11", "1", " 21", "0",
+      "  0", "RAY", "  8", "0", " 10", "50", " 20", "40", " 11", "0", " 21", "-1"};
+  DrawingGeometry g = geometry_of(lf(kEntities + entities + kEnd));
+  const DisplayList& list = g.list;
+  ASSERT_EQ(list.paths().size(), 8u);
+  expect_points(points_of(list, list.paths()[1]), {{0, 0}, {10, 0}});
+  expect_points(points_of(list, list.paths()[2]), {{0, 1}, {10, 1}});
+  expect_points(points_of(list, list.paths()[3]), {{0, 0}, {5, 0}, {5, 5}});
+  EXPECT_TRUE(list.paths()[3].closed);
+  // Pixels 0 to 9 across and 0 to 3 down of an image 20 pixels high.
+  expect_points(points_of(list, list.paths()[4]), {{20, 10}, {25, 10}, {25, 8}, {20, 8}});
+  EXPECT_FALSE(list.paths()[4].filled);
+  EXPECT_EQ(list.paths()[4].rgb, 0xFFFFFFu);
+  expect_points(points_of(list, list.paths()[5]), {{30, 30}, {40, 30}, {40, 40}});
+  EXPECT_TRUE(list.paths()[5].filled);
+  EXPECT_EQ(list.paths()[5].rgb, kBackgroundRgb);
+  expect_points(points_of(list, list.paths()[6]), {{0, 40}, {100, 40}});
+  expect_points(points_of(list, list.paths()[7]), {{50, 40}, {50, 0}});
+  expect_box(list.geometry_extents(), 0, 0, 100, 100);
+  EXPECT_TRUE(g.notes.empty());
+}
+
+// A table and an arc dimension are drawn as their blocks; an attribute
+// definition shows its tag in the model space, nothing in a block; a
+// feature control frame is framed cells of its text, the GD&T letters as
+// their symbols, in the text height of its dimension style.
+TEST(EntityPainterTest, TablesDimensionsDefinitionsAndTolerances) {
+  const Lines defs = {"  0", "SECTION", "  2", "BLOCKS",
+                      "  0", "BLOCK", "  2", "*T1", " 10", "0", " 20", "0",
+                      "  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 11", "1", " 21", "0",
+                      "  0", "ATTDEF", "  8", "0", " 10", "0", " 20", "0", " 40", "1", "  1", "", "  2", "IN_BLOCK",
+                      "  0", "ENDBLK",
+                      "  0", "BLOCK", "  2", "*D1", " 10", "0", " 20", "0",
+                      "  0", "LINE", "  8", "0", " 10", "5", " 20", "5", " 11", "6", " 21", "5",
+                      "  0", "ENDBLK", "  0", "ENDSEC"};
+  const Lines entities = {
+      "  0", "ACAD_TABLE", "  8", "0", "  2", "*T1", " 10", "10", " 20", "10", " 11", "0", " 21", "1",
+      "  0", "ARC_DIMENSION", "  8", "0", "  2", "*D1", " 10", "100", " 20", "100",
+      "  0", "ATTDEF", "  8", "0", " 10", "3", " 20", "4", " 40", "2", "  1", "default", "  3", "prompt", "  2", "TAG",
+      "  0", "TOLERANCE", "  8", "0", "  3", "ISO", " 10", "0", " 20", "-20", "  1", "{\\Fgdt;j}%%v0.1",
+      " 11", "1", " 21", "0"};
+  DrawingGeometry g = geometry_of(lf(kDimensionStyle + defs + kEntities + entities + kEnd));
+  const DisplayList& list = g.list;
+  ASSERT_EQ(list.paths().size(), 4u);
+  expect_points(points_of(list, list.paths()[0]), {{10, 10}, {10, 11}});
+  expect_points(points_of(list, list.paths()[1]), {{5, 5}, {6, 5}});
+  ASSERT_EQ(list.texts().size(), 3u);
+  EXPECT_EQ(list.texts()[0].text, "TAG");
+  expect_point(list.texts()[0].place.at, 3, 4);
+  EXPECT_EQ(list.texts()[1].text, "⌖");
+  EXPECT_EQ(list.texts()[2].text, "0.1");
+  EXPECT_NEAR(list.texts()[2].place.height, 3, 1e-12);  // 1.5 times 2
+  // The cells stand side by side, 2 text heights high, from the insertion point.
+  const std::vector<Vec2> first = points_of(list, list.paths()[2]), second = points_of(list, list.paths()[3]);
+  expect_point(first[0], 0, -20);
+  expect_point(first[3], 0, -26);
+  expect_point(second[0], first[1].x, -20);
+  EXPECT_GT(list.texts()[2].place.at.x, second[0].x);
+  EXPECT_TRUE(g.notes.empty());
+}
+
 }  // namespace
 }  // namespace dumol
