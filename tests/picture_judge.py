@@ -476,6 +476,9 @@ def framing(drawing, view):
 
 # ---- the judgement -----------------------------------------------------------
 
+EMPTY = "empty model space"
+
+
 def figures(batch, ezdxf, source, folder):
     """The figures of one drawing: {"geometry": (ezdxf's ink covered by the
     SVG, the SVG's ink covered by ezdxf), "text": (the same), "framing":
@@ -492,7 +495,7 @@ def figures(batch, ezdxf, source, folder):
     doc, _ = read_drawing(ezdxf, source)
     extents = drawing_extents(ezdxf, doc)
     if extents is None:
-        return "empty model space"
+        return EMPTY
     result = {}
     inside, spans = framing(extents, preview_view(picture))
     result["framing"], result["spans"] = inside, spans
@@ -554,7 +557,7 @@ def main():
     drawings = sorted(corpus.glob("*.dxf")) if corpus and corpus.is_dir() else []
     if corpus and not drawings:
         return skipped(f"no real drawings at {corpus}")
-    failures = []
+    failures, below = [], {part: 0 for part in THRESHOLDS}
     print("| drawing | geometry: ezdxf's ink covered | geometry: SVG's covered | text: ezdxf's covered | "
           "text: SVG's covered | framing |")
     print("|---|---|---|---|---|---|")
@@ -563,18 +566,21 @@ def main():
         for source in drawings or kind_drawings(ezdxf, folder):
             result = figures(batch, ezdxf, source, folder)
             print(table_row(source.name, result), flush=True)
-            low = ["picture"] if isinstance(result, str) and result != "empty model space" else (
-                [] if isinstance(result, str) else shortfalls(result))
+            if result == EMPTY:
+                continue
+            low = ["picture"] if isinstance(result, str) else shortfalls(result)
+            for part in low:
+                below[part] = below.get(part, 0) + 1
             excused = KNOWN_MISSES.get(source.name, {})
             failures += [(source.name, part) for part in low if part not in excused]
             for part in excused:
                 if part not in low:
                     print(f"  {source.name}: {part} reaches its threshold now: take it out of KNOWN_MISSES")
+    print("below the thresholds: " + ", ".join(f"{part} {count}" for part, count in below.items()))
     for name, part in failures:
         print(f"WRONG {name}: {part} below its threshold ({THRESHOLDS.get(part, 'no picture')})")
     print(f"{len(failures)} figures below their thresholds" if failures else "every picture reaches its thresholds")
     return 1 if failures else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())
