@@ -51,6 +51,14 @@ UNCHANGED = Request("picture: unchanged", 0.0, 0.0, 1.0, False)
 # Hangul), as the window uses them (Debian: fonts-ipafont-gothic,
 # fonts-wqy-microhei); without them ezdxf draws boxes.
 FALLBACK_FACES = ("IPAGothic", "WenQuanYi Micro Hei")
+# The request that marks every text entity as changed, so that the preview
+# draws a picture of each layout that holds text.
+CHANGE_ALL = Request("", 0.0, 0.0, 1.0, False, ("TEXT", "MTEXT", "ATTRIB"))
+# The model space's name in the SVG's data-layout.
+MODEL = "Model"
+# Classes of the SVG's marks of changed text (its group, the lines from old
+# to new places, the veil over the rest): not the drawing's geometry.
+NOT_GEOMETRY = {"text-entity", "leads", "veil"}
 # The longer side of both rendered pictures, in pixels.
 PICTURE_SIZE = 800
 # Ink lies this far apart in the two pictures and still counts as the same.
@@ -101,6 +109,8 @@ KNOWN_MISSES = {
     "wide_polylines.dxf": {"geometry": "polyline widths not drawn"},
     "linetypes.dxf": {"geometry": "linetypes drawn solid"},
     "mtext_codes.dxf": {"text": "MTEXT not wrapped at its width; %%d, %%c, %%p, ^J shown raw"},
+    "layout_text.dxf": {"framing": "the fit collapses to a point"},
+    "layout_text.dxf [Sheet]": {"geometry": "the VIEWPORT's frame not drawn"},
     "one_text.dxf": {"text": "letters 300 pixels tall: the fonts' strokes lie further apart than 2 pixels "
                              "(this drawing is here for its framing)",
                      "framing": "the fit collapses to the insertion point"},
@@ -127,7 +137,7 @@ def kind_drawings(ezdxf, folder):
               ("arc_dimension", arc_dimension), ("attdef", attdef), ("wipeout", wipeout), ("image", image),
               ("xline_ray", xline_ray), ("3dface", face3d), ("hatches", hatches),
               ("wide_polylines", wide_polylines), ("linetypes", linetypes), ("mtext_codes", mtext_codes),
-              ("one_text", one_text), ("one_insert", one_insert), ("one_hatch", one_hatch)]
+              ("layout_text", layout_text), ("one_text", one_text), ("one_insert", one_insert), ("one_hatch", one_hatch)]
     paths = []
     for name, make in makers:
         doc = ezdxf.new("R2018", setup=True)
@@ -222,6 +232,17 @@ def mtext_codes(doc, msp):
     msp.add_lwpolyline([(0, 0), (40, 0), (40, 45), (0, 45)], close=True)
 
 
+def layout_text(doc, msp):
+    msp.add_circle((0, 0), 50)
+    sheet = doc.layouts.new("Sheet")
+    doc.layouts.set_active_layout("Sheet")  # its entities behind ENTITIES, where the conversion changes text
+    sheet.add_viewport(center=(100, 100), size=(150, 120), view_center_point=(0, 0), view_height=120)
+    sheet.add_lwpolyline([(0, 0), (280, 0), (280, 200), (0, 200)], close=True)
+    sheet.add_line((200, 0), (200, 30))
+    sheet.add_text("TITLE 図面", dxfattribs={"height": 5, "insert": (205, 15)})
+    sheet.add_mtext("NOTE\\Psecond line", dxfattribs={"char_height": 3, "insert": (205, 60), "width": 60})
+
+
 def one_text(doc, msp):
     msp.add_text("ONE", dxfattribs={"height": 2.5, "insert": (1000, 2000)})
 
@@ -267,18 +288,20 @@ class Extents:
         return max(1, round(self.width() * scale)), max(1, round(self.height() * scale))
 
 
-def drawing_extents(ezdxf, doc):
-    """ezdxf's extents of the model space, or None for an empty one."""
+def drawing_extents(ezdxf, layout):
+    """ezdxf's extents of the layout's entities (a layout's viewports left
+    out), or None for an empty one."""
     from ezdxf import bbox
-    box = bbox.extents(doc.modelspace(), fast=True)
+    box = bbox.extents((e for e in layout if e.dxftype() != "VIEWPORT"), fast=True)
     if not box.has_data:
         return None
     return Extents(box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
 
 
-def ezdxf_pictures(ezdxf, doc, extents, folder):
-    """ezdxf's geometry and text of the model space over `extents`, as two
-    PNG files: ink in ACI colours, 1 pixel wide lines, on black."""
+def ezdxf_pictures(ezdxf, doc, layout, extents, folder):
+    """ezdxf's geometry and text of the layout (the model space or a paper
+    space) over `extents`, as two PNG files: ink in ACI colours, 1 pixel
+    wide lines, on black."""
     import logging
     import matplotlib
     matplotlib.use("Agg")
@@ -314,16 +337,27 @@ def ezdxf_pictures(ezdxf, doc, extents, folder):
 
     class FramingFrontend(Frontend):
         """Draws the frame of an IMAGE, as CAD programs do when the image
-        file is not at hand (ezdxf 0.18 skips the entity)."""
+        file is not at hand (ezdxf 0.18 skips the entity), and of a
+        layout's VIEWPORT without the model space seen through it (the
+        preview draws each layout's own entities)."""
 
         def _build_dispatch_table(self):
             table = super()._build_dispatch_table()
             table["IMAGE"] = self.draw_image_frame
+            table["VIEWPORT"] = self.draw_viewport_frame
             return table
 
         def draw_image_frame(self, entity, properties):
             from ezdxf import path
             self._designer.draw_path(path.from_vertices(entity.boundary_path_wcs(), close=True), properties)
+
+        def draw_viewport_frame(self, entity, properties):
+            from ezdxf import path
+            if entity.dxf.get("id", 0) == 1 or entity.dxf.get("status", 1) == 0:
+                return  # the paper's own view, or a viewport switched off
+            c, w, h = entity.dxf.center, entity.dxf.width / 2, entity.dxf.height / 2
+            corners = [(c.x - w, c.y - h), (c.x + w, c.y - h), (c.x + w, c.y + h), (c.x - w, c.y + h)]
+            self._designer.draw_path(path.from_vertices(corners, close=True), properties)
 
     width, height = extents.pixels()
     size = max(extents.width(), extents.height())
@@ -332,11 +366,10 @@ def ezdxf_pictures(ezdxf, doc, extents, folder):
     dpi = 100
     figures = [plt.figure(figsize=(width / dpi, height / dpi), dpi=dpi) for _ in range(2)]
     axes = [figure.add_axes((0, 0, 1, 1)) for figure in figures]
-    msp = doc.modelspace()
-    properties = LayoutProperties.from_layout(msp)
+    properties = LayoutProperties.from_layout(layout)
     properties.set_colors("#000000")
     FramingFrontend(RenderContext(doc), SplitBackend(*axes), config).draw_layout(
-        msp, finalize=True, layout_properties=properties)
+        layout, finalize=True, layout_properties=properties)
     pictures = []
     for part, figure, ax in zip(("geometry", "text"), figures, axes):
         ax.set_xlim(extents.x0, extents.x1)
@@ -356,9 +389,21 @@ def model_picture(root):
     marked as the model space's, else the first."""
     pictures = [e for e in root if e.tag == SVG + "svg"]
     for picture in pictures:
-        if picture.get("data-layout", "Model") == "Model":
+        if picture.get("data-layout", MODEL) == MODEL:
             return picture
     return pictures[0] if pictures else None
+
+
+def layout_pictures(root):
+    """The pictures of layouts in the preview's SVG, by layout name."""
+    return {e.get("data-layout"): e for e in root
+            if e.tag == SVG + "svg" and e.get("data-layout") not in (None, MODEL)}
+
+
+def background_colour(root):
+    """The colour of the preview's background: its first <rect>'s fill."""
+    rect = root.find(SVG + "rect")
+    return rect.get("fill", "#000000") if rect is not None else "#000000"
 
 
 def preview_view(picture):
@@ -374,13 +419,16 @@ def preview_view(picture):
 
 
 def keep_part(element, text):
-    """Leaves in `element` only the text (<text> elements) or only what is
-    not text; <style> stays in both."""
+    """Leaves in `element` only the text (<text> elements) or only the
+    drawing's geometry (neither text nor the marks of changed text in
+    NOT_GEOMETRY); <style> stays in both."""
     for child in list(element):
         tag = child.tag[len(SVG):] if child.tag.startswith(SVG) else child.tag
         if tag == "style":
             continue
-        if tag == "text":
+        if not text and set(child.get("class", "").split()) & NOT_GEOMETRY:
+            element.remove(child)
+        elif tag == "text":
             if not text:
                 element.remove(child)
         elif tag in ("g", "svg", "a", "switch"):
@@ -400,9 +448,9 @@ def fixed_strokes(element, pixel):
             child.set("stroke-width", repr(float(child.get("stroke-width")[:-2]) * pixel))
 
 
-def svg_pictures(picture, extents, folder):
-    """The preview's model-space picture, geometry and text apart, rendered
-    by rsvg-convert over `extents` as two PNG files on black."""
+def svg_pictures(picture, extents, background, folder):
+    """One picture of the preview's SVG, geometry and text apart, rendered
+    by rsvg-convert over `extents` as two PNG files on `background`."""
     width, height = extents.pixels()
     pictures = []
     for part in ("geometry", "text"):
@@ -413,11 +461,11 @@ def svg_pictures(picture, extents, folder):
             "width": str(width), "height": str(height), "preserveAspectRatio": "none",
             "viewBox": f"{extents.x0!r} {-extents.y1!r} {extents.width()!r} {extents.height()!r}"})
         ET.SubElement(root, SVG + "rect", {"x": repr(extents.x0), "y": repr(-extents.y1), "width": "100%",
-                                           "height": "100%", "fill": "#000000"})
+                                           "height": "100%", "fill": background})
         root.extend(list(copy))
         source, png = folder / f"svg_{part}.svg", folder / f"svg_{part}.png"
         ET.ElementTree(root).write(source, encoding="utf-8", xml_declaration=True)
-        subprocess.run(["rsvg-convert", "--background-color", "#000000", "-o", str(png), str(source)],
+        subprocess.run(["rsvg-convert", "--background-color", background, "-o", str(png), str(source)],
                        check=True, capture_output=True)
         pictures.append(png)
     return pictures
@@ -425,12 +473,15 @@ def svg_pictures(picture, extents, folder):
 
 # ---- ink ---------------------------------------------------------------------
 
-def ink(path):
-    """The ink of a PNG on black: the pixels with a channel above INK_LEVEL."""
+def ink(path, background="#000000"):
+    """The ink of a PNG on `background`: the pixels with a channel more than
+    INK_LEVEL away from it."""
+    import matplotlib.colors
     import matplotlib.image
+    import numpy
     pixels = matplotlib.image.imread(str(path))
     colour = pixels[..., :3] * (pixels[..., 3:4] if pixels.shape[-1] == 4 else 1)
-    return colour.max(axis=2) > INK_LEVEL
+    return numpy.abs(colour - matplotlib.colors.to_rgb(background)).max(axis=2) > INK_LEVEL
 
 
 def widened(mask, radius):
@@ -479,34 +530,55 @@ EMPTY = "empty model space"
 
 
 def figures(batch, ezdxf, source, folder):
-    """The figures of one drawing: {"geometry": (ezdxf's ink covered by the
-    SVG, the SVG's ink covered by ezdxf), "text": (the same), "framing":
-    share of the extents in view, "spans": bool}, or a string saying why
-    there are none."""
+    """The figures of one drawing's pictures, as (name, figures) for its
+    model space and for each layout the preview draws; figures are
+    {"geometry": (ezdxf's ink covered by the SVG, the SVG's ink covered by
+    ezdxf), "text": (the same), "framing": share of the extents in view,
+    "spans": bool}, or a string saying why there are none. A layout's
+    changed text is drawn highlighted: only its geometry and framing are
+    judged."""
     from ezdxf_judge import read_drawing
     picture_file = folder / "preview.svg"
     drawn = run_batch(batch, source, picture_file, UNCHANGED, preview=True)
     if drawn.returncode != 0:
-        return f"--preview failed: {drawn.stderr.decode(errors='replace').strip()}"
-    picture = model_picture(ET.parse(picture_file).getroot())
+        return [(source.name, f"--preview failed: {drawn.stderr.decode(errors='replace').strip()}")]
+    root = ET.parse(picture_file).getroot()
+    picture = model_picture(root)
     if picture is None:
-        return "the SVG holds no picture of the model space"
+        return [(source.name, "the SVG holds no picture of the model space")]
     doc, _ = read_drawing(ezdxf, source)
-    extents = drawing_extents(ezdxf, doc)
+    results = [(source.name, picture_figures(ezdxf, doc, doc.modelspace(), picture, background_colour(root),
+                                             folder, source.stem))]
+    if run_batch(batch, source, picture_file, CHANGE_ALL, preview=True).returncode == 0:
+        root = ET.parse(picture_file).getroot()
+        for name, picture in layout_pictures(root).items():
+            layout = doc.layouts.get(name) if name in doc.layouts else None
+            result = (f"ezdxf reads no layout {name!r}" if layout is None else
+                      picture_figures(ezdxf, doc, layout, picture, background_colour(root), folder,
+                                      f"{source.stem}.{name}"))
+            if isinstance(result, dict):
+                result["text"] = (None, None)
+            results.append((f"{source.name} [{name}]", result))
+    return results
+
+
+def picture_figures(ezdxf, doc, layout, picture, background, folder, keep_name):
+    """The figures of one picture of the SVG against ezdxf's drawing of
+    `layout`."""
+    extents = drawing_extents(ezdxf, layout)
     if extents is None:
         return EMPTY
     result = {}
-    inside, spans = framing(extents, preview_view(picture))
-    result["framing"], result["spans"] = inside, spans
+    result["framing"], result["spans"] = framing(extents, preview_view(picture))
     around = extents.padded()
-    theirs = ezdxf_pictures(ezdxf, doc, around, folder)
-    ours = svg_pictures(picture, around, folder)
+    theirs = ezdxf_pictures(ezdxf, doc, layout, around, folder)
+    ours = svg_pictures(picture, around, background, folder)
     keep = os.environ.get("PICTURE_JUDGE_KEEP")
     for part, their_png, our_png in zip(("geometry", "text"), theirs, ours):
         if keep:
-            shutil.copy(their_png, pathlib.Path(keep) / f"{source.stem}.{part}.ezdxf.png")
-            shutil.copy(our_png, pathlib.Path(keep) / f"{source.stem}.{part}.svg.png")
-        their_ink, our_ink = ink(their_png), ink(our_png)
+            shutil.copy(their_png, pathlib.Path(keep) / f"{keep_name}.{part}.ezdxf.png")
+            shutil.copy(our_png, pathlib.Path(keep) / f"{keep_name}.{part}.svg.png")
+        their_ink, our_ink = ink(their_png), ink(our_png, background)
         result[part] = (covered_share(their_ink, our_ink), covered_share(our_ink, their_ink))
     return result
 
@@ -563,18 +635,18 @@ def main():
     with tempfile.TemporaryDirectory(prefix="dumol_picture_") as temporary:
         folder = pathlib.Path(temporary)
         for source in drawings or kind_drawings(ezdxf, folder):
-            result = figures(batch, ezdxf, source, folder)
-            print(table_row(source.name, result), flush=True)
-            if result == EMPTY:
-                continue
-            low = ["picture"] if isinstance(result, str) else shortfalls(result)
-            for part in low:
-                below[part] = below.get(part, 0) + 1
-            excused = KNOWN_MISSES.get(source.name, {})
-            failures += [(source.name, part) for part in low if part not in excused]
-            for part in excused:
-                if part not in low:
-                    print(f"  {source.name}: {part} reaches its threshold now: take it out of KNOWN_MISSES")
+            for name, result in figures(batch, ezdxf, source, folder):
+                print(table_row(name, result), flush=True)
+                if result == EMPTY:
+                    continue
+                low = ["picture"] if isinstance(result, str) else shortfalls(result)
+                for part in low:
+                    below[part] = below.get(part, 0) + 1
+                excused = KNOWN_MISSES.get(name, {})
+                failures += [(name, part) for part in low if part not in excused]
+                for part in excused:
+                    if part not in low:
+                        print(f"  {name}: {part} reaches its threshold now: take it out of KNOWN_MISSES")
     print("below the thresholds: " + ", ".join(f"{part} {count}" for part, count in below.items()))
     for name, part in failures:
         print(f"WRONG {name}: {part} below its threshold ({THRESHOLDS.get(part, 'no picture')})")
