@@ -47,10 +47,12 @@ ET.register_namespace("", SVG[1:-1])
 # A request that changes nothing (no drawing holds a layer whose name has a
 # colon): every text is drawn as it is, as ezdxf draws it.
 UNCHANGED = Request("picture: unchanged", 0.0, 0.0, 1.0, False)
-# Faces for the glyphs the drawing's own font lacks (Japanese, Chinese,
-# Hangul), as the window uses them (Debian: fonts-ipafont-gothic,
+# Faces behind the drawing's own, where the system lacks it or its glyphs:
+# the SVG's sans-serif face (rsvg-convert's, and matplotlib's default) for
+# Latin, so that both pictures set a missing face alike, then the faces the
+# window uses for Japanese, Chinese and Hangul (Debian: fonts-ipafont-gothic,
 # fonts-wqy-microhei); without them ezdxf draws boxes.
-FALLBACK_FACES = ("IPAGothic", "WenQuanYi Micro Hei")
+FALLBACK_FACES = ("DejaVu Sans", "IPAGothic", "WenQuanYi Micro Hei")
 # The request that marks every text entity as changed, so that the preview
 # draws a picture of each layout that holds text.
 CHANGE_ALL = Request("", 0.0, 0.0, 1.0, False, ("TEXT", "MTEXT", "ATTRIB"))
@@ -92,36 +94,21 @@ MIN_SPAN = 0.1
 # The developers who make the preview draw these right take them out.
 KNOWN_MISSES = {
     # Written with ezdxf, one kind each.
-    "leader.dxf": {"geometry": "LEADER not drawn",
-                   "framing": "the fit collapses to a point (viewBox 1e-10 wide)"},
-    "multileader.dxf": {"geometry": "MULTILEADER not drawn", "text": "MULTILEADER's MTEXT not drawn",
-                        "framing": "the fit collapses to a point"},
-    "mline.dxf": {"geometry": "MLINE not drawn", "framing": "nothing drawn: the view is the default square"},
-    "mesh.dxf": {"geometry": "MESH not drawn", "framing": "nothing drawn: the view is the default square"},
-    "arc_dimension.dxf": {"geometry": "ARC_DIMENSION not drawn", "text": "ARC_DIMENSION's text not drawn",
-                          "framing": "the fit collapses to a point"},
-    "attdef.dxf": {"text": "ATTDEF in the model space not drawn", "framing": "the fit collapses to a point"},
-    "wipeout.dxf": {"geometry": "WIPEOUT does not hide what lies under it"},
-    "image.dxf": {"geometry": "IMAGE frame not drawn", "framing": "the fit collapses to a point"},
-    "xline_ray.dxf": {"geometry": "XLINE and RAY not drawn", "framing": "the fit collapses to a point"},
-    "3dface.dxf": {"framing": "the fit collapses to a point"},
+    "leader.dxf": {"framing": "the fit frames a strip of the drawing (viewBox -2 -2 44 4): the LEADER left out"},
+    "multileader.dxf": {"text": "MULTILEADER's text drawn one text height above where ezdxf draws it"},
+    "3dface.dxf": {"framing": "the fit collapses to a point (viewBox 1e-10 wide)"},
     "hatches.dxf": {"geometry": "SOLID and pattern hatches drawn as outlines"},
     "wide_polylines.dxf": {"geometry": "polyline widths not drawn"},
     "linetypes.dxf": {"geometry": "linetypes drawn solid"},
     "mtext_codes.dxf": {"text": "MTEXT not wrapped at its width; %%d, %%c, %%p, ^J shown raw"},
     "layout_text.dxf": {"framing": "the fit collapses to a point"},
     "layout_text.dxf [Sheet]": {"geometry": "the VIEWPORT's frame not drawn"},
-    "one_text.dxf": {"text": "letters 300 pixels tall: the fonts' strokes lie further apart than 2 pixels "
-                             "(this drawing is here for its framing)",
-                     "framing": "the fit collapses to the insertion point"},
+    "one_text.dxf": {"framing": "the fit collapses to the insertion point"},
     "one_hatch.dxf": {"geometry": "SOLID hatch drawn as an outline", "framing": "the fit collapses to a point"},
     # The real drawings.
-    "acadsharp_sample_AC1032_ascii.dxf": {
-        "geometry": "MULTILEADER, MLINE, MESH, WIPEOUT, IMAGE, XLINE, RAY, LEADER not drawn; hatches as outlines",
-        "text": "MULTILEADER and dimension text not drawn, MTEXT not wrapped"},
+    "acadsharp_sample_AC1032_ascii.dxf": {"geometry": "hatches drawn as outlines (0.80: on the threshold)"},
     "cn_acad2004_ansi936_groove.dxf": {"geometry": "SOLID and pattern hatches drawn as outlines",
                                        "text": "MTEXT not wrapped at its width, dimension text placed apart"},
-    "ezdxf_images_R2000_crlf.dxf": {"geometry": "IMAGE frames not drawn"},
 }
 
 
