@@ -8,6 +8,7 @@
 
 #include "picture/curves.h"
 #include "picture/drawing_colours.h"
+#include "picture/filled_areas.h"
 #include "picture/entity_text.h"
 #include "picture/messages.h"
 #include "picture/picture_style.h"
@@ -119,6 +120,40 @@ std::vector<std::vector<std::string>> tolerance_cells(const std::string& text) {
   return rows;
 }
 
+// The line families of a hatch's pattern (78 of them), read where `g`
+// stands, behind the boundary paths: each its angle (53, degrees), base
+// point (43, 44), offset (45, 46) and dashes (79 of them, 49).
+std::vector<PatternLine> pattern_of(GroupCursor& g) {
+  std::vector<PatternLine> pattern;
+  const int families = std::clamp(group_int(g.next(78)), 0, 1 << 10);
+  for (int f = 0; f < families && !g.done(); ++f) {
+    PatternLine line;
+    line.angle = g.next(53) * kDegree;
+    line.base = {g.next(43), g.next(44)};
+    line.offset = {g.next(45), g.next(46)};
+    const int dashes = std::clamp(group_int(g.next(79)), 0, 1 << 10);
+    double dash = 0;
+    for (int k = 0; k < dashes && g.next_is(49, &dash); ++k) line.dashes.push_back(dash);
+    pattern.push_back(std::move(line));
+  }
+  return pattern;
+}
+
+// The loops of a hatch as points, for filling and patterns.
+std::vector<std::vector<Vec2>> flat_loops(const std::vector<PathShape>& loops) {
+  std::vector<std::vector<Vec2>> flat;
+  for (const PathShape& loop : loops) flat.push_back(flat_loop(loop, 256));
+  return flat;
+}
+
+// The vertices of a polyline as bulged_path() takes them.
+std::vector<std::pair<Vec2, double>> bulged_vertices(const std::vector<WideVertex>& vertices) {
+  std::vector<std::pair<Vec2, double>> bulged;
+  bulged.reserve(vertices.size());
+  for (const WideVertex& v : vertices) bulged.push_back({v.at, v.bulge});
+  return bulged;
+}
+
 }  // namespace
 
 EntityPainter::EntityPainter(PaintContext& context, const Affine& to_world, std::string inherited_layer,
@@ -180,7 +215,8 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
       }
     } else if ((flags & 16) == 0) {
       if (vertices_.size() < kMaxVertices) {
-        vertices_.push_back({{e.number(10), e.number(20)}, e.number(42)});
+        vertices_.push_back({{e.number(10), e.number(20)}, e.number(40, polyline_.number(40)),
+                             e.number(41, polyline_.number(41)), e.number(42)});
       } else {
         context_.tables.note(kMsgEntityCut);
       }
@@ -337,16 +373,35 @@ void EntityPainter::face(const RawEntity& e, const Style& style) {
   }
 }
 
+// An LWPOLYLINE's vertices: 10, 20, then the widths where its segment
+// starts and ends (40, 41; else the constant width 43) and its bulge (42).
 void EntityPainter::lwpolyline(const RawEntity& e, const Style& style) {
-  std::vector<std::pair<Vec2, double>> vertices;
+  const double constant = e.number(43);
+  std::vector<WideVertex> vertices;
   for (const auto& [code, value] : e.numbers) {
-    if (code == 10) vertices.push_back({{value, 0}, 0});
+    if (code == 10) vertices.push_back({{value, 0}, constant, constant, 0});
     if (vertices.empty()) continue;
-    if (code == 20) vertices.back().first.y = value;
-    if (code == 42) vertices.back().second = value;
+    if (code == 20) vertices.back().at.y = value;
+    if (code == 40) vertices.back().start_width = value;
+    if (code == 41) vertices.back().end_width = value;
+    if (code == 42) vertices.back().bulge = value;
   }
-  bool closed = (group_int(e.number(70)) & 1) != 0;
-  path(bulged_path(vertices, closed), to_world_.after(object_to_plan(e)), style.rgb, closed, false);
+  polyline(vertices, (group_int(e.number(70)) & 1) != 0, to_world_.after(object_to_plan(e)), style.rgb);
+}
+
+// A polyline of no width as a line; one with widths as the filled bands of
+// its segments.
+void EntityPainter::polyline(const std::vector<WideVertex>& vertices, bool closed, const Affine& map,
+                             std::uint32_t rgb) {
+  const bool wide = std::any_of(vertices.begin(), vertices.end(),
+                                [](const WideVertex& v) { return v.start_width > 0 || v.end_width > 0; });
+  if (!wide) {
+    path(bulged_path(bulged_vertices(vertices), closed), map, rgb, closed, false);
+    return;
+  }
+  for (std::vector<Vec2>& band : wide_polyline(vertices, closed, kMaxEntityPoints)) {
+    path(std::move(band), map, rgb, true, true);
+  }
 }
 
 void EntityPainter::end_polyline() {
@@ -360,7 +415,7 @@ void EntityPainter::end_polyline() {
     for (const std::vector<int>& face : faces_) {
       std::vector<Vec2> points;
       for (int index : face) {
-        if (static_cast<std::size_t>(index) <= vertices_.size()) points.push_back(vertices_[index - 1].first);
+        if (static_cast<std::size_t>(index) <= vertices_.size()) points.push_back(vertices_[index - 1].at);
       }
       if (!points.empty()) path(points, map, rgb, true, false);
     }
@@ -369,17 +424,19 @@ void EntityPainter::end_polyline() {
                 n = static_cast<std::size_t>(std::max(1, group_int(polyline_.number(72))));
     for (std::size_t i = 0; i < m && i * n < vertices_.size(); ++i) {
       std::vector<Vec2> row;
-      for (std::size_t j = 0; j < n && i * n + j < vertices_.size(); ++j) row.push_back(vertices_[i * n + j].first);
+      for (std::size_t j = 0; j < n && i * n + j < vertices_.size(); ++j) row.push_back(vertices_[i * n + j].at);
       path(row, map, rgb, (flags & 1) != 0, false);
     }
     for (std::size_t j = 0; j < n && j < vertices_.size(); ++j) {
       std::vector<Vec2> column;
-      for (std::size_t i = 0; i < m && i * n + j < vertices_.size(); ++i) column.push_back(vertices_[i * n + j].first);
+      for (std::size_t i = 0; i < m && i * n + j < vertices_.size(); ++i) column.push_back(vertices_[i * n + j].at);
       path(column, map, rgb, (flags & 32) != 0, false);
     }
+  } else if ((flags & 8) != 0) {  // a 3D polyline has no widths
+    const bool closed = (flags & 1) != 0;
+    path(bulged_path(bulged_vertices(vertices_), closed), map, rgb, closed, false);
   } else {
-    bool closed = (flags & 1) != 0;
-    path(bulged_path(vertices_, closed), map, rgb, closed, false);
+    polyline(vertices_, (flags & 1) != 0, map, rgb);
   }
   vertices_.clear();
   faces_.clear();
@@ -402,13 +459,17 @@ void EntityPainter::spline(const RawEntity& e, const Style& style) {
   path(points, to_world_, style.rgb, false, false);
 }
 
-// The boundary paths of a hatch, as closed outlines; the pattern is not drawn.
+// A hatch as CAD programs draw it: a solid one (70 = 1) filled, in its
+// gradient's first colour when it has one; a pattern hatch by the lines of
+// its pattern inside its boundary paths; one without pattern lines by the
+// outlines of its paths. Paths combine by the even-odd rule.
 void EntityPainter::hatch(const RawEntity& e, const Style& style) {
   const Affine map = to_world_.after(object_to_plan(e));
   GroupCursor g(e);
   const int paths = std::clamp(group_int(g.next(91)), 0, 1 << 16);
   // The points its paths take at most: beyond them the hatch is cut.
   std::size_t points_left = kMaxEntityPoints;
+  std::vector<PathShape> loops;
   for (int p = 0; p < paths && !g.done() && !context_.meter.abandoned(); ++p) {
     const int flags = group_int(g.next(92));
     PathShape shape;
@@ -433,8 +494,39 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
       }
     }
     points_left -= std::min(points_left, shape.points.size());
-    if (!shape.points.empty()) path(std::move(shape), map, style.rgb, true, false);
+    if (!shape.points.empty()) loops.push_back(std::move(shape));
   }
+  if (loops.empty() || context_.meter.abandoned()) return;
+  if (group_int(e.number(70)) == 1) {
+    // Only a gradient has colours of its own (421).
+    fill(std::move(loops), map,
+         e.has(421) ? drawn_rgb(static_cast<std::uint32_t>(group_int(e.number(421))) & 0xFFFFFF) : style.rgb);
+    return;
+  }
+  const std::vector<PatternLine> pattern = pattern_of(g);
+  if (pattern.empty()) {
+    for (PathShape& loop : loops) path(std::move(loop), map, style.rgb, true, false);
+    return;
+  }
+  bool thinned = false;
+  const std::vector<std::vector<Vec2>> flat = flat_loops(loops);
+  if (!charge(flat.size())) return;
+  for (const auto& [from, to] : pattern_pieces(flat, pattern, kMaxPatternPieces, &thinned)) {
+    path({from, to}, map, style.rgb, false, false);
+  }
+  if (thinned) context_.tables.note(kMsgPatternThinned);
+}
+
+// The inside of `loops` by the even-odd rule, filled: one loop as it is,
+// more as trapezoids; each loop on its own when they would take too many.
+void EntityPainter::fill(std::vector<PathShape> loops, const Affine& map, std::uint32_t rgb) {
+  std::vector<std::array<Vec2, 4>> trapezoids;
+  if (loops.size() > 1) trapezoids = even_odd_trapezoids(flat_loops(loops), kMaxEntityPoints / 4);
+  if (trapezoids.empty()) {
+    for (PathShape& loop : loops) path(std::move(loop), map, rgb, true, true);
+    return;
+  }
+  for (const std::array<Vec2, 4>& t : trapezoids) path({t[0], t[1], t[2], t[3]}, map, rgb, true, true);
 }
 
 void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t text_entity) {

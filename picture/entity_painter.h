@@ -15,6 +15,7 @@
 #include "picture/display_list.h"
 #include "picture/drawing_tables.h"
 #include "picture/entity_data.h"
+#include "picture/filled_areas.h"
 #include "picture/plane.h"
 #include "platform/code_page.h"
 
@@ -26,6 +27,10 @@ constexpr std::size_t kInsertWork = 16'000'000;
 
 // The points of one entity at most: a longer one is cut.
 constexpr std::size_t kMaxEntityPoints = std::size_t{1} << 20;
+
+// The pieces of one hatch's pattern at most: a denser pattern shows fewer
+// of its lines.
+constexpr std::size_t kMaxPatternPieces = std::size_t{1} << 16;
 
 // Counts the work of one reading where it is made, as points (a point of a
 // path, an arc, a text, a copy of a block reference: one each), and asks
@@ -140,6 +145,8 @@ class EntityPainter {
   void spline(const RawEntity& e, const Style& style);
   void text(const RawEntity& e, const Style& style, std::int32_t text_entity);
   void hatch(const RawEntity& e, const Style& style);
+  void fill(std::vector<PathShape> loops, const Affine& map, std::uint32_t rgb);
+  void polyline(const std::vector<WideVertex>& vertices, bool closed, const Affine& map, std::uint32_t rgb);
   void insert(const RawEntity& e, const Style& style, bool dimension);
   void table(const RawEntity& e, const Style& style);
   // The block a reference `e` may draw, and its key; null when it may not
@@ -169,11 +176,12 @@ class EntityPainter {
   std::uint32_t inherited_rgb_;
   int depth_;
   // The POLYLINE whose vertices are being read: its entity, style and
-  // vertices (with their bulges), and the faces of a polyface mesh.
+  // vertices (with their widths and bulges), and the faces of a polyface
+  // mesh.
   bool in_polyline_ = false;
   RawEntity polyline_;
   Style polyline_style_;
-  std::vector<std::pair<Vec2, double>> vertices_;
+  std::vector<WideVertex> vertices_;
   std::vector<std::vector<int>> faces_;
 };
 

@@ -17,6 +17,8 @@ std::vector<Vec2> points_of(const DisplayList& list, const DrawPath& path) {
   return std::vector<Vec2>(list.points().begin() + path.first, list.points().begin() + path.first + path.count);
 }
 
+double cross_z(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
 void expect_points(const std::vector<Vec2>& points, const std::vector<Vec2>& expected) {
   ASSERT_EQ(points.size(), expected.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -222,6 +224,82 @@ TEST(EntityPainterTest, TablesDimensionsDefinitionsAndTolerances) {
   expect_point(second[0], first[1].x, -20);
   EXPECT_GT(list.texts()[2].place.at.x, second[0].x);
   EXPECT_TRUE(g.notes.empty());
+}
+
+// A hatch of two polyline paths (a square 0..10 with a hole 4..6), solid,
+// by a pattern of one line family, or with no pattern lines.
+Lines hatch(const Lines& fill) {
+  Lines lines = {"  0", "HATCH", "  8", "0", " 10", "0", " 20", "0", " 30", "0", "  2", "ANY"};
+  lines = lines + fill + Lines{" 91", "2"};
+  for (const auto& [low, high] : {std::pair<const char*, const char*>{"0", "10"}, {"4", "6"}}) {
+    lines = lines + Lines{" 92", "2", " 72", "0", " 73", "1", " 93", "4", " 10", low, " 20", low, " 10", high,
+                          " 20", low, " 10", high, " 20", high, " 10", low, " 20", high, " 97", "0"};
+  }
+  return lines + Lines{" 75", "0", " 76", "1"};
+}
+
+double filled_area(const DisplayList& list) {
+  double twice = 0;
+  for (const DrawPath& path : list.paths()) {
+    EXPECT_TRUE(path.filled);
+    const std::vector<Vec2> p = points_of(list, path);
+    for (std::size_t k = 0; k < p.size(); ++k) twice += cross_z(p[k], p[(k + 1) % p.size()]);
+  }
+  return twice / 2;
+}
+
+TEST(EntityPainterTest, HatchesFilledOrByTheirPattern) {
+  DrawingGeometry solid = geometry_of(lf(kEntities + hatch({" 70", "1", " 71", "0"}) + kEnd));
+  EXPECT_GT(solid.list.paths().size(), 1u);
+  EXPECT_NEAR(filled_area(solid.list), 96, 1e-9);  // the hole stays empty
+
+  DrawingGeometry gradient = geometry_of(
+      lf(kEntities + hatch({" 70", "1", " 71", "0"}) + Lines{"450", "1", "453", "2", "421", "255", "421", "65280"} +
+         kEnd));
+  ASSERT_FALSE(gradient.list.paths().empty());
+  EXPECT_EQ(gradient.list.paths()[0].rgb, 0x0000FFu);
+
+  // Lines at 0 degrees through (0, 0.5), 1 apart: ten of them, two cut by the hole.
+  const Lines pattern = {" 52", "0", " 41", "1", " 77", "0", " 78", "1", " 53", "0", " 43", "0", " 44", "0.5",
+                         " 45", "0", " 46", "1", " 79", "0", " 98", "0"};
+  DrawingGeometry lines = geometry_of(lf(kEntities + hatch({" 70", "0", " 71", "0"}) + pattern + kEnd));
+  ASSERT_EQ(lines.list.paths().size(), 12u);
+  for (const DrawPath& path : lines.list.paths()) {
+    EXPECT_FALSE(path.filled);
+    EXPECT_EQ(path.count, 2u);
+  }
+  expect_points(points_of(lines.list, lines.list.paths()[4]), {{0, 4.5}, {4, 4.5}});
+
+  DrawingGeometry outlines = geometry_of(lf(kEntities + hatch({" 70", "0", " 71", "0"}) + kEnd));
+  ASSERT_EQ(outlines.list.paths().size(), 2u);
+  EXPECT_TRUE(outlines.list.paths()[0].closed);
+  EXPECT_FALSE(outlines.list.paths()[0].filled);
+}
+
+// Polylines with widths are filled bands: an LWPOLYLINE's constant width
+// (43) or its vertices' own (40, 41), an old POLYLINE's default widths
+// from its head; without widths they stay lines.
+TEST(EntityPainterTest, PolylineWidthsAreFilledBands) {
+  const Lines lw = {"  0", "LWPOLYLINE", "  8", "0", " 90", "2", " 70", "0", " 43", "2", " 10", "0", " 20", "0",
+                    " 10", "10", " 20", "0"};
+  const Lines tapered = {"  0", "LWPOLYLINE", "  8", "0", " 90", "2", " 70", "0", " 10", "0", " 20", "10", " 40", "0",
+                         " 41", "4", " 10", "10", " 20", "10"};
+  const Lines old = {"  0", "POLYLINE", "  8", "0", " 66", "1", " 70", "0", " 40", "1", " 41", "1",
+                     "  0", "VERTEX", "  8", "0", " 10", "0", " 20", "20", "  0", "VERTEX", "  8", "0", " 10", "10",
+                     " 20", "20", " 40", "3", "  0", "VERTEX", "  8", "0", " 10", "20", " 20", "20", "  0", "SEQEND"};
+  const Lines thin = {"  0", "LWPOLYLINE", "  8", "0", " 90", "2", " 70", "0", " 10", "0", " 20", "30",
+                      " 10", "10", " 20", "30"};
+  DrawingGeometry g = geometry_of(lf(kEntities + lw + tapered + old + thin + kEnd));
+  const DisplayList& list = g.list;
+  ASSERT_EQ(list.paths().size(), 5u);
+  expect_points(points_of(list, list.paths()[0]), {{0, 1}, {10, 1}, {10, -1}, {0, -1}});
+  expect_points(points_of(list, list.paths()[1]), {{0, 10}, {10, 12}, {10, 8}, {0, 10}});
+  // The old polyline's second segment starts 3 wide and ends 1 wide.
+  expect_points(points_of(list, list.paths()[2]), {{0, 20.5}, {10, 20.5}, {10, 19.5}, {0, 19.5}});
+  expect_points(points_of(list, list.paths()[3]), {{10, 21.5}, {20, 20.5}, {20, 19.5}, {10, 18.5}});
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(list.paths()[i].filled);
+  EXPECT_FALSE(list.paths()[4].filled);
+  EXPECT_EQ(list.paths()[4].count, 2u);
 }
 
 }  // namespace
