@@ -19,14 +19,6 @@ std::vector<Vec2> points_of(const DisplayList& list, const DrawPath& path) {
 
 double cross_z(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-void expect_points(const std::vector<Vec2>& points, const std::vector<Vec2>& expected) {
-  ASSERT_EQ(points.size(), expected.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    SCOPED_TRACE(i);
-    expect_point(points[i], expected[i].x, expected[i].y);
-  }
-}
-
 // A square 3DFACE runs around its corners in their order, 1 2 3 4 (a solid
 // runs 1 2 4 3); the bits of its flags hide edges 1-2, 2-3, 3-4 and 4-1.
 TEST(EntityPainterTest, FaceCornersInTheirOrderAndHiddenEdges) {

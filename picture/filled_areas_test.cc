@@ -11,6 +11,7 @@ namespace dumol {
 namespace {
 
 using testing::expect_point;
+using testing::expect_points;
 
 std::vector<Vec2> square(double low, double high) { return {{low, low}, {high, low}, {high, high}, {low, high}}; }
 
@@ -20,25 +21,17 @@ double area(const std::array<Vec2, 4>& p) {
   return twice / 2;
 }
 
-void expect_polygon(const std::vector<Vec2>& points, const std::vector<Vec2>& expected) {
-  ASSERT_EQ(points.size(), expected.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    SCOPED_TRACE(i);
-    expect_point(points[i], expected[i].x, expected[i].y);
-  }
-}
-
 // Each segment is a band of its widths, left side out and right side back;
 // at a corner both bands meet in the same mitre.
 TEST(WidePolylineTest, SegmentsAreBandsThatMeetInMitres) {
   const auto corner = wide_polyline({{{0, 0}, 2, 2}, {{10, 0}, 2, 2}, {{10, 10}, 2, 2}}, false, 100);
   ASSERT_EQ(corner.size(), 2u);
-  expect_polygon(corner[0], {{0, 1}, {9, 1}, {11, -1}, {0, -1}});
-  expect_polygon(corner[1], {{9, 1}, {9, 10}, {11, 10}, {11, -1}});
+  expect_points(corner[0], {{0, 1}, {9, 1}, {11, -1}, {0, -1}});
+  expect_points(corner[1], {{9, 1}, {9, 10}, {11, 10}, {11, -1}});
 
   const auto taper = wide_polyline({{{0, 0}, 0, 4}, {{10, 0}}}, false, 100);
   ASSERT_EQ(taper.size(), 1u);
-  expect_polygon(taper[0], {{0, 0}, {10, 2}, {10, -2}, {0, 0}});
+  expect_points(taper[0], {{0, 0}, {10, 2}, {10, -2}, {0, 0}});
 
   // A half circle below its chord from (0, 0) to (2, 0), 0.2 wide: its
   // sides are arcs of radius 0.9 and 1.1.

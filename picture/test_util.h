@@ -46,6 +46,14 @@ inline void expect_point(Vec2 p, double x, double y) {
   EXPECT_NEAR(p.y, y, 1e-9);
 }
 
+inline void expect_points(const std::vector<Vec2>& points, const std::vector<Vec2>& expected) {
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE(i);
+    expect_point(points[i], expected[i].x, expected[i].y);
+  }
+}
+
 inline void expect_box(const Box& box, double min_x, double min_y, double max_x, double max_y) {
   EXPECT_NEAR(box.min_x, min_x, 1e-9);
   EXPECT_NEAR(box.min_y, min_y, 1e-9);
