@@ -21,8 +21,28 @@ constexpr double kLineSpacing = 5.0 / 3.0;
 // The dark background of a CAD program, on which the drawing's colours
 // (white for colour 7) are drawn.
 constexpr std::uint32_t kBackgroundRgb = 0x1E1E1E;
-// Where a request puts the text it changes.
-constexpr std::uint32_t kHighlightRgb = 0xFFD400;
+// The text a request changes is shown where it goes so that no colour of
+// the drawing can hide it:
+//  - the rest of the drawing is dimmed, under a veil of the background's
+//    colour of this opacity, so that the changed text is the only thing
+//    drawn at full strength;
+//  - the text is drawn in the highlight colour, a rose that is none of the
+//    drawing's indexed colours (the nearest, by red, green and blue, is
+//    some 60 steps away; the yellow of colour 2 and the other common
+//    colours far more), on a plate of the background's colour of this
+//    opacity, in a frame of the highlight colour with this margin (in
+//    text heights) around the text;
+//  - the glyphs have a halo of the background's colour this wide (in text
+//    heights) around them, and text too small to read is a stroke of the
+//    highlight colour with such a halo.
+// The lines from the texts' places to where they go are of the highlight
+// colour at this opacity.
+constexpr double kVeilOpacity = 0.6;
+constexpr std::uint32_t kHighlightRgb = 0xFF3EC8;
+constexpr double kPlateOpacity = 0.75;
+constexpr double kHighlightMargin = 0.3;
+constexpr double kHaloWidth = 0.25;
+constexpr double kLeadOpacity = 0.55;
 
 }  // namespace dumol
 

@@ -165,30 +165,57 @@ void arc_element(std::string* out, const DrawArc& arc) {
   path_element(out, ends, 0, 2, &bend, 1, false, false, arc.rgb);
 }
 
-// One text entity the request may change: faint where it is, highlighted
-// where it goes, and a dashed line between, with the numbers for scripts.
-// A place the conversion could not write (a number beyond a double) is
-// left out.
-void changed_text(std::string* out, const DrawText& text, const TextEntity& entity, const TextPlan& plan) {
+// Whether the text entity of `text` is changed and has a place to be
+// highlighted at: a place the conversion could not write (a number beyond
+// a double) is left out.
+bool highlighted(const DrawText& text, const TextPlan& plan) {
   const std::size_t i = static_cast<std::size_t>(text.entity);
   const Vec2 insert = plan.fields[i].insert;
-  const bool moved = plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y);
+  return plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y) && drawable(plan.moved[i]) &&
+         drawable(text.place);
+}
+
+// One text entity the request may change, where it is (faint when it is
+// changed), with the numbers for scripts.
+void text_entity(std::string* out, const DrawText& text, const TextEntity& entity, const TextPlan& plan) {
+  const std::size_t i = static_cast<std::size_t>(text.entity);
+  const Vec2 insert = plan.fields[i].insert;
   const Vec2 before = entity.fields.insert;
   *out += "<g class=\"text-entity\" data-type=\"" + std::string(entity_type_name(entity.type)) + "\"";
   if (std::isfinite(before.x) && std::isfinite(before.y)) {
     *out += " data-insert=\"" + exact(before.x) + " " + exact(before.y) + "\"";
   }
-  if (moved) *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
+  if (plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y)) {
+    *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
+  }
   *out += ">\n";
   text_element(out, text.place, text.text, colour(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
-  const TextPlace& place = plan.moved[i];
-  if (moved && drawable(place) && drawable(text.place)) {
-    *out += "<path d=\"M" + number(text.place.at.x) + " " + number(text.place.at.y) + " L" + number(place.at.x) +
-            " " + number(place.at.y) + "\" stroke=\"" + colour(kHighlightRgb) +
-            "\" stroke-dasharray=\"4 3\" opacity=\"0.6\"/>\n";
-    text_element(out, place, text.text, colour(kHighlightRgb), " font-weight=\"bold\"");
-  }
   *out += "</g>\n";
+}
+
+// The dashed line from where a highlighted text is to where it goes.
+void lead_element(std::string* out, const DrawText& text, const TextPlan& plan) {
+  const TextPlace& place = plan.moved[static_cast<std::size_t>(text.entity)];
+  *out += "<path d=\"M" + number(text.place.at.x) + " " + number(text.place.at.y) + " L" + number(place.at.x) + " " +
+          number(place.at.y) + "\" stroke=\"" + colour(kHighlightRgb) + "\" stroke-dasharray=\"4 3\" opacity=\"" +
+          number(kLeadOpacity) + "\"/>\n";
+}
+
+// A highlighted text where it goes: its frame on a plate, and its glyphs.
+void highlight_element(std::string* out, const DrawText& text, const TextPlan& plan) {
+  const TextPlace& place = plan.moved[static_cast<std::size_t>(text.entity)];
+  const TextFrame frame = text_frame(place, measure_text(text.text), kHighlightMargin);
+  *out += "<path class=\"frame\" d=\"M";
+  for (std::size_t k = 0; k < frame.size(); ++k) {
+    *out += (k == 0 ? "" : " L") + number(frame[k].x) + " " + number(frame[k].y);
+  }
+  *out += " Z\" stroke=\"" + colour(kHighlightRgb) + "\" fill=\"" + colour(kBackgroundRgb) + "\" fill-opacity=\"" +
+          number(kPlateOpacity) + "\"/>\n";
+  // The glyphs have a halo too, for where they outgrow the frame (the
+  // frame's width is estimated, the font is the viewer's).
+  const std::string halo = " font-weight=\"bold\" stroke=\"" + colour(kBackgroundRgb) + "\" stroke-width=\"" +
+                           number(kHaloWidth * place.height) + "\" paint-order=\"stroke\"";
+  text_element(out, place, text.text, colour(kHighlightRgb), halo.c_str());
 }
 
 // The bytes the primitives of `list` take in a picture, about.
@@ -283,16 +310,37 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
     arc_element(&out, list.arcs()[i]);
     writer.piece();
   }
+  // The highlights go over a veil on everything else, once all of it is
+  // written.
+  std::vector<std::size_t> highlights;
   for (std::size_t i = 0; i < list.texts().size(); i += keep) {
     const DrawText& text = list.texts()[i];
     if (text.entity >= 0 && static_cast<std::size_t>(text.entity) < plan.changed.size()) {
-      changed_text(&out, text, geometry.texts[static_cast<std::size_t>(text.entity)], plan);
+      text_entity(&out, text, geometry.texts[static_cast<std::size_t>(text.entity)], plan);
+      if (highlighted(text, plan)) highlights.push_back(i);
     } else {
       text_element(&out, text.place, text.text, colour(text.rgb), "");
     }
     writer.piece();
   }
-  out += "</g>\n</svg>\n</svg>\n";
+  out += "</g>\n";
+  if (!highlights.empty()) {
+    out += "<rect class=\"veil\" x=\"" + number(view.min_x - margin) + "\" y=\"" + number(-view.max_y - margin) +
+           "\" width=\"" + number(width) + "\" height=\"" + number(height) + "\" fill=\"" +
+           colour(kBackgroundRgb) + "\" opacity=\"" + number(kVeilOpacity) + "\"/>\n";
+    out += "<g transform=\"scale(1 -1)\" font-family=\"sans-serif\">\n<g class=\"leads\">\n";
+    for (std::size_t i : highlights) {
+      lead_element(&out, list.texts()[i], plan);
+      writer.piece();
+    }
+    out += "</g>\n";
+    for (std::size_t i : highlights) {
+      highlight_element(&out, list.texts()[i], plan);
+      writer.piece();
+    }
+    out += "</g>\n";
+  }
+  out += "</svg>\n</svg>\n";
   return writer.finish();
 }
 

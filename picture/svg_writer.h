@@ -1,6 +1,8 @@
 // The preview as a standalone SVG picture: the model space on a dark
 // background in the drawing's colours, the text entities a request changes
-// drawn faintly where they are and highlighted where they go, and a caption
+// drawn faintly where they are and highlighted where they go (over a veil
+// on the rest, as picture_style.h says; the lines from where they are to
+// where they go in a <g class="leads">), and a caption
 // with the counts (msg_would_change() of messages.h) and the notes of the
 // reading.
 //

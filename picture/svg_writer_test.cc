@@ -1,10 +1,14 @@
 #include "picture/svg_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include <gtest/gtest.h>
 
 #include "dxf/test_util.h"
+#include "picture/drawing_colours.h"
+#include "picture/picture_style.h"
 
 namespace dumol {
 namespace {
@@ -34,7 +38,20 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
   EXPECT_NE(svg.find("data-insert=\"1 2\" data-moved=\"11 2\""), std::string::npos);
   EXPECT_NE(svg.find("data-insert=\"3 4\">"), std::string::npos);
   EXPECT_NE(svg.find("&lt;&amp;&gt;</tspan>"), std::string::npos);
-  EXPECT_NE(svg.find("fill=\"#ffd400\""), std::string::npos);
+  // Over a veil on the rest of the drawing, after it: the lead from the old
+  // place, then the frame of the text where it goes (0.3 text heights
+  // around "<&>", 1.8 wide), then its glyphs.
+  const std::size_t veil = svg.find("<rect class=\"veil\" ");
+  const std::size_t lead = svg.find("<path d=\"M1 2 L11 2\" stroke=\"#ff3ec8\" stroke-dasharray=\"4 3\"");
+  const std::size_t frame = svg.find(
+      "<path class=\"frame\" d=\"M10.7 1.7 L13.1 1.7 L13.1 3.3 L10.7 3.3 Z\" stroke=\"#ff3ec8\" "
+      "fill=\"#1e1e1e\" fill-opacity=\"0.75\"/>\n<text transform=\"translate(11 2) ");
+  ASSERT_NE(veil, std::string::npos) << svg;
+  EXPECT_GT(veil, svg.find("data-insert=\"3 4\">"));
+  EXPECT_GT(lead, veil);
+  EXPECT_GT(frame, lead);
+  EXPECT_NE(frame, std::string::npos) << svg;
+  EXPECT_NE(svg.find("fill=\"#ff3ec8\" text-anchor=\"start\"", frame), std::string::npos);
   // No number that is not one ("dominant" holds "nan").
   const std::regex not_a_number("[-\\s\"(ML](nan|inf)", std::regex::icase);
   EXPECT_FALSE(std::regex_search(svg, not_a_number));
@@ -46,6 +63,21 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
   std::string overflow = picture("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\nA\n10\n1e308\n20\n0\n40\n1\n0\nEOF\n", param);
   EXPECT_NE(overflow.find("data-insert=\"1e+308 0\">"), std::string::npos);
   EXPECT_FALSE(std::regex_search(overflow, not_a_number));
+  // Nothing highlighted, nothing dimmed.
+  EXPECT_EQ(overflow.find("veil"), std::string::npos);
+}
+
+// No colour a drawing can give its lines comes near the highlight's: the
+// nearest indexed colour is some 60 steps of red, green and blue away.
+TEST(SvgWriterTest, HighlightIsNoDrawingColour) {
+  auto channel = [](std::uint32_t rgb, int shift) { return static_cast<double>((rgb >> shift) & 0xFF); };
+  double nearest = 1e9;
+  for (int aci = 1; aci <= 255; ++aci) {
+    double squares = 0;
+    for (int shift : {0, 8, 16}) squares += std::pow(channel(aci_rgb(aci), shift) - channel(kHighlightRgb, shift), 2);
+    nearest = std::min(nearest, std::sqrt(squares));
+  }
+  EXPECT_GT(nearest, 60);
 }
 
 // An MTEXT drawn top to bottom: one <text> for each character, centred in

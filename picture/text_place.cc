@@ -74,7 +74,7 @@ std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const s
   return characters;
 }
 
-Box estimated_text_box(const TextPlace& place, TextSize size) {
+TextFrame text_frame(const TextPlace& place, TextSize size, double margin) {
   const double h = place.height;
   double width = 0, total = 0, left = 0, bottom = 0;
   if (place.vertical) {
@@ -89,14 +89,21 @@ Box estimated_text_box(const TextPlace& place, TextSize size) {
     left = aligned_start(width, place.fit_width > 0 || place.halign == HAlign::kLeft, place.halign == HAlign::kCentre);
     bottom = place.valign == VAlign::kTop ? -total : place.valign == VAlign::kMiddle ? -total / 2 : 0;
   }
-  double c = std::cos(place.rotation), s = std::sin(place.rotation);
-  double mirror = place.mirrored ? -1 : 1;
+  const double pad = margin * h;
+  left -= pad;
+  bottom -= pad;
+  width += 2 * pad;
+  total += 2 * pad;
+  const double c = std::cos(place.rotation), s = std::sin(place.rotation);
+  const double mirror = place.mirrored ? -1 : 1;
+  auto corner = [&](double x, double y) { return place.at + Vec2{x * c - mirror * y * s, x * s + mirror * y * c}; };
+  return {corner(left, bottom), corner(left + width, bottom), corner(left + width, bottom + total),
+          corner(left, bottom + total)};
+}
+
+Box estimated_text_box(const TextPlace& place, TextSize size) {
   Box box;
-  for (double x : {left, left + width}) {
-    for (double y : {bottom, bottom + total}) {
-      box.add(place.at + Vec2{x * c - mirror * y * s, x * s + mirror * y * c});
-    }
-  }
+  for (const Vec2& corner : text_frame(place, size, 0)) box.add(corner);
   return box;
 }
 

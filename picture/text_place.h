@@ -5,6 +5,7 @@
 #ifndef DUMOL_PICTURE_TEXT_PLACE_H_
 #define DUMOL_PICTURE_TEXT_PLACE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ struct TextSize {
   int longest = 0;
 };
 TextSize measure_text(const std::string& text);
+
+// The corners of the rectangle a text of `size` at `place` takes, in
+// order around it, with `margin` text heights of room on each side:
+// turned with the text, so that a frame drawn through them fits it.
+using TextFrame = std::array<Vec2, 4>;
+TextFrame text_frame(const TextPlace& place, TextSize size, double margin);
 
 // A rough extent of a text, used for the drawing's extents and for culling:
 // the box of a text of `size` at `place`.

@@ -73,6 +73,20 @@ void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& pla
   painter.restore();
 }
 
+QFontMetricsF reference_metrics(QFont font, bool bold) {
+  font.setPixelSize(static_cast<int>(std::lround(kReferenceHeight * kFontPerHeight)));
+  font.setBold(bold);
+  return QFontMetricsF(font);
+}
+
+double drawn_width(const QFontMetricsF& reference, const std::string& text) {
+  double widest = 0;
+  for (const QString& line : from_library(text).split(QLatin1Char('\n'))) {
+    widest = std::max(widest, reference.horizontalAdvance(line));
+  }
+  return widest / kReferenceHeight;
+}
+
 QLineF text_stroke(const Box& box, const TextPlace& place, const CanvasView& view) {
   const double c = std::cos(place.rotation), s = std::sin(place.rotation);
   // The box's extent along the text's direction, around its centre.

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 #include <QPointF>
@@ -28,6 +29,9 @@ constexpr double kSmallestGlyphs = 4;
 // Alphas of a colour 0xAARRGGBB: drawn as it is, and faint.
 constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr std::uint32_t kFaint = 0x5A000000;
+
+// The alpha of `opacity` (0 to 1) in a colour 0xAARRGGBB.
+constexpr std::uint32_t alpha(double opacity) { return static_cast<std::uint32_t>(opacity * 255 + 0.5) << 24; }
 
 inline QColor colour(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 
@@ -53,6 +57,13 @@ class StrokeBatch {
 // screen, scaled to the view's `scale`.
 void draw_glyphs(QPainter& painter, QFont font, QPointF at, const TextPlace& place, const std::string& text,
                  double scale, const QColor& pen, bool bold);
+
+// The width of `text`'s widest line as draw_glyphs() draws it, in text
+// heights at width factor 1, measured with `reference`: the metrics of the
+// font drawn at kReferenceHeight pixels of text height.
+constexpr double kReferenceHeight = 100;
+QFontMetricsF reference_metrics(QFont font, bool bold);
+double drawn_width(const QFontMetricsF& reference, const std::string& text);
 
 // A text too small to read: a stroke along the middle of its estimated
 // `box`.

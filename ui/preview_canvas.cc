@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "ui/picture_painting.h"
 
@@ -30,11 +31,13 @@ void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry,
   index_ = std::make_shared<const DrawingIndex>(std::move(index));
   plan_ = plan;
   base_valid_ = false;
+  note_highlighting();
   fit();
 }
 
 void PreviewCanvas::set_plan(const TextPlan* plan) {
   plan_ = plan;
+  note_highlighting();
   update();
 }
 
@@ -92,6 +95,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
   }
   refresh_base();
   draw_base(painter);
+  if (highlighting_) painter.fillRect(rect(), QColor::fromRgba((kBackgroundRgb & 0xFFFFFF) | alpha(kVeilOpacity)));
   paint_moved(painter, view().visible());
 }
 
@@ -144,25 +148,62 @@ void PreviewCanvas::draw_base(QPainter& painter) const {
 void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
   if (plan_ == nullptr) return;
   const CanvasView view = this->view();
-  const QFont font = drawing_font();
-  const std::uint32_t highlight = kHighlight.rgba(), lead = (highlight & 0xFFFFFF) | 0x8C000000;
-  StrokeBatch strokes;
-  painter.setRenderHint(QPainter::TextAntialiasing);
+  const std::uint32_t highlight = kHighlight.rgba(), halo = kBackground.rgba();
+  const std::uint32_t lead = (highlight & 0xFFFFFF) | alpha(kLeadOpacity);
+  StrokeBatch leads, halos, strokes;
+  std::vector<const ChangeableText*> readable;
   for (const ChangeableText& changeable : index_->changeable) {
     if (changeable.entity >= plan_->changed.size() || !plan_->changed[changeable.entity]) continue;
     const TextPlace& place = plan_->moved[changeable.entity];
     if (!drawable(place)) continue;
     const Box box = estimated_text_box(place, index_->text_sizes[changeable.text]);
     if (!box.intersects(visible)) continue;
-    strokes.add(lead, view.to_screen(changeable.at), view.to_screen(place.at));
+    if (leads_shown_) leads.add(lead, view.to_screen(changeable.at), view.to_screen(place.at));
     if (place.height * scale_ < kSmallestGlyphs) {
-      strokes.add(highlight, text_stroke(box, place, view));
+      const QLineF stroke = text_stroke(box, place, view);
+      halos.add(halo, stroke);
+      strokes.add(highlight, stroke);
     } else {
-      const std::string& text = geometry_->list.texts()[changeable.text].text;
-      draw_glyphs(painter, font, view.to_screen(place.at), place, text, scale_, kHighlight, true);
+      readable.push_back(&changeable);
     }
   }
+  leads.draw(painter, 1);
+  halos.draw(painter, 6);
   strokes.draw(painter, 2);
+  const QFont font = drawing_font();
+  const QFontMetricsF reference = reference_metrics(font, true);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (const ChangeableText* changeable : readable) {
+    const TextPlace& place = plan_->moved[changeable->entity];
+    const std::string& text = geometry_->list.texts()[changeable->text].text;
+    // Framed as wide as its glyphs are drawn, which the estimate may not be.
+    TextSize size = index_->text_sizes[changeable->text];
+    if (!place.vertical) size.width = std::max(size.width, drawn_width(reference, text));
+    const TextFrame frame = text_frame(place, size, kHighlightMargin);
+    QPointF corners[4];
+    for (std::size_t k = 0; k < frame.size(); ++k) corners[k] = view.to_screen(frame[k]);
+    painter.setPen(kHighlight);
+    painter.setBrush(QColor::fromRgba((kBackgroundRgb & 0xFFFFFF) | alpha(kPlateOpacity)));
+    painter.drawPolygon(corners, 4);
+    painter.setBrush(Qt::NoBrush);
+    draw_glyphs(painter, font, view.to_screen(place.at), place, text, scale_, kHighlight, true);
+  }
+}
+
+void PreviewCanvas::set_leads_shown(bool shown) {
+  leads_shown_ = shown;
+  update();
+}
+
+void PreviewCanvas::note_highlighting() {
+  highlighting_ = false;
+  if (plan_ == nullptr || !index_) return;
+  for (const ChangeableText& changeable : index_->changeable) {
+    if (changeable.entity < plan_->changed.size() && plan_->changed[changeable.entity]) {
+      highlighting_ = true;
+      return;
+    }
+  }
 }
 
 }  // namespace dumol

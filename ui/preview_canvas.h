@@ -18,7 +18,7 @@
 namespace dumol {
 
 // Draws a display list with a plan's highlights: dark background, the
-// drawing's colours, wheel zoom around the cursor, pan by dragging. What
+// drawing's colours (dimmed while a text is highlighted), wheel zoom around the cursor, pan by dragging. What
 // lies outside the widget is skipped; text too small to read is drawn as a
 // stroke of its length. Everything but the changed texts' new places is kept
 // as an image for the view, the widget's size and the set of changed texts,
@@ -38,6 +38,10 @@ class PreviewCanvas : public QWidget {
   // until the next call of either function.
   void set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index, const TextPlan* plan);
   void set_plan(const TextPlan* plan);
+  // Whether the lines from the changed texts' places to where they go are
+  // drawn (they are in a new canvas).
+  void set_leads_shown(bool shown);
+  bool leads_shown() const { return leads_shown_; }
   // Fits the drawing's extents (stray primitives left out) to the widget.
   void fit();
 
@@ -63,8 +67,12 @@ class PreviewCanvas : public QWidget {
   void start_painting(const BaseView& wanted);
   // The kept image, moved and scaled from the view it was painted for.
   void draw_base(QPainter& painter) const;
-  // The changed texts at their new places, with a lead from the old ones.
+  // The changed texts at their new places, highlighted as
+  // picture/picture_style.h says, with a lead from the old ones.
   void paint_moved(QPainter& painter, const Box& visible) const;
+  // Notes whether the plan changes a text the drawing shows: then the rest
+  // of the drawing is dimmed.
+  void note_highlighting();
 
   std::shared_ptr<const DrawingGeometry> geometry_;
   const TextPlan* plan_ = nullptr;
@@ -73,6 +81,8 @@ class PreviewCanvas : public QWidget {
   Vec2 centre_;       // the world point at the widget's centre
   QPointF drag_from_;
   bool fitted_ = false;
+  bool leads_shown_ = true;
+  bool highlighting_ = false;  // the plan changes a text the drawing shows
   QImage base_;  // everything but the changed texts' new places
   BaseView base_view_;
   bool base_valid_ = false;  // base_ is of the drawing shown

@@ -42,6 +42,14 @@ int pixels_near(const QImage& image, QPointF centre, int radius, Predicate is) {
   return count;
 }
 
+// Pixels near `centre` of the highlight's rose (0xFF3EC8), as it is drawn
+// at full strength.
+inline int highlighted_near(const QImage& image, QPointF centre, int radius) {
+  return pixels_near(image, centre, radius, [](QColor c) {
+    return c.red() > 220 && c.green() > 30 && c.green() < 100 && c.blue() > 160 && c.blue() < 230;
+  });
+}
+
 }  // namespace dumol::testing
 
 #endif  // DUMOL_UI_PREVIEW_TEST_UTIL_H_

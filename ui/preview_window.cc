@@ -31,6 +31,7 @@ constexpr int kProgressSteps = 1000;
 // A placeholder output name for the checks while the user has chosen none.
 constexpr char kNoOutputYet[] = "\x01";
 constexpr char kClosedKey[] = "preview/closed";
+constexpr char kLeadsKey[] = "preview/leads";
 
 // Whether `text` holds a full-width digit (U+FF10 to U+FF19), as the input
 // method types them.
@@ -89,6 +90,15 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar->addWidget(box);
     connect(box, &QCheckBox::toggled, this, [this, box] { choose_types(box); });
   }
+  leads_box_ = new QCheckBox(QStringLiteral("移動線"), this);
+  leads_box_->setToolTip(QStringLiteral("変更する文字の元の位置から移動先への線を表示します"));
+  leads_box_->setChecked(QSettings().value(QLatin1String(kLeadsKey), true).toBool());
+  canvas_->set_leads_shown(leads_box_->isChecked());
+  connect(leads_box_, &QCheckBox::toggled, this, [this](bool shown) {
+    canvas_->set_leads_shown(shown);
+    QSettings().setValue(QLatin1String(kLeadsKey), shown);
+  });
+  bar->addWidget(leads_box_);
   bar->addWidget(progress_, 1);
   // Keeps the boxes together at the left while the progress bar is hidden.
   bar->addStretch(0);

@@ -65,6 +65,10 @@ class PreviewWindow : public QWidget {
   // The box that chooses `type`.
   QCheckBox* type_box(EntityType type) const { return type_boxes_[static_cast<std::size_t>(type)]; }
 
+  // The box that shows or hides the lines from the changed texts' places to
+  // where they go; its choice is remembered between runs.
+  QCheckBox* leads_box() const { return leads_box_; }
+
   bool loading() const { return job_ != nullptr; }
   // Whether a reading, an abandoned one too, has not ended yet.
   bool reading() const { return !threads_.empty(); }
@@ -112,6 +116,7 @@ class PreviewWindow : public QWidget {
   QLabel* status_ = nullptr;
   QLabel* stale_mark_ = nullptr;  // over the picture while an entry is wrong
   std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
+  QCheckBox* leads_box_ = nullptr;
   QTimer progress_timer_;
 
   std::shared_ptr<LoadJob> job_;  // the reading under way, if any

@@ -37,10 +37,6 @@ const QByteArray kTypesDrawing =
     "  0\r\nMTEXT\r\n  8\r\nWALL\r\n 10\r\n50\r\n 20\r\n30\r\n 40\r\n5\r\n 71\r\n7\r\n  1\r\nMT\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-int highlighted_near(const QImage& image, QPointF centre, int radius) {
-  return pixels_near(image, centre, radius, [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 80; });
-}
-
 }  // namespace
 
 class PreviewWindowTest : public QObject {
@@ -82,6 +78,8 @@ class PreviewWindowTest : public QObject {
   void wrong_entry_names_its_field();
   void status_line_follows_the_request();
   void layer_panel_chooses_the_layer();
+  void highlight_dims_the_rest();
+  void leads_toggle_and_are_remembered();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -466,6 +464,64 @@ void PreviewWindowTest::request_changed_while_reading() {
   QTRY_VERIFY(!preview.loading());
   QVERIFY(preview.plan().changed[1]);
   QCOMPARE(preview.plan().fields[1].insert.x, 58.0);
+}
+
+// While a text is highlighted the rest of the drawing is dimmed: the red
+// frame at full strength when the request changes nothing, faint when it
+// changes a text, which is drawn in the highlight's rose.
+void PreviewWindowTest::highlight_dims_the_rest() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  auto frame_red = [preview] {
+    const QImage picture = preview->canvas()->grab().toImage();
+    int red = 0;
+    pixels_near(picture, preview->canvas()->to_screen(Vec2{0, 45}) * picture.devicePixelRatio(), 2,
+                [&red](QColor c) { return (red = std::max(red, c.red())) < 0; });
+    return red;
+  };
+  form_->cmb_Layer->setEditText(QStringLiteral("NONE"));
+  QCOMPARE(preview->plan().counts.text_changed, std::size_t{0});
+  QVERIFY(frame_red() > 240);
+  form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
+  QCOMPARE(preview->plan().counts.text_changed, std::size_t{1});
+  const int dimmed = frame_red();
+  QVERIFY2(dimmed > 60 && dimmed < 140, qPrintable(QString::number(dimmed)));
+  const QImage picture = preview->canvas()->grab().toImage();
+  QVERIFY(highlighted_near(picture, preview->canvas()->to_screen(Vec2{55, 32}) * picture.devicePixelRatio(), 8) > 0);
+}
+
+// The lines from the changed texts' places to where they go are shown, can
+// be hidden, and stay hidden in the next run.
+void PreviewWindowTest::leads_toggle_and_are_remembered() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
+  form_->txt_Y->setText(QStringLiteral("-20"));
+  QCOMPARE(preview->plan().fields[1].insert.y, 10.0);
+  // Half way from (50, 30) to (50, 10), away from everything else.
+  auto lead_pixels = [this] {
+    PreviewCanvas* canvas = form_->preview()->canvas();
+    const QImage picture = canvas->grab().toImage();
+    return pixels_near(picture, canvas->to_screen(Vec2{50, 20}) * picture.devicePixelRatio(), 2,
+                       [](QColor c) { return c.red() > 120 && c.blue() > 80; });
+  };
+  QVERIFY(preview->leads_box()->isChecked());
+  QVERIFY(lead_pixels() > 0);
+  QTest::mouseClick(preview->leads_box(), Qt::LeftButton);
+  QCOMPARE(lead_pixels(), 0);
+
+  start_form1();
+  preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
+  form_->txt_Y->setText(QStringLiteral("-20"));
+  QVERIFY(!preview->leads_box()->isChecked());
+  QCOMPARE(lead_pixels(), 0);
+  QTest::mouseClick(preview->leads_box(), Qt::LeftButton);
+  QVERIFY(lead_pixels() > 0);
 }
 
 }  // namespace dumol
