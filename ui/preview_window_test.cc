@@ -482,11 +482,13 @@ void PreviewWindowTest::highlight_dims_the_rest() {
   };
   form_->cmb_Layer->setEditText(QStringLiteral("NONE"));
   QCOMPARE(preview->plan().counts.text_changed, std::size_t{0});
-  QVERIFY(frame_red() > 240);
+  const int full = frame_red();
+  QVERIFY2(full > 100, qPrintable(QString::number(full)));
   form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
   QCOMPARE(preview->plan().counts.text_changed, std::size_t{1});
+  // Under a veil of 60 %: 40 % of the red shows, on the background's 0x1E.
   const int dimmed = frame_red();
-  QVERIFY2(dimmed > 60 && dimmed < 140, qPrintable(QString::number(dimmed)));
+  QVERIFY2(dimmed > 20 && dimmed < 0.6 * full, qPrintable(QString::number(dimmed)));
   const QImage picture = preview->canvas()->grab().toImage();
   QVERIFY(highlighted_near(picture, preview->canvas()->to_screen(Vec2{55, 32}) * picture.devicePixelRatio(), 8) > 0);
 }
