@@ -19,13 +19,21 @@ int group_code(std::string_view line) {
 
 Status HeadReader::read_line(std::string_view* line) {
   Status status = in_.read_line(line);
-  if (!status.ok()) return status;
-  if (in_.line_number() == 1 && *line == "AutoCAD Binary DXF") return Status::error(msg_binary_drawing(in_.name()));
+  return status.ok() ? see(*line) : status;
+}
+
+Status HeadReader::read_line_cut(std::size_t cap, std::string_view* line, bool* cut) {
+  Status status = in_.read_line_cut(cap, line, cut);
+  return status.ok() ? see(*line) : status;
+}
+
+Status HeadReader::see(std::string_view line) {
+  if (in_.line_number() == 1 && line == "AutoCAD Binary DXF") return Status::error(msg_binary_drawing(in_.name()));
   if (end_ != End::kNotYet) return Status();
-  header_.see(*line);
-  if (step_ == Step::kSectionName && *line == "ENTITIES") end_ = End::kEntities;
-  if (step_ == Step::kCodeZero && *line == "EOF") end_ = End::kDrawingEnd;
-  step_ = next_step(*line);
+  header_.see(line);
+  if (step_ == Step::kSectionName && line == "ENTITIES") end_ = End::kEntities;
+  if (step_ == Step::kCodeZero && line == "EOF") end_ = End::kDrawingEnd;
+  step_ = next_step(line);
   return Status();
 }
 

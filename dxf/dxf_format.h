@@ -67,6 +67,9 @@ class HeadReader {
   // this program cannot read. Reading on after the end of the head is
   // allowed; end() then tells nothing more.
   Status read_line(std::string_view* line);
+  // The same with LineReader::read_line_cut(): a line longer than `cap`
+  // is looked at by its first `cap` bytes.
+  Status read_line_cut(std::size_t cap, std::string_view* line, bool* cut);
 
   // Whether, and how, the line last read ends the head.
   End end() const { return end_; }
@@ -78,6 +81,8 @@ class HeadReader {
   // How much of "0", "SECTION", "2" the lines read last are.
   enum class Step { kNothing, kCodeZero, kSection, kSectionName };
   Step next_step(std::string_view line) const;
+  // Takes in the line just read.
+  Status see(std::string_view line);
 
   LineReader& in_;
   HeaderCodePage header_;

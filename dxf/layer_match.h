@@ -30,6 +30,12 @@ class LayerMatch {
   // Whether the value line of a layer group names the chosen layer.
   bool matches(std::string_view layer_line);
 
+  // The chosen layer's name_capitals(): a layer line matches when its own
+  // are these, or always when every layer is chosen. For looking up many
+  // chosen names among many layer lines at once.
+  bool chooses_every_layer() const { return every_layer_; }
+  const std::string& chosen_capitals() const { return chosen_upper_; }
+
  private:
   bool compute(std::string_view layer_line);
 

@@ -101,6 +101,38 @@ Status LineReader::pass_line(const std::function<void(std::string_view bytes, bo
   }
 }
 
+Status LineReader::read_long_line_cut(std::size_t cap, std::string_view* line, bool* cut) {
+  *cut = false;
+  for (;;) {
+    std::size_t next = 0;
+    if (line_at(0, line, &next)) {
+      skip(next, 1);
+      break;
+    }
+    // Past cap + 1 bytes without a line end (the last may be the CR of
+    // one), the line is longer than `cap`: its start is kept, not the rest.
+    if (end_ - begin_ > cap + 1) {
+      cut_line_.assign(buffer_.data() + begin_, cap);
+      Status status = pass_line(nullptr);
+      if (!status.ok()) return status;
+      *line = cut_line_;
+      *cut = true;
+      return Status();
+    }
+    if (!fill()) {
+      // The end of the input or a read error, as read_line() has them.
+      Status status = read_line(line);
+      if (!status.ok()) return status;
+      break;
+    }
+  }
+  if (line->size() > cap) {
+    *line = line->substr(0, cap);
+    *cut = true;
+  }
+  return Status();
+}
+
 Status LineReader::skip_to(std::uint64_t position) {
   while (position - position_ > end_ - begin_) {
     skip(end_ - begin_, 0);

@@ -140,6 +140,20 @@ class LineReader {
     return Status();
   }
 
+  // read_line() for a reader that needs no more than `cap` bytes of a line
+  // (at least 1): a longer line is handed out cut to its first `cap` bytes,
+  // with `*cut` true, and the rest is read past without being held, so
+  // that the buffer stays near `cap` bytes whatever the line's length.
+  Status read_line_cut(std::size_t cap, std::string_view* line, bool* cut) {
+    std::size_t next = 0;
+    if (line_at(0, line, &next) && line->size() <= cap) {
+      *cut = false;
+      skip(next, 1);
+      return Status();
+    }
+    return read_long_line_cut(cap, line, cut);
+  }
+
   // True when no byte remains to be read. May read ahead; a read error makes
   // it false, and the next read_line() reports the error.
   bool at_end();
@@ -222,6 +236,9 @@ class LineReader {
   // read_line() for a line whose end, or the byte after it, is not in the
   // buffer yet.
   Status read_line_at_buffer_end(std::string_view* line);
+  // read_line_cut() for a line that is longer than `cap` or not whole in
+  // the buffer yet.
+  Status read_long_line_cut(std::size_t cap, std::string_view* line, bool* cut);
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;
@@ -232,6 +249,7 @@ class LineReader {
   Status error_;
   std::size_t line_number_ = 0;
   std::uint64_t position_ = 0;  // of begin_ in the input
+  std::string cut_line_;        // the part kept of the line read_line_cut() cut last
 };
 
 // The end-of-input failure: "<file> の <n> 行目の後でファイルが終わっています。<what>"

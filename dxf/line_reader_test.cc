@@ -84,6 +84,36 @@ TEST_P(LineEnds, PassLineInPiecesThroughSmallBuffers) {
   }
 }
 
+// read_line_cut() hands out the same lines, each cut to the cap, through
+// buffers smaller and larger than a line, and leaves the reader where
+// read_line() would.
+TEST_P(LineEnds, ReadLineCutKeepsTheStartOfLongLines) {
+  const LineCase& c = GetParam();
+  for (std::size_t cap : {1, 2, 3, 100}) {
+    for (std::size_t buffer_size : {1, 2, 3, 64}) {
+      LineReader reader(std::make_unique<MemorySource>(c.bytes), "x.dxf", buffer_size);
+      std::vector<std::string> lines;
+      while (!reader.at_end()) {
+        std::string_view line;
+        bool cut = false;
+        Status status = reader.read_line_cut(cap, &line, &cut);
+        ASSERT_TRUE(status.ok()) << status.message();
+        const std::string& expected = c.lines[lines.size()];
+        EXPECT_EQ(cut, expected.size() > cap) << expected;
+        lines.emplace_back(line);
+        EXPECT_EQ(reader.line_number(), lines.size());
+      }
+      std::vector<std::string> expected;
+      for (const std::string& line : c.lines) expected.push_back(line.substr(0, cap));
+      EXPECT_EQ(lines, expected) << "cap " << cap << ", buffer of " << buffer_size;
+      EXPECT_EQ(reader.position(), c.bytes.size());
+      std::string_view line;
+      bool cut = false;
+      EXPECT_EQ(reader.read_line_cut(cap, &line, &cut).message(), msg_ended_after_line("x.dxf", c.lines.size(), ""));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
     ::testing::Values(
@@ -95,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyLines", "\r\n\r\nx\r\n", {"", "", "x"}},
         LineCase{"LastLineWithoutEnd", "0\nEOF", {"0", "EOF"}},
         LineCase{"CrAtTheVeryEnd", "x\r", {"x"}},
+        LineCase{"LongLines", std::string(300, 'a') + "\r\n" + std::string(101, 'b') + "\r" + std::string(102, 'c'),
+                 {std::string(300, 'a'), std::string(101, 'b'), std::string(102, 'c')}},
         LineCase{"NulAndHighBytes", std::string("a\0b\r\n\x83\x61\r\n", 8), {std::string("a\0b", 3), "\x83\x61"}},
         LineCase{"Empty", "", {}}),
     [](const auto& test) { return std::string(test.param.name); });

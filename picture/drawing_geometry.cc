@@ -18,6 +18,12 @@ namespace {
 // as far as they go.
 constexpr std::size_t kMaxEntityNumbers = std::size_t{1} << 22;
 constexpr std::size_t kMaxEntityText = std::size_t{1} << 20;
+// The longest line the picture holds: of a longer one it keeps this many
+// bytes and reads past the rest (a text is cut with a note, a layer line
+// counts as unknown).
+constexpr std::size_t kMaxLine = kMaxEntityText;
+// What a map's entry costs beside its key and value.
+constexpr std::size_t kEntryBytes = 64;
 constexpr std::size_t kProgressEveryPairs = 1 << 16;
 
 class GeometryReader {
@@ -45,6 +51,7 @@ class GeometryReader {
   void end_entity();
   void layer_entry();
   void keep_text_entity(EntityType type);
+  std::uint32_t text_layers_index(EntityType type);
   CodePage* code_page();
 
   LineReader& in_;
@@ -65,7 +72,11 @@ class GeometryReader {
   Box cut_box_;
   double cut_x_ = 0;
   std::string layer_lines_;  // every group 8 of the entity, each followed by '\n'
+  bool layer_cut_ = false;   // one of them was longer than kMaxLine
+  bool line_cut_ = false;    // the line last read was
   std::unordered_map<std::string, std::uint32_t> layer_index_;
+  std::size_t declared_bytes_ = 0;     // of declared_layers
+  std::size_t text_layers_bytes_ = 0;  // of text_layers and layer_index_
   std::unique_ptr<CodePage> page_;
   bool page_opened_ = false;
   std::uint64_t bytes_ = 0;
@@ -74,8 +85,9 @@ class GeometryReader {
 // The head is read by the conversion's own head reader: the picture's
 // entities start at the very line the conversion's do.
 Status GeometryReader::read_line(std::string_view* line) {
-  Status status = behind_marker_ ? in_.read_line(line) : head_.read_line(line);
-  bytes_ += line->size() + 1;
+  Status status = behind_marker_ ? in_.read_line_cut(kMaxLine, line, &line_cut_)
+                                 : head_.read_line_cut(kMaxLine, line, &line_cut_);
+  bytes_ = in_.position();
   return status;
 }
 
@@ -128,6 +140,13 @@ Status GeometryReader::run() {
   if (geometry_->texts.size() < geometry_->text_entities()) {
     geometry_->notes.push_back(kMsgTooManyTexts);
   }
+  for (EntityType type : kEntityTypes) {
+    if (geometry_->uncounted.total(type) > 0) {
+      geometry_->notes.push_back(kMsgTextsUncounted);
+      break;
+    }
+  }
+  if (geometry_->layers_left_out > 0) geometry_->notes.push_back(kMsgLayerListCut);
   if (geometry_->list.thinned()) geometry_->notes.push_back(kMsgThinnedOut);
   for (const std::string& note : tables_.notes()) geometry_->notes.push_back(note);
   return Status();
@@ -150,9 +169,10 @@ void GeometryReader::take(int code, std::string_view value) {
     if (entity_.layer.empty()) entity_.layer = value;
     layer_lines_ += value;
     layer_lines_ += '\n';
+    layer_cut_ = layer_cut_ || line_cut_;
   } else if (RawEntity::text_code(entity_.type, code, value)) {
     const std::size_t room = kMaxEntityText - entity_.text.size();
-    if (value.size() > room) tables_.note(kMsgTextCut);
+    if (value.size() > room || line_cut_) tables_.note(kMsgTextCut);
     entity_.text += value.substr(0, room);
   } else if (RawEntity::name_code(entity_.type, code) && entity_.name.empty()) {
     entity_.name = value;
@@ -202,6 +222,7 @@ void GeometryReader::end_entity() {
   }
   entity_.clear();
   layer_lines_.clear();
+  layer_cut_ = false;
 }
 
 void GeometryReader::layer_entry() {
@@ -213,22 +234,50 @@ void GeometryReader::layer_entry() {
   layer.frozen = (flags & 1) != 0;
   layer.visible = !layer.frozen && !(aci < 0);
   tables_.add_layer(entity_.name, layer);
+  // Half the layer budget at most: the rest is text_layers', whose counts
+  // matter more.
+  const std::size_t bytes = sizeof(DeclaredLayer) + entity_.name.size();
+  if (declared_bytes_ + bytes > options_.layer_budget / 2) {
+    ++geometry_->layers_left_out;
+    return;
+  }
+  declared_bytes_ += bytes;
   geometry_->declared_layers.push_back(DeclaredLayer{entity_.name, layer.rgb, aci < 0, layer.frozen});
+}
+
+// The entry of text_layers for the entity at hand, of `type`, counted in;
+// kUncountedLayers, counted in `uncounted`, when its layer lines are not
+// known whole or the layer budget holds no new entry.
+std::uint32_t GeometryReader::text_layers_index(EntityType type) {
+  std::vector<TextLayers>& entries = geometry_->text_layers;
+  // The index is keyed by the type (one byte) and the layer lines.
+  std::string key = static_cast<char>(type) + layer_lines_;
+  auto known = layer_index_.find(key);
+  if (known == layer_index_.end() && !layer_cut_) {
+    const std::size_t bytes = sizeof(TextLayers) + 2 * key.size() + kEntryBytes;
+    if (declared_bytes_ + text_layers_bytes_ + bytes <= options_.layer_budget) {
+      text_layers_bytes_ += bytes;
+      known = layer_index_.emplace(std::move(key), static_cast<std::uint32_t>(entries.size())).first;
+      entries.push_back(TextLayers{type, layer_lines_, 0});
+    }
+  }
+  if (known == layer_index_.end()) {
+    geometry_->uncounted.add(type, false);
+    return kUncountedLayers;
+  }
+  ++entries[known->second].entities;
+  return known->second;
 }
 
 // Keeps a text entity of `type` that a request may change, and draws it
 // when it is in the model space.
 void GeometryReader::keep_text_entity(EntityType type) {
-  // The index is keyed by the type (one byte) and the layer lines.
-  std::string key = static_cast<char>(type) + layer_lines_;
-  auto [known, added] = layer_index_.emplace(std::move(key), static_cast<std::uint32_t>(geometry_->text_layers.size()));
-  if (added) geometry_->text_layers.push_back(TextLayers{type, layer_lines_, 0});
-  ++geometry_->text_layers[known->second].entities;
+  const std::uint32_t layers = text_layers_index(type);
   // A drawing with its blocks behind the entities is odd, but the
   // conversion changes text there too.
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
   const bool in_model = section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1;
-  if (geometry_->texts.size() >= kMaxTextEntities) {
+  if (geometry_->texts.size() >= options_.text_budget / sizeof(TextEntity)) {
     if (in_model) painter_.paint(entity_);
     return;
   }
@@ -236,7 +285,7 @@ void GeometryReader::keep_text_entity(EntityType type) {
   kept.type = type;
   kept.fields = TextFields::of(entity_);
   kept.to_world = text_to_plan(entity_);
-  kept.layers = known->second;
+  kept.layers = layers;
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
   kept.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(kGroupInvisible) != 1 &&
                !invisible_attribute;
@@ -258,7 +307,9 @@ CodePage* GeometryReader::code_page() {
 }  // namespace
 
 std::size_t DrawingGeometry::text_entities() const {
-  return std::accumulate(text_layers.begin(), text_layers.end(), std::size_t{0},
+  std::size_t uncounted_entities = 0;
+  for (EntityType type : kEntityTypes) uncounted_entities += uncounted.total(type);
+  return std::accumulate(text_layers.begin(), text_layers.end(), uncounted_entities,
                          [](std::size_t sum, const TextLayers& layers) { return sum + layers.entities; });
 }
 

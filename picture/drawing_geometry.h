@@ -20,6 +20,7 @@
 #include "dxf/entity_types.h"
 #include "dxf/header_code_page.h"
 #include "dxf/line_reader.h"
+#include "dxf/request.h"
 #include "picture/display_list.h"
 #include "picture/entity_painter.h"
 #include "picture/entity_text.h"
@@ -35,7 +36,8 @@ struct TextEntity {
   EntityType type = EntityType::kText;
   TextFields fields;
   Affine to_world;          // its own coordinates in plan view (see text_to_plan())
-  std::uint32_t layers = 0; // index into DrawingGeometry::text_layers
+  // Index into DrawingGeometry::text_layers, or kUncountedLayers.
+  std::uint32_t layers = 0;
   bool drawn = false;       // in the model space, on a layer that is shown, not invisible
 };
 
@@ -57,27 +59,38 @@ struct DeclaredLayer {
   bool frozen = false;
 };
 
+// TextEntity::layers of an entity counted in DrawingGeometry::uncounted.
+constexpr std::uint32_t kUncountedLayers = UINT32_MAX;
+
 struct DrawingGeometry {
   DisplayList list;
   // The text entities of every kind a conversion may change, behind
-  // "ENTITIES" in file order, at most kMaxTextEntities of them (notes say
-  // when there are more).
+  // "ENTITIES" in file order, as many as GeometryOptions::text_budget
+  // holds (a note says when there are more).
   std::vector<TextEntity> texts;
-  // The layer lines of those entities: the counts of a request come from
-  // these, so they are exact even beyond kMaxTextEntities.
+  // The layer lines of those entities, all of them, kept or not in `texts`,
+  // as long as GeometryOptions::layer_budget holds them: the counts of a
+  // request come from these.
   std::vector<TextLayers> text_layers;
-  // The layer table's entries in file order.
+  // In its totals, the text entities of each kind whose layer lines are
+  // not in text_layers (the budget was used up, or a layer line was longer
+  // than a line the picture keeps): whether a request changes them is not
+  // known, so the changed counts are exact only when these are 0. A note
+  // says when there are any.
+  ConversionCounts uncounted;
+  // The layer table's entries in file order, as many as the layer budget
+  // holds after text_layers' share; `layers_left_out` more were not kept
+  // (a note says so).
   std::vector<DeclaredLayer> declared_layers;
+  std::size_t layers_left_out = 0;
   // The header as seen up to "ENTITIES", for the drawing's code page.
   HeaderCodePage header;
   // What could not be read or shown (see messages.h), each once.
   std::vector<std::string> notes;
 
-  // The text entities of every kind, counted in text_layers.
+  // The text entities of every kind, counted or not.
   std::size_t text_entities() const;
 };
-
-constexpr std::size_t kMaxTextEntities = std::size_t{1} << 20;
 
 struct GeometryOptions {
   // The code page of the drawing's text; empty means the one its header
@@ -86,6 +99,13 @@ struct GeometryOptions {
   std::size_t list_budget = DisplayList::kDefaultBudget;
   // Entities that block references may draw at most (see PaintContext).
   std::size_t insert_work = kInsertWork;
+  // Bytes that DrawingGeometry::texts may take (about 900,000 entities by
+  // default), and that text_layers and declared_layers may take together,
+  // each layer line and name counted with its bookkeeping.
+  std::size_t text_budget = kDefaultTextBudget;
+  std::size_t layer_budget = kDefaultLayerBudget;
+  static constexpr std::size_t kDefaultTextBudget = std::size_t{128} << 20;
+  static constexpr std::size_t kDefaultLayerBudget = std::size_t{32} << 20;
   // Called now and then with the number of bytes read so far; returning
   // false abandons the reading, which then fails with kMsgAbandoned (see
   // messages.h).

@@ -1,5 +1,6 @@
 #include "picture/drawing_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -222,6 +223,23 @@ TEST(DrawingGeometryTest, ReadingIsAbandonedWithinOneBlockReference) {
   EXPECT_EQ(read_geometry(*in, options, &g).message(), kMsgAbandoned);
   EXPECT_EQ(asked, 3);
   EXPECT_LT(g.list.paths().size(), 1000u);
+}
+
+// Of a line longer than the picture keeps, a text shows its start with a
+// note; a layer line's entity is counted as of an unknown layer.
+TEST(DrawingGeometryTest, LinesTooLongToKeepAreCut) {
+  const std::string long_text(3 << 20, 'x');
+  const Lines texts = {"  0", "TEXT", "  8", "0", " 10", "1", " 20", "2", " 40", "1", "  1", long_text,
+                       "  0", "TEXT", "  8", long_text, " 10", "1", " 20", "2", " 40", "1", "  1", "t"};
+  DrawingGeometry g = geometry_of(lf(kEntities + texts + kEnd));
+  ASSERT_EQ(g.texts.size(), 2u);
+  EXPECT_EQ(g.text_layers.size(), 1u);
+  EXPECT_EQ(g.uncounted.total(EntityType::kText), 1u);
+  EXPECT_EQ(g.texts[1].layers, kUncountedLayers);
+  ASSERT_FALSE(g.list.texts().empty());
+  EXPECT_LE(g.list.texts()[0].text.size(), std::size_t{1} << 20);
+  EXPECT_NE(std::find(g.notes.begin(), g.notes.end(), kMsgTextCut), g.notes.end());
+  EXPECT_NE(std::find(g.notes.begin(), g.notes.end(), kMsgTextsUncounted), g.notes.end());
 }
 
 TEST(DrawingGeometryTest, BrokenInputIsReadAsFarAsItGoes) {

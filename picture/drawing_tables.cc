@@ -28,11 +28,18 @@ std::string DrawingTables::key(std::string_view name) const {
 
 void DrawingTables::add_layer(std::string_view name, const Layer& layer) {
   std::string name_key = key(name);
-  if (layers_.size() >= kMaxLayers && layers_.find(name_key) == layers_.end()) {
+  if (auto known = layers_.find(name_key); known != layers_.end()) {
+    known->second = layer;
+    return;
+  }
+  // What the entry takes beside its key: the layer, and the map's node.
+  constexpr std::size_t kEntryBytes = sizeof(Layer) + 64;
+  layer_bytes_ += name_key.size() + kEntryBytes;
+  if (layer_bytes_ > kLayerBudget) {
     note(kMsgTooManyLayers);
     return;
   }
-  layers_[std::move(name_key)] = layer;
+  layers_.emplace(std::move(name_key), layer);
 }
 
 const DrawingTables::Layer& DrawingTables::layer(std::string_view name) const {

@@ -45,8 +45,8 @@ class DrawingTables {
     std::vector<RawEntity> entities;
   };
 
-  // Declares the layer `name`; beyond kMaxLayers layers, a new one is left
-  // out (it shows as undeclared) and a note says so.
+  // Declares the layer `name`; once the layers take kLayerBudget bytes, a
+  // new one is left out (it shows as undeclared) and a note says so.
   void add_layer(std::string_view name, const Layer& layer);
   // The layer `name`; a layer the table does not declare is white and shown.
   const Layer& layer(std::string_view name) const;
@@ -73,7 +73,7 @@ class DrawingTables {
   std::vector<std::string> notes() const;
 
   static constexpr std::size_t kBlockBudget = std::size_t{128} << 20;
-  static constexpr std::size_t kMaxLayers = std::size_t{1} << 18;
+  static constexpr std::size_t kLayerBudget = std::size_t{16} << 20;
   // Kinds of entity not drawn that are named in the notes; the others are
   // counted together.
   static constexpr std::size_t kMaxUndrawnKinds = 8;
@@ -85,6 +85,7 @@ class DrawingTables {
   mutable std::string last_name_;
   mutable std::string last_key_;
   std::unordered_map<std::string, Layer> layers_;
+  std::size_t layer_bytes_ = 0;
   std::unordered_map<std::string, Block> blocks_;
   std::unordered_map<std::string, DimensionStyle> dimension_styles_;
   std::size_t block_bytes_ = 0;

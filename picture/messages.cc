@@ -1,5 +1,6 @@
 #include "picture/messages.h"
 
+#include "dxf/entity_types.h"
 #include "dxf/messages.h"
 #include "picture/text_plan.h"
 
@@ -18,6 +19,9 @@ const char kMsgTextCut[] = "長すぎる文字があるため、その文字は�
 const char kMsgTooManyLayers[] = "画層が多すぎるため、一部の画層の色と表示状態は反映していません。";
 const char kMsgPatternThinned[] = "ハッチングの模様が細かすぎるため、模様の線を間引いて表示しています。";
 const char kMsgBlocksTooLarge[] = "ブロックの定義が大きすぎるため、一部のブロックを表示していません。";
+const char kMsgTextsUncounted[] =
+    "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。";
+const char kMsgLayerListCut[] = "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。";
 
 std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
 
@@ -31,6 +35,21 @@ std::string msg_undrawn(const std::vector<std::pair<std::string, std::size_t>>& 
   return text;
 }
 
-std::string msg_would_change(const TextPlan& plan) { return msg_would_change(plan.counts, plan.types); }
+std::string msg_would_change(const TextPlan& plan) {
+  if (plan.uncounted.total(EntityType::kText) + plan.uncounted.total(EntityType::kMtext) +
+          plan.uncounted.total(EntityType::kAttrib) == 0) {
+    return msg_would_change(plan.counts, plan.types);
+  }
+  std::string text;
+  for (EntityType type : kEntityTypes) {
+    if (!plan.types.has(type)) continue;
+    if (!text.empty()) text += "、";
+    text += std::string(entity_type_name(type)) + " " + std::to_string(plan.counts.total(type)) + " 個のうち " +
+            std::to_string(plan.counts.changed(type)) + " 個";
+    const std::size_t uncounted = plan.uncounted.total(type);
+    if (uncounted > 0) text += "以上（" + std::to_string(uncounted) + " 個は未確認）";
+  }
+  return text + "を変更します。";
+}
 
 }  // namespace dumol

@@ -30,6 +30,8 @@ extern const char kMsgTextCut[];          // "長すぎる文字があるため�
 extern const char kMsgTooManyLayers[];    // "画層が多すぎるため、一部の画層の色と表示状態は反映していません。"
 extern const char kMsgPatternThinned[];   // "ハッチングの模様が細かすぎるため、模様の線を間引いて表示しています。"
 extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きすぎるため、一部のブロックを表示していません。"
+extern const char kMsgTextsUncounted[];   // "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。"
+extern const char kMsgLayerListCut[];     // "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。"
 
 // The kinds of entity a picture does not draw, with how many of each it
 // met: "描画しない図形: 3DSOLID 4 個、REGION 1 個"; the entities of kinds
@@ -43,7 +45,10 @@ std::string msg_nothing_to_show(std::string_view file);
 // The counts of the plan's types as the caption and the window's status
 // line say them (see msg_would_change() of dxf/messages.h):
 // "TEXT 12 個のうち 3 個を変更します。", or with MTEXT chosen too
-// "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。"
+// "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。" When some
+// entities of a kind could not be counted (TextPlan::uncounted), its
+// changed count is a least one:
+// "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。"
 std::string msg_would_change(const TextPlan& plan);
 
 }  // namespace dumol

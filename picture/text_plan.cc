@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "dxf/dxf_format.h"
@@ -12,16 +13,23 @@
 namespace dumol {
 namespace {
 
+// Calls `see` with each line of `lines`, each followed by '\n'.
+template <typename See>
+void for_each_line(std::string_view lines, See see) {
+  for (std::size_t start = 0; start < lines.size();) {
+    std::size_t end = lines.find('\n', start);
+    see(lines.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 // Whether an entity of `type` whose layer groups are `lines` (each followed
 // by '\n') is changed: when any of them names the layer, as in the
 // conversion.
 bool changes_any(TextEdit& edit, EntityType type, std::string_view lines) {
-  for (std::size_t start = 0; start < lines.size();) {
-    std::size_t end = lines.find('\n', start);
-    if (edit.changes(type, lines.substr(start, end - start))) return true;
-    start = end + 1;
-  }
-  return false;
+  bool changes = false;
+  for_each_line(lines, [&](std::string_view line) { changes = changes || edit.changes(type, line); });
+  return changes;
 }
 
 // The fields of a changed entity of `type` after the conversion: each value
@@ -51,6 +59,12 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   plan->moved.resize(geometry.texts.size());
   plan->types = types;
   plan->counts = ConversionCounts();
+  plan->uncounted = ConversionCounts();
+  for (EntityType type : kEntityTypes) {
+    if (!edit.chooses(type)) continue;
+    plan->uncounted.add(type, false, geometry.uncounted.total(type));
+    plan->counts.add(type, false, geometry.uncounted.total(type));
+  }
   for (std::size_t i = 0; i < geometry.text_layers.size(); ++i) {
     const TextLayers& layers = geometry.text_layers[i];
     if (!edit.chooses(layers.type)) continue;  // the conversion counts none of them
@@ -59,7 +73,7 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   }
   for (std::size_t i = 0; i < geometry.texts.size(); ++i) {
     const TextEntity& entity = geometry.texts[i];
-    if (!layers_changed[entity.layers]) continue;
+    if (entity.layers == kUncountedLayers || !layers_changed[entity.layers]) continue;
     plan->changed[i] = 1;
     plan->fields[i] = edited_fields(edit, entity.type, entity.fields);
     plan->moved[i] = place_text(plan->fields[i], entity.to_world);
@@ -72,24 +86,40 @@ Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& 
   std::unique_ptr<CodePage> page;
   Status status = open_drawing_code_page(encoding, geometry.header, &page);
   if (!status.ok()) return status;
-  EntityTypes every_type = EntityTypes::none();
-  for (EntityType type : kEntityTypes) every_type.add(type);
+  // The entries of text_layers by the capitals of each of their lines: a
+  // layer is looked up, not compared with every entry (a drawing may
+  // declare hundreds of thousands).
+  std::unordered_map<std::string, std::vector<std::uint32_t>> entries_of;
+  ConversionCounts totals = geometry.uncounted;
+  for (std::uint32_t i = 0; i < geometry.text_layers.size(); ++i) {
+    const TextLayers& texts = geometry.text_layers[i];
+    totals.add(texts.type, false, texts.entities);
+    for_each_line(texts.lines, [&](std::string_view line) {
+      std::vector<std::uint32_t>& entries = entries_of[name_capitals(line, page.get())];
+      if (entries.empty() || entries.back() != i) entries.push_back(i);
+    });
+  }
   layers->clear();
   for (const DeclaredLayer& declared : geometry.declared_layers) {
-    LayerTexts layer{page->decode(declared.name), declared.rgb, declared.off, declared.frozen, ConversionCounts()};
-    TrnParam param;
-    param.Layer = layer.name;
-    TextEdit edit(param, every_type, page.get());
-    for (const TextLayers& texts : geometry.text_layers) {
-      layer.counts.add(texts.type, changes_any(edit, texts.type, texts.lines), texts.entities);
+    LayerTexts layer{page->decode(declared.name), declared.rgb,         declared.off,
+                     declared.frozen,                 ConversionCounts(), geometry.uncounted};
+    LayerMatch match(layer.name, page.get());
+    auto add_changed = [&layer, &geometry](std::uint32_t i) {
+      layer.counts.add(geometry.text_layers[i].type, true, geometry.text_layers[i].entities);
+    };
+    if (match.chooses_every_layer()) {
+      for (std::uint32_t i = 0; i < geometry.text_layers.size(); ++i) add_changed(i);
+    } else if (auto found = entries_of.find(match.chosen_capitals()); found != entries_of.end()) {
+      for (std::uint32_t i : found->second) add_changed(i);
     }
+    for (EntityType type : kEntityTypes) layer.counts.add(type, false, totals.total(type) - layer.counts.total(type));
     layers->push_back(std::move(layer));
   }
   return Status();
 }
 
 bool declares_layer(const DrawingGeometry& geometry, const std::string& chosen, const std::string& encoding) {
-  if (chosen.empty()) return true;
+  if (chosen.empty() || geometry.layers_left_out > 0) return true;
   std::unique_ptr<CodePage> page;
   if (!open_drawing_code_page(encoding, geometry.header, &page).ok()) return false;
   LayerMatch match(chosen, page.get());

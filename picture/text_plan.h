@@ -26,9 +26,12 @@ struct TextPlan {
   std::vector<TextFields> fields;
   std::vector<TextPlace> moved;
   // The types the plan was made for, and the counts the conversion would
-  // report (of those types only).
+  // report (of those types only). The totals are exact; a changed count is
+  // exact when no entity of its type is in `uncounted`, else at least it
+  // (see DrawingGeometry::uncounted).
   EntityTypes types;
   ConversionCounts counts;
+  ConversionCounts uncounted;
 };
 
 // Plans `param` on the entities of `types` in `geometry` into `*plan`,
@@ -45,7 +48,10 @@ struct LayerTexts {
   std::uint32_t rgb = 0xFFFFFF;
   bool off = false;
   bool frozen = false;
+  // A changed count is at least its number when the drawing has entities
+  // of its type in `uncounted` (see DrawingGeometry::uncounted).
   ConversionCounts counts;
+  ConversionCounts uncounted;
 };
 
 // The layers of `geometry`'s table, in file order, each with its counts of
@@ -55,8 +61,8 @@ Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& 
                             std::vector<LayerTexts>* layers);
 
 // Whether the layer table of `geometry` declares the layer `chosen` (as
-// LayerMatch takes it: empty, every layer, is declared); false on an
-// unknown `encoding`.
+// LayerMatch takes it: empty, every layer, is declared), or may declare it
+// (a layer table not kept whole); false on an unknown `encoding`.
 bool declares_layer(const DrawingGeometry& geometry, const std::string& chosen, const std::string& encoding);
 
 }  // namespace dumol

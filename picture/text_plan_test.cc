@@ -9,6 +9,7 @@
 #include "dxf/dxf_format.h"
 #include "dxf/numeric_text.h"
 #include "dxf/test_util.h"
+#include "picture/messages.h"
 #include "picture/test_util.h"
 
 namespace dumol {
@@ -202,6 +203,7 @@ TEST(TextPlanTest, CountsByLayerAgreeWithTheConversion) {
       "  0", "LAYER", "  2", "WALL", " 62", "1", " 70", "0",
       "  0", "LAYER", "  2", "DOOR", " 62", "-3", " 70", "0",
       "  0", "LAYER", "  2", "EMPTY", " 62", "5", " 70", "1",
+      "  0", "LAYER", "  2", "", " 62", "7", " 70", "0",
       "  0", "ENDTAB", "  0", "ENDSEC"};
   const Lines texts = {
       "  0", "TEXT", "  8", "wall", " 10", "3", " 20", "4", " 40", "1", "  1", "t",
@@ -210,18 +212,21 @@ TEST(TextPlanTest, CountsByLayerAgreeWithTheConversion) {
       "  0", "INSERT", "  8", "WALL", " 66", "1", "  2", "B", " 10", "0", " 20", "0",
       "  0", "ATTRIB", "  8", "DOOR", " 10", "7", " 20", "8", " 40", "2", "  1", "w", "  2", "T2", " 70", "0",
       "  0", "SEQEND", "  8", "0",
-      "  0", "TEXT", "  8", "0", " 10", "3", " 20", "4", " 40", "1", "  1", "z"};
+      "  0", "TEXT", "  8", "0", " 10", "3", " 20", "4", " 40", "1", "  1", "z",
+      // Two layer groups: the entity is on each.
+      "  0", "TEXT", "  8", "0", "  8", "Door", " 10", "3", " 20", "4", " 40", "1", "  1", "y"};
   const std::string drawing = lf(tables + kEntities + texts + kEnd);
   DrawingGeometry g = geometry_of(drawing);
   std::vector<LayerTexts> layers;
   ASSERT_TRUE(count_texts_by_layer(g, "", &layers).ok());
-  ASSERT_EQ(layers.size(), 3u);
+  ASSERT_EQ(layers.size(), 4u);
   EXPECT_EQ(layers[0].name, "WALL");
   EXPECT_EQ(layers[0].rgb, 0xFF0000u);
   EXPECT_FALSE(layers[0].off || layers[0].frozen);
   EXPECT_TRUE(layers[1].off && !layers[1].frozen);
   EXPECT_TRUE(!layers[2].off && layers[2].frozen);
-  const std::size_t changed[3][3] = {{2, 1, 0}, {0, 0, 1}, {0, 0, 0}};  // TEXT, MTEXT, ATTRIB of each layer
+  // TEXT, MTEXT, ATTRIB of each layer; the empty name chooses every layer.
+  const std::size_t changed[4][3] = {{2, 1, 0}, {1, 0, 1}, {0, 0, 0}, {4, 1, 1}};
   EntityTypes all = EntityTypes::none();
   for (EntityType type : kEntityTypes) all.add(type);
   for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -242,6 +247,56 @@ TEST(TextPlanTest, CountsByLayerAgreeWithTheConversion) {
   EXPECT_TRUE(declares_layer(g, "", ""));
   EXPECT_FALSE(declares_layer(g, "0", ""));
   EXPECT_FALSE(declares_layer(g, "WAL", ""));
+}
+
+// Past the layer budget, the layer lines of new entities and the layer
+// table's further entries are not kept: the totals stay exact, a changed
+// count that may be more says so, and a layer may be declared. Past the
+// text budget, entities are counted but not kept.
+TEST(TextPlanTest, CountsSayWhatTheBudgetsLeftOut) {
+  Lines tables = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER"};
+  Lines texts;
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "L" + std::to_string(i);
+    tables = tables + Lines{"  0", "LAYER", "  2", name, " 62", "7", " 70", "0"};
+    texts = texts + Lines{"  0", "TEXT", "  8", name, " 10", "1", " 20", "2", " 40", "1", "  1", "t"};
+  }
+  tables = tables + Lines{"  0", "ENDTAB", "  0", "ENDSEC"};
+  // A layer name longer than any line the picture keeps: never counted.
+  texts = texts + Lines{"  0", "TEXT", "  8", std::string(3 << 20, 'L'), " 10", "1", " 20", "2", " 40", "1", "  1", "t"};
+  GeometryOptions options;
+  options.layer_budget = 8192;
+  options.text_budget = 50 * sizeof(TextEntity);
+  DrawingGeometry g = geometry_of(lf(tables + kEntities + texts + kEnd), options);
+
+  EXPECT_EQ(g.texts.size(), 50u);
+  EXPECT_EQ(g.text_entities(), 201u);
+  ASSERT_FALSE(g.text_layers.empty());
+  EXPECT_EQ(g.text_layers.size() + g.uncounted.total(EntityType::kText), 201u);
+  EXPECT_LT(g.declared_layers.size(), 200u);
+  EXPECT_EQ(g.declared_layers.size() + g.layers_left_out, 200u);
+  for (const char* note : {kMsgTooManyTexts, kMsgTextsUncounted, kMsgLayerListCut}) {
+    EXPECT_NE(std::find(g.notes.begin(), g.notes.end(), note), g.notes.end()) << note;
+  }
+
+  TrnParam param;
+  param.Layer = "L0";
+  TextPlan plan;
+  ASSERT_TRUE(plan_text_changes(g, param, EntityTypes(), "", &plan).ok());
+  EXPECT_EQ(plan.counts.total(EntityType::kText), 201u);
+  EXPECT_EQ(plan.counts.changed(EntityType::kText), 1u);
+  EXPECT_TRUE(plan.changed[0]);
+  const std::string uncounted = std::to_string(g.uncounted.total(EntityType::kText));
+  EXPECT_EQ(msg_would_change(plan), "TEXT 201 個のうち 1 個以上（" + uncounted + " 個は未確認）を変更します。");
+
+  std::vector<LayerTexts> layers;
+  ASSERT_TRUE(count_texts_by_layer(g, "", &layers).ok());
+  ASSERT_EQ(layers.size(), g.declared_layers.size());
+  EXPECT_EQ(layers[0].counts.changed(EntityType::kText), 1u);
+  EXPECT_EQ(layers[0].counts.total(EntityType::kText), 201u);
+  EXPECT_EQ(layers[0].uncounted.total(EntityType::kText), g.uncounted.total(EntityType::kText));
+  // The layer list is cut: a layer it lacks may still be in the drawing.
+  EXPECT_TRUE(declares_layer(g, "L199", ""));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/library_text.h"
+#include "ui/messages.h"
 
 namespace dumol {
 namespace {
@@ -67,7 +68,8 @@ void LayerPanel::set_layers(const std::vector<LayerTexts>& layers) {
     item->setToolTip(kColour, QColor::fromRgb(layer->rgb).name().toUpper());
     item->setText(kState, state_text(*layer));
     for (EntityType type : kEntityTypes) {
-      item->setText(count_column(type), QLocale().toString(static_cast<qulonglong>(layer->counts.changed(type))));
+      const QString count = QLocale().toString(static_cast<qulonglong>(layer->counts.changed(type)));
+      item->setText(count_column(type), layer->uncounted.total(type) > 0 ? msg_at_least(count) : count);
       item->setTextAlignment(count_column(type), Qt::AlignRight | Qt::AlignVCenter);
     }
   }

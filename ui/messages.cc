@@ -30,4 +30,6 @@ QString msg_no_such_layer(const QString& layer) {
   return QStringLiteral("画層「") + layer + QStringLiteral("」は図面にありません。");
 }
 
+QString msg_at_least(const QString& count) { return count + QStringLiteral(" 以上"); }
+
 }  // namespace dumol

@@ -33,6 +33,9 @@ QString msg_confirm_kinds(const QString& kinds);
 // The layer typed in 画層名 is not in the drawing.
 QString msg_no_such_layer(const QString& layer);
 
+// A count that may be more (some entities could not be counted): "12 以上".
+QString msg_at_least(const QString& count);
+
 }  // namespace dumol
 
 #endif  // DUMOL_UI_MESSAGES_H_
