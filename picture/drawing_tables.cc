@@ -32,14 +32,20 @@ void DrawingTables::add_layer(std::string_view name, const Layer& layer) {
     known->second = layer;
     return;
   }
-  // What the entry takes beside its key: the layer, and the map's node.
-  constexpr std::size_t kEntryBytes = sizeof(Layer) + 64;
-  layer_bytes_ += name_key.size() + kEntryBytes;
-  if (layer_bytes_ > kLayerBudget) {
+  if (!take_table_bytes(name_key, sizeof(Layer))) {
     note(kMsgTooManyLayers);
     return;
   }
   layers_.emplace(std::move(name_key), layer);
+}
+
+bool DrawingTables::take_table_bytes(const std::string& name_key, std::size_t value_bytes) {
+  // The map's node beside the key and the value.
+  constexpr std::size_t kNodeBytes = 64;
+  const std::size_t bytes = name_key.size() + value_bytes + kNodeBytes;
+  if (table_bytes_ + bytes > kTableBudget) return false;
+  table_bytes_ += bytes;
+  return true;
 }
 
 const DrawingTables::Layer& DrawingTables::layer(std::string_view name) const {
@@ -49,13 +55,16 @@ const DrawingTables::Layer& DrawingTables::layer(std::string_view name) const {
 }
 
 void DrawingTables::add_dimension_style(const RawEntity& entry) {
-  if (dimension_styles_.size() >= kMaxLayers) return;
+  const std::string name_key = key(entry.name);
+  if (dimension_styles_.find(name_key) == dimension_styles_.end() && !take_table_bytes(name_key, sizeof(DimensionStyle))) {
+    return;
+  }
   double scale = entry.number(40, 1);
   if (!(scale > 0)) scale = 1;
   DimensionStyle style;
   style.arrow = entry.number(41, style.arrow) * scale;
   style.text_height = entry.number(140, style.text_height) * scale;
-  dimension_styles_[key(entry.name)] = style;
+  dimension_styles_[name_key] = style;
 }
 
 const DrawingTables::DimensionStyle& DrawingTables::dimension_style(std::string_view name) const {

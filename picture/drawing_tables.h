@@ -45,12 +45,14 @@ class DrawingTables {
     std::vector<RawEntity> entities;
   };
 
-  // Declares the layer `name`; once the layers take kLayerBudget bytes, a
-  // new one is left out (it shows as undeclared) and a note says so.
+  // Declares the layer `name`; once the layers and dimension styles take
+  // kTableBudget bytes, a new one is left out (it shows as undeclared) and
+  // a note says so.
   void add_layer(std::string_view name, const Layer& layer);
   // The layer `name`; a layer the table does not declare is white and shown.
   const Layer& layer(std::string_view name) const;
-  // Declares the dimension style of the table entry `entry` (DIMSTYLE).
+  // Declares the dimension style of the table entry `entry` (DIMSTYLE),
+  // within the budget of add_layer().
   void add_dimension_style(const RawEntity& entry);
   // The dimension style `name`; one the table does not declare has the
   // format's default sizes.
@@ -73,19 +75,23 @@ class DrawingTables {
   std::vector<std::string> notes() const;
 
   static constexpr std::size_t kBlockBudget = std::size_t{128} << 20;
-  static constexpr std::size_t kLayerBudget = std::size_t{16} << 20;
+  static constexpr std::size_t kTableBudget = std::size_t{16} << 20;
   // Kinds of entity not drawn that are named in the notes; the others are
   // counted together.
   static constexpr std::size_t kMaxUndrawnKinds = 8;
 
  private:
+  // Whether an entry named `name_key` whose value takes `value_bytes` fits
+  // in kTableBudget; counts it in when it does.
+  bool take_table_bytes(const std::string& name_key, std::size_t value_bytes);
+
   std::function<CodePage*()> code_page_;
   // The key of the name last looked at: the entities of a drawing mostly
   // stand on the layer of the one before.
   mutable std::string last_name_;
   mutable std::string last_key_;
   std::unordered_map<std::string, Layer> layers_;
-  std::size_t layer_bytes_ = 0;
+  std::size_t table_bytes_ = 0;  // of layers_ and dimension_styles_
   std::unordered_map<std::string, Block> blocks_;
   std::unordered_map<std::string, DimensionStyle> dimension_styles_;
   std::size_t block_bytes_ = 0;
