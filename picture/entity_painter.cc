@@ -268,6 +268,8 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
     attribute_definition(e, style);
   } else if (t == "IMAGE" || t == "WIPEOUT") {
     image(e, style, t == "WIPEOUT");
+  } else if (t == "OLE2FRAME") {
+    ole_frame(e, style);
   } else if (t == "XLINE" || t == "RAY") {
     endless_line(e, style, t == "RAY");
   } else if (t == "TOLERANCE") {
@@ -791,6 +793,13 @@ void EntityPainter::image(const RawEntity& e, const Style& style, bool wipeout) 
   if (boundary.size() < 3) boundary = {{-0.5, -0.5}, {size.x - 0.5, -0.5}, {size.x - 0.5, size.y - 0.5}, {-0.5, size.y - 0.5}};
   for (Vec2& p : boundary) p = at + (p.x + 0.5) * u + (size.y - 0.5 - p.y) * v;
   path(std::move(boundary), to_world_, wipeout ? kBackgroundRgb : style.rgb, true, wipeout);
+}
+
+// An embedded object's frame, from its upper left corner (10) to its lower
+// right (11).
+void EntityPainter::ole_frame(const RawEntity& e, const Style& style) {
+  const Vec2 a{e.number(10), e.number(20)}, b{e.number(11), e.number(21)};
+  path({a, {b.x, a.y}, b, {a.x, b.y}}, to_world_, style.rgb, true, false);
 }
 
 void EntityPainter::endless_line(const RawEntity& e, const Style& style, bool one_way) {

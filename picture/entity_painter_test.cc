@@ -140,7 +140,8 @@ TEST(EntityPainterTest, LeadersDrawLinesArrowheadsAndText) {
 // MLINE elements at their offsets along each vertex's miter; a MESH's
 // faces; an IMAGE's frame and a WIPEOUT painted in the background's colour
 // from their pixel vectors (the clip boundary counts from the image's top
-// left corner); XLINE and RAY across the extents of the rest.
+// left corner); an OLE2FRAME's frame; XLINE and RAY across the extents of
+// the rest.
 TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
   const Lines entities = {
       "  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 11", "100", " 21", "100",
@@ -158,10 +159,11 @@ TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
       " 13", "1", " 23", "1", " 71", "2", " 91", "3", " 14", "-0.5", " 24", "0.5", " 14", "0.5", " 24", "0.5",
       " 14", "0.5", " 24", "-0.5",
       "  0", "XLINE", "  8", "0", " 10", "50", " 20", "40", " 11", "1", " 21", "0",
-      "  0", "RAY", "  8", "0", " 10", "50", " 20", "40", " 11", "0", " 21", "-1"};
+      "  0", "RAY", "  8", "0", " 10", "50", " 20", "40", " 11", "0", " 21", "-1",
+      "  0", "OLE2FRAME", "  8", "0", " 70", "2", " 10", "60", " 20", "20", " 11", "70", " 21", "10"};
   DrawingGeometry g = geometry_of(lf(kEntities + entities + kEnd));
   const DisplayList& list = g.list;
-  ASSERT_EQ(list.paths().size(), 8u);
+  ASSERT_EQ(list.paths().size(), 9u);
   expect_points(points_of(list, list.paths()[1]), {{0, 0}, {10, 0}});
   expect_points(points_of(list, list.paths()[2]), {{0, 1}, {10, 1}});
   expect_points(points_of(list, list.paths()[3]), {{0, 0}, {5, 0}, {5, 5}});
@@ -173,8 +175,9 @@ TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
   expect_points(points_of(list, list.paths()[5]), {{30, 30}, {40, 30}, {40, 40}});
   EXPECT_TRUE(list.paths()[5].filled);
   EXPECT_EQ(list.paths()[5].rgb, kBackgroundRgb);
-  expect_points(points_of(list, list.paths()[6]), {{0, 40}, {100, 40}});
-  expect_points(points_of(list, list.paths()[7]), {{50, 40}, {50, 0}});
+  expect_points(points_of(list, list.paths()[6]), {{60, 20}, {70, 20}, {70, 10}, {60, 10}});
+  expect_points(points_of(list, list.paths()[7]), {{0, 40}, {100, 40}});
+  expect_points(points_of(list, list.paths()[8]), {{50, 40}, {50, 0}});
   expect_box(list.geometry_extents(), 0, 0, 100, 100);
   EXPECT_TRUE(g.notes.empty());
 }
