@@ -283,7 +283,7 @@ void GeometryReader::keep_text_entity(EntityType type) {
   }
   TextEntity kept;
   kept.type = type;
-  kept.fields = TextFields::of(entity_);
+  kept.fields = TextFields::of(entity_, code_page());
   kept.to_world = text_to_plan(entity_);
   kept.layers = layers;
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;

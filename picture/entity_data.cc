@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dxf/dxf_format.h"
+
 namespace dumol {
 
 void RawEntity::clear() {
@@ -19,8 +21,9 @@ std::size_t RawEntity::bytes() const {
 }
 
 bool RawEntity::numeric_code(int code) {
-  return (code >= 10 && code <= 99) || (code >= 140 && code <= 149) || (code >= 170 && code <= 179) ||
-         (code >= 210 && code <= 239) || (code >= 300 && code <= 305 && code != 304) || (code >= 420 && code <= 429);
+  return (code >= 10 && code <= 99) || code == kGroupEmbeddedObject || (code >= 140 && code <= 149) ||
+         (code >= 170 && code <= 179) || (code >= 210 && code <= 239) || (code >= 300 && code <= 305 && code != 304) ||
+         (code >= 420 && code <= 429);
 }
 
 namespace {

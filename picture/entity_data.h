@@ -24,8 +24,9 @@ constexpr int kGroupTrueColour = 420;   // 0xRRGGBB, before the colour index
 
 // One entity as read: its type, the string groups a picture needs and every
 // numeric group in file order (a polyline's vertices are a run of 10/20/42
-// groups). Kept whole for the entities of blocks, which are drawn once for
-// each reference.
+// groups), with the group 101 of an embedded object among them (see
+// numeric_code()). Kept whole for the entities of blocks, which are drawn
+// once for each reference.
 struct RawEntity {
   std::string type;
   std::string layer;  // the value line of the first group 8
@@ -49,10 +50,11 @@ struct RawEntity {
   }
   std::size_t bytes() const;
   // Whether group `code` holds numbers worth keeping, or is one of the
-  // marks that open (300, 302) and close (301, 303, 305) the parts of a
-  // MULTILEADER: their values are no numbers, what counts is where they
-  // stand. (A leader line's opening mark, 304, is left out: 304 is also the
-  // group of its text.)
+  // marks whose value is no number, where what counts is where they stand:
+  // the group 101 that opens an embedded object's groups, and those that
+  // open (300, 302) and close (301, 303, 305) the parts of a MULTILEADER.
+  // (A leader line's opening mark, 304, is left out: 304 is also the group
+  // of its text.)
   static bool numeric_code(int code);
   // Whether the string `value` of group `code` belongs to the text an
   // entity of `type` shows: groups 3, then 1; a MULTILEADER's text is its

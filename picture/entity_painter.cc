@@ -533,10 +533,10 @@ void EntityPainter::fill(std::vector<PathShape> loops, const Affine& map, std::u
 
 void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t text_entity) {
   DrawText text;
-  text.place = place_text(TextFields::of(e), to_world_.after(text_to_plan(e)));
   CodePage* page = context_.code_page();
-  const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
-  text.text = e.type == "MTEXT" ? plain_mtext(decoded) : plain_text(decoded);
+  const TextFields fields = TextFields::of(e, page);
+  text.place = place_text(fields, to_world_.after(text_to_plan(e)));
+  text.text = drawn_text(e, fields, page);
   text.rgb = style.rgb;
   text.entity = text_entity;
   if (charge(1)) context_.list.add_text(std::move(text));

@@ -1,7 +1,14 @@
 #include "picture/entity_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "dxf/dxf_format.h"
+#include "dxf/entity_types.h"
+#include "dxf/text_edit.h"
 
 namespace dumol {
 namespace {
@@ -20,32 +27,411 @@ void append_utf8(std::string* out, char32_t c) {
   }
 }
 
+// ---- Reading the groups ----
+
+// A run [begin, end) of an entity's numeric groups.
+struct GroupRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The entity's own groups, and those of the object embedded behind its
+// group 101, which the conversion reads by other rules (embedded_part()).
+struct EntityParts {
+  TextPart own_part;
+  TextPart embedded_part;
+  GroupRange own;
+  GroupRange embedded;  // empty when there is no group 101
+};
+
+EntityParts parts_of(const RawEntity& e, EntityType type) {
+  EntityParts parts{first_part(type), embedded_part(type), {0, e.numbers.size()}, {}};
+  for (std::size_t i = 0; i < e.numbers.size(); ++i) {
+    if (group_role(parts.own_part, e.numbers[i].first) == GroupRole::kEmbedded) {
+      parts.own.end = i;
+      parts.embedded = {i + 1, e.numbers.size()};
+      break;
+    }
+  }
+  return parts;
+}
+
+// The first value in `range` of group `code`, or NaN.
+double value_of(const RawEntity& e, GroupRange range, int code) {
+  for (std::size_t i = range.begin; i < range.end; ++i) {
+    if (e.numbers[i].first == code) return e.numbers[i].second;
+  }
+  return std::nan("");
+}
+
+// The first value in `range` of a group that has `role` in `part`, or NaN.
+double value_of_role(const RawEntity& e, GroupRange range, TextPart part, GroupRole role) {
+  for (std::size_t i = range.begin; i < range.end; ++i) {
+    if (group_role(part, e.numbers[i].first) == role) return e.numbers[i].second;
+  }
+  return std::nan("");
+}
+
+double or_else(double value, double fallback) { return std::isnan(value) ? fallback : value; }
+
+// The direction of an MTEXT in plan view, and whether it is seen from behind
+// (its extrusion points down, so that its up, the extrusion across its
+// direction, is mirrored in the plan): its direction vector, its embedded
+// columns' one (10/20/30 there), or else its rotation 50 in degrees in the
+// plane of its extrusion, as CAD programs read them.
+void read_mtext_direction(const RawEntity& e, const EntityParts& parts, TextFields* f) {
+  const double nx = or_else(value_of(e, parts.own, 210), 0), ny = or_else(value_of(e, parts.own, 220), 0),
+               nz = or_else(value_of(e, parts.own, 230), 1);
+  Vec2 direction;
+  if (!std::isnan(value_of(e, parts.own, 11)) || !std::isnan(value_of(e, parts.own, 21))) {
+    direction = {or_else(value_of(e, parts.own, 11), 0), or_else(value_of(e, parts.own, 21), 0)};
+  } else if (!std::isnan(value_of(e, parts.embedded, 10)) || !std::isnan(value_of(e, parts.embedded, 20))) {
+    direction = {or_else(value_of(e, parts.embedded, 10), 0), or_else(value_of(e, parts.embedded, 20), 0)};
+  } else {
+    const double radians = or_else(value_of(e, parts.own, 50), 0) * kDegree;
+    direction = ocs_to_plan(nx, ny, nz, 0).linear({std::cos(radians), std::sin(radians)});
+  }
+  f->rotation = direction.x == 0 && direction.y == 0 ? 0 : std::atan2(direction.y, direction.x) / kDegree;
+  const bool usable = std::isfinite(nx) && std::isfinite(ny) && std::isfinite(nz) && (nx != 0 || ny != 0 || nz != 0);
+  f->upside_down = usable && nz < 0;
+}
+
+// ---- Reading the text ----
+
+// Text written by CodePage::decode() read back as the drawing's
+// characters: a backslash of the drawing is "\" (decode() doubles it where
+// it would read as an escape), a byte the code page lacks is "\xNN" (one
+// character, shown so), any other character is its UTF-8.
+class DecodedCharacters {
+ public:
+  explicit DecodedCharacters(std::string_view text) : text_(text) {}
+  bool done() const { return at_ >= text_.size(); }
+  // The next character as shown; "\" alone is a backslash. Empty at the end.
+  std::string_view peek() const { return step(at_).first; }
+  std::string_view next() {
+    auto [shown, length] = step(at_);
+    at_ += length;
+    return shown;
+  }
+
+ private:
+  // The character at `at` as shown, and the bytes it takes.
+  std::pair<std::string_view, std::size_t> step(std::size_t at) const {
+    if (at >= text_.size()) return {{}, 0};
+    const unsigned char c = static_cast<unsigned char>(text_[at]);
+    if (c == '\\' && at + 1 < text_.size()) {
+      if (text_[at + 1] == '\\') return {text_.substr(at, 1), 2};
+      if ((text_[at + 1] == 'x' || text_[at + 1] == 'X') && at + 3 < text_.size() &&
+          std::isxdigit(static_cast<unsigned char>(text_[at + 2])) &&
+          std::isxdigit(static_cast<unsigned char>(text_[at + 3]))) {
+        return {text_.substr(at, 4), 4};
+      }
+    }
+    std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    length = std::min(length, text_.size() - at);
+    return {text_.substr(at, length), length};
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// After "%%" at `in`: the special character it writes, appended to `out`
+// ("%%d" °, "%%p" ±, "%%c" ⌀, "%%%" %, "%%nnn" the character numbered
+// nnn, "%%u" and "%%o" nothing); any other code is shown as it is.
+void append_percent_code(DecodedCharacters& in, std::string* out) {
+  const std::string_view code = in.next();
+  const char c = code.size() == 1 ? static_cast<char>(code[0] | 0x20) : '\0';
+  if (c == 'd') return append_utf8(out, U'\u00B0');
+  if (c == 'p') return append_utf8(out, U'\u00B1');
+  if (c == 'c') return append_utf8(out, U'\u2300');
+  if (c == 'u' || c == 'o') return;
+  if (code == "%") return out->push_back('%');
+  if (code.size() == 1 && std::isdigit(static_cast<unsigned char>(code[0]))) {
+    std::string digits(code);
+    while (digits.size() < 3 && in.peek().size() == 1 && std::isdigit(static_cast<unsigned char>(in.peek()[0]))) {
+      digits += in.next();
+    }
+    const int number = std::stoi(digits);
+    if (digits.size() == 3 && number > 0) return append_utf8(out, static_cast<char32_t>(number));
+    *out += "%%";
+    *out += digits;
+    return;
+  }
+  *out += "%%";
+  out->append(code);
+}
+
+// After a percent sign read from `in`: when another follows, the "%%"
+// code, read and appended to `out` ("%%" alone at the end as it is).
+bool read_percent_code(DecodedCharacters& in, std::string* out) {
+  if (in.peek() != "%") return false;
+  in.next();
+  if (in.done()) {
+    *out += "%%";
+  } else {
+    append_percent_code(in, out);
+  }
+  return true;
+}
+
+// A stretch of shown text, from `begin` on, drawn at `scale` times the
+// entity's height.
+struct HeightRun {
+  std::size_t begin;
+  double scale;
+};
+
+// Reads MTEXT content into the characters it shows and the heights they
+// are drawn at.
+class MtextReader {
+ public:
+  MtextReader(std::string_view text, double height) : in_(text), height_(height) {}
+  void run();
+  const std::string& shown() const { return shown_; }
+  const std::vector<HeightRun>& runs() const { return runs_; }
+
+ private:
+  void emit(std::string_view characters);
+  void code(std::string_view letter);
+  void caret();
+  void stack();
+  void inline_height(const std::string& argument);
+  std::string argument();
+
+  DecodedCharacters in_;
+  double height_;
+  double scale_ = 1;
+  std::vector<double> scales_;  // the scale outside each open brace
+  std::string shown_;
+  std::vector<HeightRun> runs_;
+};
+
+void MtextReader::run() {
+  while (!in_.done()) {
+    const std::string_view c = in_.next();
+    if (c == "{") {
+      scales_.push_back(scale_);
+    } else if (c == "}") {
+      if (!scales_.empty()) {
+        scale_ = scales_.back();
+        scales_.pop_back();
+      }
+    } else if (c == "^") {
+      caret();
+    } else if (std::string special; c == "%" && read_percent_code(in_, &special)) {
+      emit(special);
+    } else if (c == "\\" && !in_.done()) {
+      code(in_.next());
+    } else {
+      emit(c);
+    }
+  }
+}
+
+void MtextReader::emit(std::string_view characters) {
+  if (characters.empty()) return;
+  if (runs_.empty() || runs_.back().scale != scale_) runs_.push_back({shown_.size(), scale_});
+  shown_.append(characters);
+}
+
+// After a backslash: the code `letter`.
+void MtextReader::code(std::string_view letter) {
+  const char c = letter.size() == 1 ? letter[0] : '\0';
+  switch (c) {
+    case 'P': case 'N': case 'X': emit("\n"); break;
+    case '~': emit("\u00A0"); break;
+    case '\\': case '{': case '}': emit(letter); break;
+    case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+    case 'S': stack(); break;
+    case 'H': inline_height(argument()); break;
+    case 'f': case 'F': case 'C': case 'c': case 'W': case 'Q': case 'T': case 'A': case 'p': argument(); break;
+    default:
+      emit("\\");
+      emit(letter);
+  }
+}
+
+// After "^": a control character ("^J" a new line, "^I" a tab, shown as
+// a space; others nothing), or "^" itself before a space or any other
+// character.
+void MtextReader::caret() {
+  const std::string_view c = in_.peek();
+  if (c.size() != 1 || c[0] < '@' || c[0] > '_') {
+    emit("^");
+    if (c == " ") in_.next();
+    return;
+  }
+  in_.next();
+  if (c == "J") emit("\n");
+  if (c == "I") emit(" ");
+}
+
+// The characters up to the next ";" (read, not shown), or to the end.
+std::string MtextReader::argument() {
+  std::string text;
+  while (!in_.done()) {
+    const std::string_view c = in_.next();
+    if (c == ";") break;
+    text.append(c);
+  }
+  return text;
+}
+
+// After "\S": a stack "a^b;", "a/b;" or "a#b;" (a backslash takes the
+// character after it as it is), shown "a/b", or the one part there is.
+void MtextReader::stack() {
+  std::string parts[2];
+  int part = 0;
+  while (!in_.done()) {
+    std::string_view c = in_.next();
+    if (c == ";") break;
+    if (c == "\\" && !in_.done()) {
+      c = in_.next();
+    } else if (part == 0 && (c == "^" || c == "/" || c == "#")) {
+      part = 1;
+      continue;
+    }
+    parts[part].append(c);
+  }
+  for (std::string& text : parts) {
+    const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  }
+  emit(parts[0]);
+  if (!parts[0].empty() && !parts[1].empty()) emit("/");
+  emit(parts[1]);
+}
+
+// "\H": an absolute height ("2.5"), against the entity's, or one relative
+// to the height in force ("0.875x"). Any other argument changes nothing.
+void MtextReader::inline_height(const std::string& argument) {
+  std::string_view number = argument;
+  const bool relative = !number.empty() && (number.back() == 'x' || number.back() == 'X');
+  if (relative) number.remove_suffix(1);
+  double value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !(value > 0) || !std::isfinite(value)) return;
+  if (relative) {
+    scale_ *= value;
+  } else if (height_ > 0 && std::isfinite(height_)) {
+    scale_ = value / height_;
+  }
+}
+
+// The scale most characters of `shown` (spaces and line ends left out) are
+// drawn at.
+double most_common_scale(const std::string& shown, const std::vector<HeightRun>& runs) {
+  std::vector<std::pair<double, std::size_t>> counts;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::size_t end = r + 1 < runs.size() ? runs[r + 1].begin : shown.size();
+    std::size_t characters = 0;
+    for (std::size_t i = runs[r].begin; i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(shown[i]);
+      characters += (c & 0xC0) != 0x80 && c != ' ' && c != '\n';
+    }
+    auto known = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == runs[r].scale; });
+    if (known == counts.end()) {
+      counts.push_back({runs[r].scale, characters});
+    } else {
+      known->second += characters;
+    }
+  }
+  auto most = std::max_element(counts.begin(), counts.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most == counts.end() || most->second == 0 ? 1 : most->first;
+}
+
+// `shown` with its lines broken where they grow longer than `limit` (in
+// the entity's heights): after a space (the spaces at the break left out)
+// or before or after a wide character; a word longer than the limit stays
+// whole.
+std::string wrapped(const std::string& shown, const std::vector<HeightRun>& runs, double limit) {
+  std::string out;
+  out.reserve(shown.size() + shown.size() / 16);
+  std::size_t run = 0, line = 0, chance = std::string::npos;
+  double width = 0, width_at_chance = 0;
+  auto break_at = [&](std::size_t at) {
+    std::size_t end = at;
+    while (end > line && shown[end - 1] == ' ') --end;
+    out.append(shown, line, end - line);
+    out += '\n';
+    line = at;
+    width -= width_at_chance;
+    chance = std::string::npos;
+  };
+  for (std::size_t i = 0, next = 0; i < shown.size(); i = next) {
+    next = i + character_bytes(shown, i);
+    while (run + 1 < runs.size() && runs[run + 1].begin <= i) ++run;
+    const char c = shown[i];
+    if (c == '\n') {
+      out.append(shown, line, next - line);
+      line = next;
+      width = 0;
+      chance = std::string::npos;
+      continue;
+    }
+    const double w = character_width(shown, i) * (runs.empty() ? 1 : runs[run].scale);
+    if (c == ' ') {
+      width += w;
+      chance = next;
+      width_at_chance = width;
+      continue;
+    }
+    const bool wide = wide_character(shown, i);
+    if (wide && i > line) {
+      chance = i;
+      width_at_chance = width;
+    }
+    if (width + w > limit && chance != std::string::npos && chance > line) break_at(chance);
+    width += w;
+    if (wide) {
+      chance = next;
+      width_at_chance = width;
+    }
+  }
+  out.append(shown, line, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
-TextFields TextFields::of(const RawEntity& e) {
+TextFields TextFields::of(const RawEntity& e, CodePage* page) {
+  // An ATTDEF reads as the ATTRIB it makes.
+  EntityType type = EntityType::kAttrib;
+  entity_type_of(e.type, &type);
+  const EntityParts parts = parts_of(e, type);
+  auto own = [&](int code, double fallback) { return or_else(value_of(e, parts.own, code), fallback); };
+  auto own_role = [&](GroupRole role) { return value_of_role(e, parts.own, parts.own_part, role); };
+  auto embedded_role = [&](GroupRole role) { return value_of_role(e, parts.embedded, parts.embedded_part, role); };
   TextFields f;
-  f.insert = {e.number(10), e.number(20)};
-  f.has_align = e.has(11) || e.has(21);
-  f.align = {e.number(11), e.number(21)};
-  f.height = e.number(40);
-  f.rotation = e.number(50);
-  f.width_factor = e.number(41, 1);
-  f.halign = group_int(e.number(72));
+  f.insert = {or_else(own_role(GroupRole::kX), or_else(embedded_role(GroupRole::kX), 0)),
+              or_else(own_role(GroupRole::kY), or_else(embedded_role(GroupRole::kY), 0))};
+  f.height = or_else(own_role(GroupRole::kHeight), 0);
+  f.halign = group_int(own(72, 0));
+  if (type == EntityType::kMtext) {
+    read_mtext_direction(e, parts, &f);
+    f.attachment = std::clamp(group_int(own(71, 1)), 1, 9);
+    f.vertical = f.halign == 3;
+    f.halign = 0;
+    f.reference_width = or_else(value_of(e, parts.own, kGroupWidth), or_else(value_of(e, parts.embedded, 40), 0));
+    if (e.text.find("\\H") != std::string::npos) {
+      const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
+      f.content_scale = mtext_content(decoded, f.height).scale;
+    }
+    return f;
+  }
+  const double align_x = own_role(GroupRole::kAlignX), align_y = own_role(GroupRole::kAlignY);
+  f.has_align = !std::isnan(align_x) || !std::isnan(align_y);
+  f.align = {or_else(align_x, 0), or_else(align_y, 0)};
+  f.rotation = own(50, 0);
+  f.width_factor = own(41, 1);
   // An attribute keeps its vertical justification in 74 (its 73 is a
   // field length).
-  f.valign = group_int(e.number(e.type == "TEXT" ? 73 : 74));
-  if (e.type == "MTEXT") {
-    // 11/21 is the direction of the text, not a point.
-    f.has_align = false;
-    f.width_factor = 1;
-    if (e.has(11)) f.rotation = std::atan2(f.align.y, f.align.x) / kDegree;
-    f.attachment = std::clamp(group_int(e.number(71, 1)), 1, 9);
-    f.vertical = group_int(e.number(72, 1)) == 3;
-  } else {
-    const int flags = group_int(e.number(71));
-    f.backward = (flags & 2) != 0;
-    f.upside_down = (flags & 4) != 0;
-  }
+  f.valign = group_int(own(type == EntityType::kText ? 73 : 74, 0));
+  const int flags = group_int(own(71, 0));
+  f.backward = (flags & 2) != 0;
+  f.upside_down = (flags & 4) != 0;
   return f;
 }
 
@@ -57,7 +443,7 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
   Vec2 dir = to_world.linear((f.backward ? -1 : 1) * Vec2{std::cos(radians), std::sin(radians)});
   Vec2 up = to_world.linear((f.upside_down ? -1 : 1) * Vec2{-std::sin(radians), std::cos(radians)});
   place.at = to_world.apply(by_insert || fitted ? f.insert : f.align);
-  place.height = f.height * length(up);
+  place.height = f.height * f.content_scale * length(up);
   place.rotation = std::atan2(dir.y, dir.x);
   place.width_factor = length(up) > 0 ? f.width_factor * length(dir) / length(up) : f.width_factor;
   place.mirrored = dir.x * up.y - dir.y * up.x < 0;
@@ -91,54 +477,30 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
 
 Affine text_to_plan(const RawEntity& e) { return e.type == "MTEXT" ? Affine{} : object_to_plan(e); }
 
+std::string drawn_text(const RawEntity& e, const TextFields& f, CodePage* page) {
+  const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
+  if (e.type != "MTEXT") return plain_text(decoded);
+  return mtext_content(decoded, f.height, f.vertical ? 0 : f.reference_width).text;
+}
+
 std::string plain_text(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "%%") != 0 || i + 2 >= text.size()) {
-      out.push_back(text[i]);
-      continue;
-    }
-    char code = static_cast<char>(text[i + 2] | 0x20);
-    i += 2;
-    if (code == 'd') append_utf8(&out, U'\u00B0');
-    else if (code == 'p') append_utf8(&out, U'\u00B1');
-    else if (code == 'c') append_utf8(&out, U'\u2300');
-    else if (text[i] == '%') out.push_back('%');
-    else if (code != 'u' && code != 'o') out.append(text.substr(i - 2, 3));
+  DecodedCharacters in(text);
+  while (!in.done()) {
+    const std::string_view c = in.next();
+    if (c != "%" || !read_percent_code(in, &out)) out.append(c);
   }
   return out;
 }
 
-std::string plain_mtext(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '{' || c == '}') continue;
-    if (c != '\\' || i + 1 >= text.size()) {
-      out.push_back(c);
-      continue;
-    }
-    char code = text[++i];
-    switch (code) {
-      case 'P': out.push_back('\n'); break;
-      case '~': out.push_back(' '); break;
-      case '\\': case '{': case '}': out.push_back(code); break;
-      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
-      case 'S': {  // stacked text "a^b;" shown as "a/b"
-        std::size_t end = text.find(';', i);
-        std::string stacked(text.substr(i + 1, (end == std::string_view::npos ? text.size() : end) - i - 1));
-        std::replace_if(stacked.begin(), stacked.end(), [](char s) { return s == '^' || s == '#'; }, '/');
-        out += stacked;
-        i = end == std::string_view::npos ? text.size() : end;
-        break;
-      }
-      default: {  // \A1; \H2.5x; \fArial|b0; \C1; ... up to the semicolon
-        std::size_t end = text.find(';', i);
-        i = end == std::string_view::npos ? text.size() : end;
-      }
-    }
-  }
-  return out;
+MtextContent mtext_content(std::string_view text, double height, double reference_width) {
+  MtextReader reader(text, height);
+  reader.run();
+  MtextContent content;
+  content.scale = most_common_scale(reader.shown(), reader.runs());
+  const double limit = reference_width / height;
+  content.text = limit > 0 && std::isfinite(limit) ? wrapped(reader.shown(), reader.runs(), limit) : reader.shown();
+  return content;
 }
 
 }  // namespace dumol

@@ -10,24 +10,42 @@
 #include "picture/entity_data.h"
 #include "picture/plane.h"
 #include "picture/text_place.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 
-// The fields of a text entity (TEXT, ATTRIB or MTEXT) that place it.
+// The fields of a text entity (TEXT, ATTRIB or MTEXT) that place it, read
+// from its own groups: the groups behind its group 101 belong to an
+// embedded object (an MTEXT's columns, an attribute's MTEXT) and mean other
+// things; an MTEXT takes its insertion point, direction and reference
+// width from its embedded columns only when its own groups lack them.
 struct TextFields {
   Vec2 insert;        // 10, 20
   Vec2 align;         // 11, 21 (TEXT and ATTRIB)
   bool has_align = false;
   double height = 0;  // 40
-  double rotation = 0;     // 50, degrees; an MTEXT's from its direction 11/21 when it has one
+  // Degrees counter-clockwise from +X. TEXT and ATTRIB: 50. MTEXT: the
+  // angle of its direction in plan view, from its direction vector
+  // (11/21/31, world coordinates) or else from 50 (degrees, in the plane of
+  // its extrusion).
+  double rotation = 0;
   double width_factor = 1; // 41 (TEXT and ATTRIB)
   int halign = 0;     // 72
   int valign = 0;     // 73, an attribute's 74
   int attachment = 0; // an MTEXT's 71, 1 to 9; 0 for TEXT and ATTRIB
   bool backward = false;     // 71 & 2 (TEXT and ATTRIB): mirrored in X
-  bool upside_down = false;  // 71 & 4 (TEXT and ATTRIB): mirrored in Y
+  // 71 & 4 (TEXT and ATTRIB): mirrored in Y; an MTEXT whose extrusion
+  // points down is seen from behind, mirrored the same way.
+  bool upside_down = false;
   bool vertical = false;     // an MTEXT's 72 = 3: drawn top to bottom
-  static TextFields of(const RawEntity& entity);
+  double reference_width = 0;  // an MTEXT's 41: its lines wrap at this width; 0 for none
+  // The height most of an MTEXT's characters are drawn at, over `height`:
+  // its inline heights ("\H2.5;", "\H0.875x;"); 1 for TEXT and ATTRIB.
+  double content_scale = 1;
+
+  // The fields of `entity`; `page` (none: the bytes as they are) decodes an
+  // MTEXT's content for its inline heights.
+  static TextFields of(const RawEntity& entity, CodePage* page);
 };
 
 // Where a text with `fields` stands once `to_world` maps its own
@@ -37,7 +55,7 @@ struct TextFields {
 // point, aligned by its attachment. Backward text runs against its
 // direction with mirrored glyphs (fit text from the alignment point back to
 // the insertion point), upside-down text hangs below its baseline, as CAD
-// programs draw them.
+// programs draw them. The height is that of the content (content_scale).
 TextPlace place_text(const TextFields& fields, const Affine& to_world);
 
 // The map from the coordinates of a text entity to the plan: the object
@@ -45,12 +63,36 @@ TextPlace place_text(const TextFields& fields, const Affine& to_world);
 // world coordinates.
 Affine text_to_plan(const RawEntity& entity);
 
-// The text of a TEXT value as shown: "%%d", "%%p", "%%c" become °, ±, ⌀,
-// "%%%" a percent sign; "%%u" and "%%o" (underline, overline) are dropped.
+// The text of `entity` with `fields` as drawn, its value decoded by `page`
+// (none: the bytes as they are): plain_text() of a TEXT or ATTRIB value,
+// mtext_content() of an MTEXT's.
+std::string drawn_text(const RawEntity& entity, const TextFields& fields, CodePage* page);
+
+// The text of a TEXT value, decoded by CodePage::decode(), as shown:
+// "%%d", "%%p", "%%c" become °, ±, ⌀, "%%%" a percent sign, "%%nnn" the
+// character numbered nnn; "%%u" and "%%o" (underline, overline) are
+// dropped. A backslash that decode() doubled is shown once; a byte the code
+// page lacks stays "\xNN".
 std::string plain_text(std::string_view text);
-// The text of an MTEXT value as shown: paragraphs ("\P") become line feeds,
-// formatting codes and braces are dropped, "\S1^2;" stacks as "1/2".
-std::string plain_mtext(std::string_view text);
+
+// An MTEXT's content, decoded by CodePage::decode(), as CAD programs show
+// it: paragraphs ("\P", "^J") and column breaks ("\N") start a new line,
+// the special characters of plain_text() are shown, formatting codes
+// ("\f…;", "\C…;", "\H…;", "\W…;", "\Q…;", "\T…;", "\A…;", "\p…;", "\L",
+// "\l", "\O", "\o", "\K", "\k") and braces are read and not shown, "\~" is a
+// space that does not break, "\\", "\{", "\}" are the characters, and a
+// stack "\Sa^b;" (or "a/b", "a#b") reads "a/b".
+struct MtextContent {
+  std::string text;  // UTF-8, lines separated by '\n'
+  // The height most characters have, over the entity's height (1 when it
+  // has no inline height).
+  double scale = 1;
+};
+// Lines longer than `reference_width` (0: none) are wrapped, as CAD
+// programs wrap them: after a space or beside a wide character, each
+// character as wide as its own inline height makes it; `height` is the
+// entity's, against which absolute inline heights count.
+MtextContent mtext_content(std::string_view text, double height, double reference_width = 0);
 
 }  // namespace dumol
 

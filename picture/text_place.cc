@@ -26,26 +26,37 @@ bool drawable(const TextPlace& place) {
          std::isfinite(place.width_factor) && std::isfinite(place.fit_width);
 }
 
+std::size_t character_bytes(std::string_view text, std::size_t at) {
+  const unsigned char c = static_cast<unsigned char>(text[at]);
+  std::size_t end = at + 1;
+  if (c >= 0xC0) {
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return end - at;
+}
+
+bool wide_character(std::string_view text, std::size_t at) {
+  const unsigned char c = static_cast<unsigned char>(text[at]);
+  // The half-width katakana are EF BD A1 to EF BE 9F.
+  const bool half_kana = c == 0xEF && at + 1 < text.size() &&
+                         (static_cast<unsigned char>(text[at + 1]) == 0xBD || static_cast<unsigned char>(text[at + 1]) == 0xBE);
+  return c >= 0xE0 && !half_kana;
+}
+
 TextSize measure_text(const std::string& text) {
   TextSize size;
   double line = 0;
   int characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
+  for (std::size_t i = 0; i < text.size(); i += character_bytes(text, i)) {
+    if (text[i] == '\n') {
       size.width = std::max(size.width, line);
       line = 0;
       characters = 0;
       ++size.lines;
       continue;
     }
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte of UTF-8
     size.longest = std::max(size.longest, ++characters);
-    // Three- and four-byte characters are the wide ones (CJK, kana), but for
-    // the half-width katakana (EF BD A1 to EF BE 9F).
-    bool half_kana = c == 0xEF && i + 1 < text.size() &&
-                     (static_cast<unsigned char>(text[i + 1]) == 0xBD || static_cast<unsigned char>(text[i + 1]) == 0xBE);
-    line += c >= 0xE0 && !half_kana ? 1.0 : 0.6;
+    line += character_width(text, i);
   }
   size.width = std::max(size.width, line);
   return size;
@@ -64,8 +75,7 @@ std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const s
       row = 0;
       continue;
     }
-    std::size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const std::size_t end = i + character_bytes(text, i);
     const Vec2 centre{corner.x + (columns - column - 0.5) * kStackedColumn, top - (row + 0.5) * kStackedPitch};
     characters.push_back({text.substr(i, end - i), centre});
     ++row;

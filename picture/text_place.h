@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picture/picture_style.h"
@@ -57,9 +58,16 @@ constexpr double kStackedColumn = kLineSpacing;
 // centre, right; top, middle, bottom).
 std::vector<StackedCharacter> stacked_characters(const TextPlace& place, const std::string& text);
 
+// The character of UTF-8 `text` that starts at byte `at`: its bytes,
+// whether it is a wide one (CJK, kana, symbols of three or four bytes, but
+// for the half-width katakana), and its width in text heights at width
+// factor 1 (a wide one 1, any other 0.6).
+std::size_t character_bytes(std::string_view text, std::size_t at);
+bool wide_character(std::string_view text, std::size_t at);
+inline double character_width(std::string_view text, std::size_t at) { return wide_character(text, at) ? 1.0 : 0.6; }
+
 // The size of a text, estimated from its characters: its widest line in
-// text heights at width factor 1 (wide characters, CJK, counting about
-// twice as much as others), its number of lines (the columns of a vertical
+// text heights at width factor 1 (by character_width()), its number of lines (the columns of a vertical
 // text), and the characters of its longest line.
 struct TextSize {
   double width = 0;

@@ -1,6 +1,7 @@
 #include "picture/text_plan.h"
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -168,17 +169,21 @@ TEST(TextPlanTest, MtextAndAttributesAgreeWithTheConversion) {
       SCOPED_TRACE(i);
       const TextFields& f = plan.changed[i] ? plan.fields[i] : g.texts[i].fields;
       expect_point(f.insert, written[i].insert.x, written[i].insert.y);
-      if (g.texts[i].type == EntityType::kMtext || f.has_align) {
-        expect_point(f.align, written[i].align.x, written[i].align.y);
-      }
+      if (f.has_align) expect_point(f.align, written[i].align.x, written[i].align.y);
       EXPECT_DOUBLE_EQ(f.height, written[i].height);
       if (!plan.changed[i]) continue;
       // Drawn where and as high as it is written: the centred attribute at
-      // its alignment point.
+      // its alignment point, the MTEXT at the inline height of its content.
       const TextPlace& place = plan.moved[i];
       const Vec2 at = f.has_align ? f.align : f.insert;
       expect_point(place.at, at.x, at.y);
-      EXPECT_DOUBLE_EQ(place.height, f.height);
+      double height = f.height;
+      std::smatch inline_height;
+      if (g.texts[i].type == EntityType::kMtext) {
+        ASSERT_TRUE(std::regex_search(converted.output, inline_height, std::regex("\\\\H([0-9.]+);")));
+        height = std::stod(inline_height[1]);
+      }
+      EXPECT_NEAR(place.height, height, 1e-9);
     }
   }
   // The MTEXT keeps its direction and attachment (bottom left) when moved.
