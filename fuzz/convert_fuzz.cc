@@ -5,10 +5,15 @@
 // added after a height, and never after the pair 0 / EOF that ends the
 // drawing.
 //
+// A hold limit of a few bytes sends most text entities down the path of
+// a large one (looked through, then read again from a second reader), and
+// that output must be the one of the conversion that holds them.
+//
 // The first three bytes of the input are the request (see fuzz_request.h);
 // the rest is the file.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,13 +35,27 @@ struct Run {
 };
 
 // Reader and writer buffers of a few bytes, so that lines cross their ends.
-Run convert(std::string_view input, const TrnParam& param, ConversionOptions options, const std::string& clock) {
-  LineReader in(std::make_unique<MemorySource>(std::string(input)), kName, 1 + input.size() % 64);
+// With `hold_limit`, a text entity past it is read again from a second
+// reader of the input, as a file's conversion does past its limit of
+// megabytes; without, every entity is held.
+Run convert(std::string_view input, const TrnParam& param, ConversionOptions options, const std::string& clock,
+            std::optional<std::size_t> hold_limit) {
+  auto reader = [input] {
+    return std::make_unique<LineReader>(std::make_unique<MemorySource>(std::string(input)), kName,
+                                        1 + input.size() % 64);
+  };
+  std::unique_ptr<LineReader> in = reader();
   StringSink sink;
   LineWriter out(&sink, input.size() % 32);
   Run run;
   options.stamp_clock = [clock] { return clock; };
-  run.status = convert_lines(in, out, param, options, &run.counts);
+  InputRereading rereading;
+  rereading.open = [&reader](std::unique_ptr<LineReader>* again) {
+    *again = reader();
+    return Status();
+  };
+  if (hold_limit) rereading.hold_limit = *hold_limit;
+  run.status = convert_lines(*in, out, param, options, &run.counts, hold_limit ? &rereading : nullptr);
   out.flush();
   run.output = sink.bytes();
   return run;
@@ -233,11 +252,23 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
   FUZZ_CHECK(run.counts.entities_found || run.counts.text_total == 0);
 }
 
-// Converts the input twice, with two clocks, and judges the output.
+// Converts the input twice, with two clocks and a hold limit of a few
+// bytes, so that most text entities take the path of a large one, and
+// judges the output; and once more holding every entity, which must come
+// out the same.
 void judge_conversion(const fuzz::RequestInput& input) {
   const TrnParam& param = input.param;
-  Run a = convert(input.drawing, param, input.options, "1");
-  Run b = convert(input.drawing, param, input.options, "22");
+  const std::size_t hold_limit = 1 + input.drawing.size() % 128;
+  Run a = convert(input.drawing, param, input.options, "1", hold_limit);
+  Run b = convert(input.drawing, param, input.options, "22", hold_limit);
+  Run held = convert(input.drawing, param, input.options, "1", std::nullopt);
+  FUZZ_CHECK(held.status.ok() == a.status.ok());
+  if (a.status.ok()) {
+    FUZZ_CHECK(held.output == a.output);
+    for (EntityType type : kEntityTypes) {
+      FUZZ_CHECK(held.counts.total(type) == a.counts.total(type) && held.counts.changed(type) == a.counts.changed(type));
+    }
+  }
   FUZZ_CHECK(a.status.ok() == b.status.ok());
   if (!a.status.ok()) {
     FUZZ_CHECK(a.status.message() == b.status.message());

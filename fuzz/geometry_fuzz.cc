@@ -1,15 +1,18 @@
 // The preview's reading of arbitrary input under an arbitrary request (the
 // first three bytes, see fuzz_request.h), judged by the conversion itself:
 // whenever the conversion of the same input succeeds, the preview counts
-// the same TEXT entities and the same changed ones. The reading itself never
+// the same text entities of each chosen kind, and the same changed ones but
+// for those whose layer lines its budget left out, which it says it did not
+// count. The reading itself never
 // fails but on a binary drawing; its display list stays within its budget
 // and holds only well-formed primitives. With DUMOL_FUZZ_SVG set in the
 // environment, its SVG picture is made too and holds no number that is not
 // one (a slower run: the picture is most of the work).
 //
-// The budgets are small, so that thinning and cutting happen and each input
-// takes milliseconds: a reading that runs long is a fault the fuzzer's
-// timeout catches.
+// The budgets are small, so that thinning and cutting happen (the text
+// entities and layers kept too) and each input takes a fraction of a
+// millisecond: a reading that runs long is a fault the fuzzer's timeout
+// catches.
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -70,7 +73,9 @@ void judge_reading(const fuzz::RequestInput& request) {
   GeometryOptions options;
   options.encoding = encoding;
   options.list_budget = 2048 + input.size() % 4096;  // small, so that thinning happens
-  options.insert_work = 4000;
+  options.insert_work = 400;
+  options.text_budget = (input.size() % 16) * sizeof(TextEntity);
+  options.layer_budget = 256 + input.size() % 2048;
   LineReader in(std::make_unique<MemorySource>(input), kName, 1 + input.size() % 64);
   DrawingGeometry geometry;
   Status status = read_geometry(in, options, &geometry);
@@ -92,7 +97,8 @@ void judge_reading(const fuzz::RequestInput& request) {
   if (converted.ok()) {
     for (EntityType type : kEntityTypes) {
       FUZZ_CHECK(plan.counts.total(type) == counts.total(type));
-      FUZZ_CHECK(plan.counts.changed(type) == counts.changed(type));
+      FUZZ_CHECK(plan.counts.changed(type) <= counts.changed(type));
+      FUZZ_CHECK(counts.changed(type) <= plan.counts.changed(type) + plan.uncounted.total(type));
     }
   }
   if (planned.ok() && svg_asked()) FUZZ_CHECK(!has_not_a_number(svg_picture(geometry, plan, kName)));

@@ -45,8 +45,16 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/bin/llvm-symbolizer-14 ]; the
   export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 fi
 
-# The longest input each target makes: numbers are short, drawings need room.
-max_len() { [ "$1" = numeric_text ] && echo 256 || echo 16384; }
+# The longest input each target makes: numbers are short, drawings need room;
+# the preview's budgets are met within a few kilobytes, and shorter inputs
+# let it try more of them.
+max_len() {
+  case "$1" in
+    numeric_text) echo 256 ;;
+    geometry) echo 4096 ;;
+    *) echo 16384 ;;
+  esac
+}
 # Seconds an input may take: the preview's reading has budgets that bound it.
 timeout_of() { [ "$1" = geometry ] && echo 3 || echo 10; }
 
