@@ -122,23 +122,6 @@ const char* baseline(VAlign align) {
   }
 }
 
-// The columns of a text drawn top to bottom, a <text> each, every
-// character placed at the centre of its cell by the lists of x and y (the
-// frame's Y points down).
-void stacked_columns(std::string* out, const TextPlace& place, const std::string& text) {
-  const std::vector<StackedCharacter> characters = stacked_characters(place, text);
-  for (std::size_t first = 0, end = 0; first < characters.size(); first = end) {
-    std::string xs, ys, shown;
-    for (end = first; end < characters.size() && characters[end].centre.x == characters[first].centre.x; ++end) {
-      const char* gap = end == first ? "" : " ";
-      xs += gap + number(characters[end].centre.x * place.height);
-      ys += gap + number(-characters[end].centre.y * place.height);
-      shown += escaped(characters[end].text);
-    }
-    *out += "<text x=\"" + xs + "\" y=\"" + ys + "\">" + shown + "</text>";
-  }
-}
-
 // A <text> of `text` at `place`. The picture's Y axis points up, so the
 // glyphs are turned upright again (unless the text is mirrored).
 void text_element(std::string* out, const TextPlace& place, const std::string& text, const std::string& fill,
@@ -150,9 +133,13 @@ void text_element(std::string* out, const TextPlace& place, const std::string& t
                                 (place.mirrored ? " 1" : " -1") + ")";
   const std::string look = "font-size=\"" + number(place.height * kFontPerHeight) + "\" fill=\"" + fill + "\"";
   if (place.vertical) {
+    // Each character centred in its cell (the frame's Y points down).
     *out += "<g transform=\"" + transform + "\" " + look + " text-anchor=\"middle\" dominant-baseline=\"central\"" +
             extra + ">";
-    stacked_columns(out, place, text);
+    for (const StackedCharacter& c : stacked_characters(place, text)) {
+      *out += "<text x=\"" + number(c.centre.x * place.height) + "\" y=\"" + number(-c.centre.y * place.height) +
+              "\">" + escaped(c.text) + "</text>";
+    }
     *out += "</g>\n";
     return;
   }
@@ -233,8 +220,8 @@ void highlight_element(std::string* out, const DrawText& text, const TextPlan& p
 
 // The bytes the primitives of `list` take in a picture, about.
 std::size_t estimated_size(const DisplayList& list) {
-  // Vertical text places each character by two numbers.
-  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerText = 400, kPerVerticalByte = 16;
+  // Vertical text is an element for each character.
+  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerText = 400, kPerVerticalByte = 40;
   std::size_t size = list.points().size() * kPerPoint + list.bends().size() * kPerArc +
                      list.paths().size() * kPerElement + list.arcs().size() * (kPerElement + kPerPoint + kPerArc);
   for (const DrawText& text : list.texts()) {

@@ -80,16 +80,17 @@ TEST(SvgWriterTest, HighlightIsNoDrawingColour) {
   EXPECT_GT(nearest, 60);
 }
 
-// An MTEXT drawn top to bottom: a <text> for each column, the first line
-// the right one, each character centred in its cell.
+// An MTEXT drawn top to bottom: one <text> for each character, centred in
+// its cell, the first line the right column.
 TEST(SvgWriterTest, VerticalTextStacksItsCharacters) {
   const std::string drawing =
       "0\nSECTION\n2\nENTITIES\n"
-      "0\nMTEXT\n8\nA\n10\n0\n20\n0\n40\n3\n71\n1\n72\n3\n1\na<\\Pc\n"
+      "0\nMTEXT\n8\nA\n10\n0\n20\n0\n40\n3\n71\n1\n72\n3\n1\nab\\Pc\n"
       "0\nENDSEC\n0\nEOF\n";
   std::string svg = picture(drawing, TrnParam());
   EXPECT_NE(svg.find("text-anchor=\"middle\" dominant-baseline=\"central\">"
-                     "<text x=\"7.5 7.5\" y=\"2.1 6.3\">a&lt;</text><text x=\"2.5\" y=\"2.1\">c</text></g>"),
+                     "<text x=\"7.5\" y=\"2.1\">a</text><text x=\"7.5\" y=\"6.3\">b</text>"
+                     "<text x=\"2.5\" y=\"2.1\">c</text></g>"),
             std::string::npos)
       << svg;
 }
