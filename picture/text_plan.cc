@@ -118,6 +118,13 @@ Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& 
   return Status();
 }
 
+std::string text_layer_name(const DrawingGeometry& geometry, std::size_t entity, const std::string& encoding) {
+  std::unique_ptr<CodePage> page;
+  if (!open_drawing_code_page(encoding, geometry.header, &page).ok()) return std::string();
+  const std::string& lines = geometry.text_layers[geometry.texts[entity].layers].lines;
+  return page->decode(std::string_view(lines).substr(0, lines.find('\n')));
+}
+
 bool declares_layer(const DrawingGeometry& geometry, const std::string& chosen, const std::string& encoding) {
   if (chosen.empty() || geometry.layers_left_out > 0) return true;
   std::unique_ptr<CodePage> page;

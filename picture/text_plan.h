@@ -60,6 +60,11 @@ struct LayerTexts {
 Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& encoding,
                             std::vector<LayerTexts>* layers);
 
+// The layer of the text entity `entity` of `geometry` (an entry of
+// DrawingGeometry::texts), decoded as the layer list shows it: its first
+// layer group's. Empty on an unknown `encoding`.
+std::string text_layer_name(const DrawingGeometry& geometry, std::size_t entity, const std::string& encoding);
+
 // Whether the layer table of `geometry` declares the layer `chosen` (as
 // LayerMatch takes it: empty, every layer, is declared), or may declare it
 // (a layer table not kept whole); false on an unknown `encoding`.

@@ -32,4 +32,28 @@ QString msg_no_such_layer(const QString& layer) {
 
 QString msg_at_least(const QString& count) { return count + QStringLiteral(" 以上"); }
 
+QString msg_cursor_at(Vec2 at, int decimals) {
+  return QStringLiteral("X ") + QString::number(at.x, 'f', decimals) + QStringLiteral("  Y ") +
+         QString::number(at.y, 'f', decimals);
+}
+
+namespace {
+
+QString drawing_number(double value) { return QString::number(value, 'g', 12); }
+
+QString point(Vec2 p) { return QStringLiteral("(") + drawing_number(p.x) + QStringLiteral(", ") + drawing_number(p.y) + QStringLiteral(")"); }
+
+}  // namespace
+
+QString msg_text_info(const QString& type, const QString& layer, const TextNumbers& now,
+                      const std::optional<TextNumbers>& after) {
+  QString info = type + QStringLiteral("　画層 ") + layer;
+  if (!after) info += QStringLiteral("（変更しません）");
+  info += QStringLiteral("\n挿入点 ") + point(now.insert);
+  if (after) info += QStringLiteral(" → ") + point(after->insert);
+  info += QStringLiteral("\n高さ ") + drawing_number(now.height);
+  if (after) info += QStringLiteral(" → ") + drawing_number(after->height);
+  return info;
+}
+
 }  // namespace dumol

@@ -5,6 +5,9 @@
 #define DUMOL_UI_MESSAGES_H_
 
 #include <QString>
+#include <optional>
+
+#include "picture/plane.h"
 
 namespace dumol {
 
@@ -35,6 +38,22 @@ QString msg_no_such_layer(const QString& layer);
 
 // A count that may be more (some entities could not be counted): "12 以上".
 QString msg_at_least(const QString& count);
+
+// The drawing point under the cursor, beside the status line:
+// "X 12.35  Y -4.10", with `decimals` digits behind the point.
+QString msg_cursor_at(Vec2 at, int decimals);
+
+// What a text entity pointed at in the picture is: its kind and layer, its
+// insertion point and height as they are and, when the request changes
+// it, as the conversion writes them:
+//   "TEXT　画層 WALL\n挿入点 (50, 30) → (50, 10)\n高さ 5 → 7.5"
+//   "TEXT　画層 壁（変更しません）\n挿入点 (10, 10)\n高さ 5"
+struct TextNumbers {
+  Vec2 insert;
+  double height = 0;
+};
+QString msg_text_info(const QString& type, const QString& layer, const TextNumbers& now,
+                      const std::optional<TextNumbers>& after);
 
 }  // namespace dumol
 

@@ -16,13 +16,15 @@ namespace {
 // A drawing of fewer primitives than this is painted at once, on the
 // window's thread: it takes less than a frame.
 constexpr std::size_t kPaintedAtOnce = 20000;
+// How near the cursor a text is found, in pixels.
+constexpr double kPickPixels = 4;
 
 }  // namespace
 
 PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
   setMinimumSize(200, 150);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setMouseTracking(false);
+  setMouseTracking(true);
 }
 
 void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index,
@@ -31,12 +33,16 @@ void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry,
   index_ = std::make_shared<const DrawingIndex>(std::move(index));
   plan_ = plan;
   base_valid_ = false;
+  picker_.reset();
+  emit shown_changed();
   note_highlighting();
   fit();
 }
 
 void PreviewCanvas::set_plan(const TextPlan* plan) {
   plan_ = plan;
+  picker_.reset();
+  emit shown_changed();
   note_highlighting();
   update();
 }
@@ -73,12 +79,25 @@ void PreviewCanvas::wheelEvent(QWheelEvent* event) {
 void PreviewCanvas::mousePressEvent(QMouseEvent* event) { drag_from_ = event->position(); }
 
 void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) return;
-  const QPointF moved = event->position() - drag_from_;
-  drag_from_ = event->position();
-  centre_ = centre_ - Vec2{moved.x() / scale_, -moved.y() / scale_};
-  fitted_ = false;
-  update();
+  if (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)) {
+    const QPointF moved = event->position() - drag_from_;
+    drag_from_ = event->position();
+    centre_ = centre_ - Vec2{moved.x() / scale_, -moved.y() / scale_};
+    fitted_ = false;
+    update();
+  }
+  emit cursor_moved(event->position());
+}
+
+void PreviewCanvas::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit cursor_left();
+}
+
+std::optional<PickedText> PreviewCanvas::text_under(QPointF pixel) const {
+  if (!geometry_ || !index_) return std::nullopt;
+  if (!picker_) picker_ = std::make_unique<TextPicker>(geometry_->list, *index_, plan_);
+  return picker_->text_at(view().to_world(pixel), kPickPixels / scale_);
 }
 
 BaseView PreviewCanvas::wanted_base() const {

@@ -7,10 +7,12 @@
 #include <QPointF>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "picture/drawing_geometry.h"
 #include "picture/drawing_index.h"
 #include "picture/plane.h"
+#include "picture/text_picker.h"
 #include "picture/text_plan.h"
 #include "ui/background_painter.h"
 #include "ui/canvas_view.h"
@@ -45,11 +47,27 @@ class PreviewCanvas : public QWidget {
   // Fits the drawing's extents (stray primitives left out) to the widget.
   void fit();
 
-  // Where the world point `p` is drawn, in widget pixels.
+  // Where the world point `p` is drawn, in widget pixels, and the world
+  // point drawn at the widget point `pixel`.
   QPointF to_screen(Vec2 p) const { return view().to_screen(p); }
+  Vec2 to_world(QPointF pixel) const { return view().to_world(pixel); }
+  // Pixels per drawing unit.
+  double scale() const { return scale_; }
+  // The text entity drawn at the widget point `pixel`, or within a few
+  // pixels of it (see TextPicker::text_at()), if any.
+  std::optional<PickedText> text_under(QPointF pixel) const;
   // Whether the picture of the drawing shown is the one of the current view
   // (false while it is painted in the background).
   bool picture_ready() const { return base_valid_ && base_view_ == wanted_base(); }
+
+ signals:
+  // The mouse moved to the widget point `pixel`, a button held or not.
+  void cursor_moved(QPointF pixel);
+  // The mouse left the canvas.
+  void cursor_left();
+  // Another drawing or plan is shown: what was found under the cursor may
+  // be gone.
+  void shown_changed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -57,6 +75,7 @@ class PreviewCanvas : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   CanvasView view() const { return {scale_, centre_, size()}; }
@@ -89,6 +108,9 @@ class PreviewCanvas : public QWidget {
   // Paints base_ for a large drawing; the canvas, when destroyed, waits
   // for a picture it is painting.
   BackgroundPainter painter_;
+  // Finds the text under the cursor; made at the first search after a
+  // change of drawing or plan.
+  mutable std::unique_ptr<TextPicker> picker_;
 };
 
 }  // namespace dumol

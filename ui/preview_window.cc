@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
 
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
@@ -116,12 +118,31 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(splitter, 1);
-  layout->addWidget(status_);
+  cursor_ = new QLabel(this);
+  cursor_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Room for two long coordinates, so that the status line beside it does
+  // not move as they change.
+  cursor_->setMinimumWidth(cursor_->fontMetrics().horizontalAdvance(QStringLiteral("X -000000000.000  Y -000000000.000")));
+  auto* status_row = new QHBoxLayout;
+  status_row->addWidget(status_, 1);
+  status_row->addWidget(cursor_, 0, Qt::AlignTop);
+  layout->addLayout(status_row);
   stale_mark_ = new QLabel(QString::fromUtf8(kMsgLastValidPicture), canvas_);
   stale_mark_->setStyleSheet(QStringLiteral("background: #303030; color: #ffd060; border: 1px solid #ffd060; padding: 3px;"));
   stale_mark_->move(6, 6);
   stale_mark_->adjustSize();
   stale_mark_->setVisible(false);
+  text_info_ = new QLabel(canvas_);
+  text_info_->setStyleSheet(QStringLiteral("background: #303030; color: #f0f0f0; border: 1px solid #ff3ec8; padding: 3px;"));
+  text_info_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  text_info_->setVisible(false);
+  connect(canvas_, &PreviewCanvas::cursor_moved, this, &PreviewWindow::point_at);
+  connect(canvas_, &PreviewCanvas::cursor_left, this, [this] {
+    cursor_->clear();
+    text_info_->setVisible(false);
+  });
+  connect(canvas_, &PreviewCanvas::shown_changed, text_info_, &QWidget::hide);
   connect(fit_button_, &QPushButton::clicked, canvas_, &PreviewCanvas::fit);
   connect(&progress_timer_, &QTimer::timeout, this, &PreviewWindow::show_progress);
   resize(720, 660);
@@ -327,6 +348,42 @@ void PreviewWindow::show_status() {
 }
 
 QString PreviewWindow::status_text() const { return status_->text(); }
+
+QString PreviewWindow::cursor_text() const { return cursor_->text(); }
+
+void PreviewWindow::point_at(QPointF pixel) {
+  if (!geometry_) return;
+  // As many decimals as tell one pixel from the next.
+  const double pixel_size = 1 / canvas_->scale();
+  const int decimals = static_cast<int>(std::clamp(std::ceil(-std::log10(pixel_size)), 0.0, 10.0));
+  cursor_->setText(msg_cursor_at(canvas_->to_world(pixel), decimals));
+  const std::optional<PickedText> picked = canvas_->text_under(pixel);
+  if (picked) {
+    show_text_info(*picked, pixel);
+  } else {
+    text_info_->setVisible(false);
+  }
+}
+
+void PreviewWindow::show_text_info(const PickedText& picked, QPointF pixel) {
+  const TextEntity& entity = geometry_->texts[picked.entity];
+  const bool changed = picked.entity < plan_.changed.size() && plan_.changed[picked.entity];
+  std::optional<TextNumbers> after;
+  if (changed) after = TextNumbers{plan_.fields[picked.entity].insert, plan_.fields[picked.entity].height};
+  const std::string_view type = entity_type_name(entity.type);
+  text_info_->setText(msg_text_info(QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())),
+                                    from_library(text_layer_name(*geometry_, picked.entity, "")),
+                                    TextNumbers{entity.fields.insert, entity.fields.height}, after));
+  text_info_->adjustSize();
+  // Below and to the right of the cursor, or where the canvas has room.
+  constexpr int kAway = 16;
+  QPoint at = pixel.toPoint() + QPoint(kAway, kAway);
+  if (at.x() + text_info_->width() > canvas_->width()) at.rx() = pixel.toPoint().x() - kAway - text_info_->width();
+  if (at.y() + text_info_->height() > canvas_->height()) at.ry() = pixel.toPoint().y() - kAway - text_info_->height();
+  text_info_->move(std::max(at.x(), 0), std::max(at.y(), 0));
+  text_info_->setVisible(true);
+  text_info_->raise();
+}
 
 // Kept beside Form1's settings (the application's name and organisation).
 bool PreviewWindow::closed_by_user() { return QSettings().value(QLatin1String(kClosedKey), false).toBool(); }

@@ -77,6 +77,12 @@ class PreviewWindow : public QWidget {
   const DrawingGeometry* geometry() const { return geometry_.get(); }
   PreviewCanvas* canvas() const { return canvas_; }
   LayerPanel* layer_panel() const { return layers_; }
+  // The drawing point under the cursor, as the window shows it beside the
+  // status line (empty while the cursor is off the picture).
+  QString cursor_text() const;
+  // The note on the text entity under the cursor, shown beside it while
+  // there is one.
+  QLabel* text_info() const { return text_info_; }
 
   // Whether the user closed the preview, remembered between runs.
   static bool closed_by_user();
@@ -95,6 +101,10 @@ class PreviewWindow : public QWidget {
   struct LoadJob;
   void finish_load(const std::shared_ptr<LoadJob>& job);
   void show_progress();
+  // The cursor is at the canvas point `pixel`: shows the drawing point and
+  // the text entity there.
+  void point_at(QPointF pixel);
+  void show_text_info(const PickedText& picked, QPointF pixel);
   void replan();
   void show_status();
   // Takes the boxes' choice of entity types and plans anew; `box` was
@@ -115,6 +125,8 @@ class PreviewWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* stale_mark_ = nullptr;  // over the picture while an entry is wrong
+  QLabel* cursor_ = nullptr;      // the drawing point under the cursor
+  QLabel* text_info_ = nullptr;   // over the picture: the text under the cursor
   std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
   QCheckBox* leads_box_ = nullptr;
   QTimer progress_timer_;

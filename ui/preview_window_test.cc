@@ -80,6 +80,8 @@ class PreviewWindowTest : public QObject {
   void layer_panel_chooses_the_layer();
   void highlight_dims_the_rest();
   void leads_toggle_and_are_remembered();
+  void pointing_at_a_text_tells_its_numbers();
+  void coordinates_follow_the_cursor();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -524,6 +526,50 @@ void PreviewWindowTest::leads_toggle_and_are_remembered() {
   QCOMPARE(lead_pixels(), 0);
   QTest::mouseClick(preview->leads_box(), Qt::LeftButton);
   QVERIFY(lead_pixels() > 0);
+}
+
+// The note beside the cursor tells the text entity under it: a changed one
+// where it goes (over the frame), with the numbers the conversion writes;
+// one left alone; nothing over empty drawing.
+void PreviewWindowTest::pointing_at_a_text_tells_its_numbers() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
+  form_->txt_Y->setText(QStringLiteral("-20"));
+  form_->txt_StrH->setText(QStringLiteral("1.5"));
+  PreviewCanvas* canvas = preview->canvas();
+  QTest::mouseMove(canvas, canvas->to_screen(Vec2{52, 12}).toPoint());
+  QTRY_VERIFY(preview->text_info()->isVisible());
+  QCOMPARE(preview->text_info()->text(),
+           QStringLiteral("TEXT　画層 WALL\n挿入点 (50, 30) → (50, 10)\n高さ 5 → 7.5"));
+  QTest::mouseMove(canvas, canvas->to_screen(Vec2{12, 12}).toPoint());
+  QTRY_COMPARE(preview->text_info()->text(), QStringLiteral("TEXT　画層 壁（変更しません）\n挿入点 (10, 10)\n高さ 5"));
+  QVERIFY(preview->text_info()->isVisible());
+  QTest::mouseMove(canvas, canvas->to_screen(Vec2{80, 50}).toPoint());
+  QTRY_VERIFY(!preview->text_info()->isVisible());
+  // Back over a text, then a change of request: the note would be stale.
+  QTest::mouseMove(canvas, canvas->to_screen(Vec2{52, 12}).toPoint());
+  QTRY_VERIFY(preview->text_info()->isVisible());
+  form_->txt_Y->setText(QStringLiteral("-10"));
+  QVERIFY(!preview->text_info()->isVisible());
+}
+
+// Beside the status line, the drawing point under the cursor, to the
+// pixel.
+void PreviewWindowTest::coordinates_follow_the_cursor() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  PreviewCanvas* canvas = preview->canvas();
+  const double pixel = 1 / canvas->scale();
+  for (const Vec2 p : {Vec2{20, 40}, Vec2{90, 5}, Vec2{-3, 61}}) {
+    QTest::mouseMove(canvas, canvas->to_screen(p).toPoint());
+    const QRegularExpression numbers(QStringLiteral("^X (-?[0-9.]+)  Y (-?[0-9.]+)$"));
+    auto shown = [&](int axis) { return numbers.match(preview->cursor_text()).captured(axis).toDouble(); };
+    QTRY_VERIFY2(std::fabs(shown(1) - p.x) <= pixel && std::fabs(shown(2) - p.y) <= pixel,
+                 qPrintable(preview->cursor_text()));
+  }
 }
 
 }  // namespace dumol
