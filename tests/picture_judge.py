@@ -95,20 +95,17 @@ MIN_SPAN = 0.1
 KNOWN_MISSES = {
     # Written with ezdxf, one kind each.
     "leader.dxf": {"framing": "the fit frames a strip of the drawing (viewBox -2 -2 44 4): the LEADER left out"},
-    "multileader.dxf": {"text": "MULTILEADER's text drawn one text height above where ezdxf draws it"},
+    "multileader.dxf": {"text": "MULTILEADER's text a part of a line from where ezdxf draws it (0.51: on the threshold)"},
     "3dface.dxf": {"framing": "the fit collapses to a point (viewBox 1e-10 wide)"},
-    "hatches.dxf": {"geometry": "SOLID and pattern hatches drawn as outlines"},
-    "wide_polylines.dxf": {"geometry": "polyline widths not drawn"},
     "linetypes.dxf": {"geometry": "linetypes drawn solid"},
     "mtext_codes.dxf": {"text": "MTEXT not wrapped at its width; %%d, %%c, %%p, ^J shown raw"},
     "layout_text.dxf": {"framing": "the fit collapses to a point"},
     "layout_text.dxf [Sheet]": {"geometry": "the VIEWPORT's frame not drawn"},
     "one_text.dxf": {"framing": "the fit collapses to the insertion point"},
-    "one_hatch.dxf": {"geometry": "SOLID hatch drawn as an outline", "framing": "the fit collapses to a point"},
+    "one_hatch.dxf": {"framing": "the fit collapses to a point"},
     # The real drawings.
     "acadsharp_sample_AC1032_ascii.dxf": {"geometry": "hatches drawn as outlines (0.80: on the threshold)"},
-    "cn_acad2004_ansi936_groove.dxf": {"geometry": "SOLID and pattern hatches drawn as outlines",
-                                       "text": "MTEXT not wrapped at its width, dimension text placed apart"},
+    "cn_acad2004_ansi936_groove.dxf": {"text": "MTEXT and dimension text placed apart from ezdxf's"},
 }
 
 
@@ -435,6 +432,26 @@ def fixed_strokes(element, pixel):
             child.set("stroke-width", repr(float(child.get("stroke-width")[:-2]) * pixel))
 
 
+# Where each dominant-baseline puts the alphabetic baseline below the
+# text's y, in ems of DejaVu Sans (ascent 0.928, descent 0.236, x-height
+# 0.547), as browsers place it.
+BASELINE_SHIFT = {"text-before-edge": 0.928, "text-top": 0.928, "hanging": 0.742, "central": 0.346,
+                  "middle": 0.273, "mathematical": 0.273, "text-after-edge": -0.236, "text-bottom": -0.236,
+                  "ideographic": -0.236}
+
+
+def explicit_baselines(element):
+    """Each <text>'s dominant-baseline, which rsvg-convert 2.54 ignores, as
+    a shift of the text by its font size."""
+    for text in element.iter(SVG + "text"):
+        shift = BASELINE_SHIFT.get(text.get("dominant-baseline", ""))
+        if shift is None:
+            continue
+        size = float(re.match(r"[0-9.eE+-]+", text.get("font-size", "16")).group())
+        text.set("transform", f"{text.get('transform', '')} translate(0 {shift * size!r})".strip())
+        text.set("dominant-baseline", "alphabetic")
+
+
 def svg_pictures(picture, extents, background, folder):
     """One picture of the preview's SVG, geometry and text apart, rendered
     by rsvg-convert over `extents` as two PNG files on `background`."""
@@ -444,6 +461,7 @@ def svg_pictures(picture, extents, background, folder):
         copy = ET.fromstring(ET.tostring(picture))
         keep_part(copy, part == "text")
         fixed_strokes(copy, extents.width() / width)
+        explicit_baselines(copy)
         root = ET.Element(SVG + "svg", {
             "width": str(width), "height": str(height), "preserveAspectRatio": "none",
             "viewBox": f"{extents.x0!r} {-extents.y1!r} {extents.width()!r} {extents.height()!r}"})
