@@ -30,18 +30,40 @@ void fit_axis(std::vector<double>& values, double* low, double* high) {
   *high = values[up];
 }
 
-}  // namespace
-
-void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled) {
-  add_path(points.data(), points.size(), {}, rgb, closed, filled);
+// A path's look: all but its places in the lists.
+DrawPath path_style(std::uint32_t rgb, bool closed, bool filled, std::uint32_t pattern) {
+  DrawPath style;
+  style.rgb = rgb;
+  style.pattern = pattern;
+  style.closed = closed;
+  style.filled = filled;
+  return style;
 }
 
-void DisplayList::add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled) {
-  add_path(shape.points.data(), shape.points.size(), shape.bends, rgb, closed, filled);
+}  // namespace
+
+void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled,
+                           std::uint32_t pattern) {
+  add_path(points.data(), points.size(), {}, path_style(rgb, closed, filled, pattern));
+}
+
+void DisplayList::add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled,
+                           std::uint32_t pattern) {
+  add_path(shape.points.data(), shape.points.size(), shape.bends, path_style(rgb, closed, filled, pattern));
+}
+
+std::uint32_t DisplayList::add_pattern(const LinePattern& pattern) {
+  auto found = pattern_index_.find(pattern);
+  if (found != pattern_index_.end()) return found->second;
+  if (patterns_.size() >= kMaxPatterns) return kSolid;
+  const auto index = static_cast<std::uint32_t>(patterns_.size());
+  patterns_.push_back(pattern);
+  pattern_index_.emplace(pattern, index);
+  return index;
 }
 
 void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends,
-                           std::uint32_t rgb, bool closed, bool filled) {
+                           DrawPath style) {
   Box box;
   for (std::size_t i = 0; i < count; ++i) box.add(points[i]);
   for (const PathBend& bend : bends) box.add(bend.arc.box());
@@ -51,7 +73,7 @@ void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vec
   const std::size_t bytes = sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend);
   // The point list holds at most 2G points (see make_room()).
   if (bytes <= primitive_limit() && count <= kMaxPathPoints) {
-    add_kept_path(points, count, bends, rgb, closed, filled);
+    add_kept_path(points, count, bends, style);
     return;
   }
   shrunk_ = true;
@@ -60,7 +82,7 @@ void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vec
                                : std::min((primitive_limit() - sizeof(DrawPath)) / sizeof(Vec2), kMaxPathPoints);
   if (most == 0) return;
   if (count <= most) {
-    add_kept_path(points, count, {}, rgb, closed, filled);
+    add_kept_path(points, count, {}, style);
     return;
   }
   // Every step-th point and the last one, joined by straight lines.
@@ -68,19 +90,16 @@ void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vec
   const std::size_t step = (count + most - 2) / (most - 1);
   for (std::size_t i = 0; i + 1 < count; i += step) evenly.push_back(points[i]);
   evenly.push_back(points[count - 1]);
-  add_kept_path(evenly.data(), evenly.size(), {}, rgb, closed, filled);
+  add_kept_path(evenly.data(), evenly.size(), {}, style);
 }
 
 void DisplayList::add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends,
-                                std::uint32_t rgb, bool closed, bool filled) {
-  DrawPath path;
+                                DrawPath style) {
+  DrawPath path = style;
   path.first = static_cast<std::uint32_t>(points_.size());
   path.count = static_cast<std::uint32_t>(count);
   path.first_bend = static_cast<std::uint32_t>(bends_.size());
   path.bend_count = static_cast<std::uint32_t>(bends.size());
-  path.rgb = rgb;
-  path.closed = closed;
-  path.filled = filled;
   points_.insert(points_.end(), points, points + count);
   bends_.insert(bends_.end(), bends.begin(), bends.end());
   paths_.push_back(path);

@@ -18,14 +18,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "picture/curves.h"
+#include "picture/linetypes.h"
 #include "picture/plane.h"
 #include "picture/text_place.h"
 
 namespace dumol {
+
+// The pattern of a solid line, the first of DisplayList::patterns().
+constexpr std::uint32_t kSolid = 0;
 
 // A polyline or a filled area: points [first, first + count) of
 // DisplayList::points(), and the arcs among them, bends [first_bend,
@@ -36,6 +41,7 @@ struct DrawPath {
   std::uint32_t first_bend = 0;
   std::uint32_t bend_count = 0;
   std::uint32_t rgb = 0xFFFFFF;
+  std::uint32_t pattern = kSolid;  // its dashes: an entry of DisplayList::patterns()
   bool closed = false;
   bool filled = false;  // SOLID, TRACE: the area inside is painted
 };
@@ -43,6 +49,7 @@ struct DrawPath {
 // A circle, an arc or an ellipse.
 struct DrawArc : EllipseArc {
   std::uint32_t rgb = 0xFFFFFF;
+  std::uint32_t pattern = kSolid;
 };
 
 // A text. Lines of an MTEXT are separated by '\n'. `entity` is the index
@@ -59,13 +66,20 @@ class DisplayList {
  public:
   // About 256 MB of primitives.
   static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+  // Dash patterns at most: a linetype drawn at many scales (block
+  // references of many sizes) makes one for each.
+  static constexpr std::size_t kMaxPatterns = std::size_t{1} << 12;
   explicit DisplayList(std::size_t budget_bytes = kDefaultBudget) : budget_(budget_bytes) {}
 
   // Each adds a primitive, unless thinning drops it, made smaller when it
   // alone would take more than a quarter of the budget. A path needs at
   // least one point.
-  void add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled);
-  void add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled);
+  void add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled,
+                std::uint32_t pattern = kSolid);
+  void add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled, std::uint32_t pattern = kSolid);
+  // The entry of patterns() that holds `pattern` (in drawing units), added
+  // when new; kSolid once kMaxPatterns patterns are held.
+  std::uint32_t add_pattern(const LinePattern& pattern);
   void add_arc(const DrawArc& arc);
   void add_text(DrawText text);
   // Takes `box` into the extents without drawing it: the part of an entity
@@ -78,6 +92,7 @@ class DisplayList {
   const std::vector<Vec2>& points() const { return points_; }
   const std::vector<DrawPath>& paths() const { return paths_; }
   const std::vector<PathBend>& bends() const { return bends_; }
+  const std::vector<LinePattern>& patterns() const { return patterns_; }
   const std::vector<DrawArc>& arcs() const { return arcs_; }
   const std::vector<DrawText>& texts() const { return texts_; }
 
@@ -106,11 +121,9 @@ class DisplayList {
  private:
   static constexpr std::size_t kMaxPathPoints = std::size_t{1} << 30;
 
-  void add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, std::uint32_t rgb,
-                bool closed, bool filled);
-  // Adds a path that fits.
-  void add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, std::uint32_t rgb,
-                     bool closed, bool filled);
+  void add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, DrawPath style);
+  // Adds a path that fits; `style` gives all but its places in the lists.
+  void add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, DrawPath style);
   bool keep_next();
   void make_room();
   void thin_out();
@@ -126,6 +139,8 @@ class DisplayList {
   std::vector<Vec2> points_;
   std::vector<DrawPath> paths_;
   std::vector<PathBend> bends_;
+  std::vector<LinePattern> patterns_{LinePattern()};
+  std::map<LinePattern, std::uint32_t> pattern_index_;
   std::vector<DrawArc> arcs_;
   std::vector<DrawText> texts_;
   Box extents_;

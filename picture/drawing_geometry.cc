@@ -25,6 +25,9 @@ constexpr std::size_t kMaxLine = kMaxEntityText;
 // What a map's entry costs beside its key and value.
 constexpr std::size_t kEntryBytes = 64;
 constexpr std::size_t kProgressEveryPairs = 1 << 16;
+// A header variable's name, and the group of $LTSCALE's value.
+constexpr int kGroupVariable = 9;
+constexpr int kGroupLinetypeScaleValue = 40;
 
 class GeometryReader {
  public:
@@ -35,7 +38,7 @@ class GeometryReader {
         tables_([this] { return code_page(); }),
         context_{tables_, geometry->list, [this] { return code_page(); },
                  WorkMeter(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
-                 {}, {}},
+                 {}, {}, {}, {}},
         painter_(context_, Affine{}),
         head_(in) {}
 
@@ -71,6 +74,8 @@ class GeometryReader {
   // coordinates: the extents take them in.
   Box cut_box_;
   double cut_x_ = 0;
+  // Whether the last group 9 named $LTSCALE, whose value follows.
+  bool linetype_scale_next_ = false;
   std::string layer_lines_;  // every group 8 of the entity, each followed by '\n'
   bool layer_cut_ = false;   // one of them was longer than kMaxLine
   bool line_cut_ = false;    // the line last read was
@@ -176,7 +181,14 @@ void GeometryReader::take(int code, std::string_view value) {
     entity_.text += value.substr(0, room);
   } else if (RawEntity::name_code(entity_.type, code) && entity_.name.empty()) {
     entity_.name = value;
+  } else if (code == kGroupLinetype && entity_.linetype.empty()) {
+    entity_.linetype = value;
+  } else if (code == kGroupVariable) {
+    linetype_scale_next_ = value == "$LTSCALE";
+    return;
   }
+  if (linetype_scale_next_ && code == kGroupLinetypeScaleValue) tables_.set_linetype_scale(val_Of(value));
+  linetype_scale_next_ = false;
 }
 
 void GeometryReader::see_cut_number(int code, double value) {
@@ -210,6 +222,12 @@ void GeometryReader::end_entity() {
     layer_entry();
   } else if (section_ == Section::kTables && type == "DIMSTYLE") {
     tables_.add_dimension_style(entity_);
+  } else if (section_ == Section::kTables && type == "LTYPE") {
+    LinePattern pattern;
+    for (const auto& [code, value] : entity_.numbers) {
+      if (code == kGroupDashLength) pattern.push_back(value);
+    }
+    tables_.add_linetype(entity_.name, std::move(pattern));
   } else if (section_ == Section::kBlocks && type == "BLOCK") {
     block_ = tables_.define_block(entity_.name);
     if (block_ != nullptr) block_->base = {entity_.number(kGroupX), entity_.number(kGroupY)};
@@ -233,6 +251,7 @@ void GeometryReader::layer_entry() {
                                : aci_rgb(group_int(aci));
   layer.frozen = (flags & 1) != 0;
   layer.visible = !layer.frozen && !(aci < 0);
+  layer.linetype = tables_.key(entity_.linetype);
   tables_.add_layer(entity_.name, layer);
   // Half the layer budget at most: the rest is text_layers', whose counts
   // matter more.

@@ -1,6 +1,7 @@
 #include "picture/drawing_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dxf/layer_match.h"
 #include "picture/messages.h"
@@ -71,6 +72,22 @@ const DrawingTables::DimensionStyle& DrawingTables::dimension_style(std::string_
   static const DimensionStyle kDefault;
   auto found = dimension_styles_.find(key(name));
   return found == dimension_styles_.end() ? kDefault : found->second;
+}
+
+void DrawingTables::add_linetype(std::string_view name, LinePattern pattern) {
+  std::string name_key = key(name);
+  if (linetypes_.size() >= kMaxLinetypes && linetypes_.find(name_key) == linetypes_.end()) return;
+  if (pattern.size() > kMaxPatternElements) pattern.resize(kMaxPatternElements);
+  linetypes_[std::move(name_key)] = std::move(pattern);
+}
+
+const LinePattern* DrawingTables::linetype(const std::string& key) const {
+  auto found = linetypes_.find(key);
+  return found == linetypes_.end() ? nullptr : &found->second;
+}
+
+void DrawingTables::set_linetype_scale(double scale) {
+  if (std::isfinite(scale) && scale > 0) linetype_scale_ = scale;
 }
 
 DrawingTables::Block* DrawingTables::define_block(std::string_view name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture/entity_data.h"
+#include "picture/linetypes.h"
 #include "picture/plane.h"
 #include "platform/code_page.h"
 
@@ -32,6 +33,7 @@ class DrawingTables {
     std::uint32_t rgb = 0xFFFFFF;
     bool visible = true;  // neither frozen nor off
     bool frozen = false;
+    std::string linetype;  // the key of its linetype's name
   };
   // The sizes of a dimension style that leaders and tolerances take, in
   // drawing units: arrows (DIMASZ, 41) and text (DIMTXT, 140) times the
@@ -64,6 +66,16 @@ class DrawingTables {
   // Adds `entity` to `block`, unless the memory for blocks is used up.
   void add_to_block(Block* block, const RawEntity& entity);
 
+  // Declares the linetype `name` with `pattern`; beyond kMaxLinetypes
+  // linetypes, a new one is left out (drawn solid).
+  void add_linetype(std::string_view name, LinePattern pattern);
+  // The pattern of the linetype of key `key`; null for one the table does
+  // not declare.
+  const LinePattern* linetype(const std::string& key) const;
+  // The drawing's linetype scale ($LTSCALE), by which every pattern is drawn.
+  double linetype_scale() const { return linetype_scale_; }
+  void set_linetype_scale(double scale);
+
   // The form of `name` in which names compare.
   std::string key(std::string_view name) const;
 
@@ -76,6 +88,7 @@ class DrawingTables {
 
   static constexpr std::size_t kBlockBudget = std::size_t{128} << 20;
   static constexpr std::size_t kTableBudget = std::size_t{16} << 20;
+  static constexpr std::size_t kMaxLinetypes = std::size_t{1} << 12;
   // Kinds of entity not drawn that are named in the notes; the others are
   // counted together.
   static constexpr std::size_t kMaxUndrawnKinds = 8;
@@ -94,6 +107,8 @@ class DrawingTables {
   std::size_t table_bytes_ = 0;  // of layers_ and dimension_styles_
   std::unordered_map<std::string, Block> blocks_;
   std::unordered_map<std::string, DimensionStyle> dimension_styles_;
+  std::unordered_map<std::string, LinePattern> linetypes_;
+  double linetype_scale_ = 1;
   std::size_t block_bytes_ = 0;
   std::vector<std::string> notes_;
   // The kinds not drawn, in the order met, and the entities of the kinds

@@ -12,11 +12,12 @@ void RawEntity::clear() {
   layer.clear();
   text.clear();
   name.clear();
+  linetype.clear();
   numbers.clear();
 }
 
 std::size_t RawEntity::bytes() const {
-  return sizeof(RawEntity) + type.size() + layer.size() + text.size() + name.size() +
+  return sizeof(RawEntity) + type.size() + layer.size() + text.size() + name.size() + linetype.size() +
          numbers.size() * sizeof(numbers[0]);
 }
 

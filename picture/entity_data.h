@@ -17,6 +17,9 @@
 
 namespace dumol {
 
+constexpr int kGroupLinetype = 6;       // the name of the entity's or layer's linetype
+constexpr int kGroupLinetypeScale = 48; // the entity's own scale of its linetype
+constexpr int kGroupDashLength = 49;    // an element of a linetype's pattern
 constexpr int kGroupInvisible = 60;     // 1: the entity is not shown
 constexpr int kGroupColourIndex = 62;   // ACI, see drawing_colours.h
 constexpr int kGroupFlags = 70;         // the entity's or table entry's bit flags
@@ -32,6 +35,7 @@ struct RawEntity {
   std::string layer;  // the value line of the first group 8
   std::string text;   // group 3 values, then group 1 (TEXT, MTEXT, ATTRIB)
   std::string name;   // group 2: a block's name
+  std::string linetype;  // group 6
   std::vector<std::pair<std::int16_t, double>> numbers;
 
   void clear();

@@ -180,7 +180,34 @@ EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
     style.rgb = aci_rgb(aci);
   }
   style.rgb = drawn_rgb(style.rgb);
+  const std::string linetype = context_.tables.key(e.linetype);
+  if (linetype.empty() || linetype == "BYLAYER") {
+    style.linetype = layer.linetype;
+  } else if (linetype == "BYBLOCK") {
+    style.linetype = context_.reference_linetypes.empty() ? "" : context_.reference_linetypes.back();
+  } else {
+    style.linetype = linetype;
+  }
+  style.pattern = pattern_of(style.linetype, e);
   return style;
+}
+
+std::uint32_t EntityPainter::pattern_of(const std::string& linetype, const RawEntity& e) const {
+  const LinePattern* pattern = context_.tables.linetype(linetype);
+  if (pattern == nullptr || pattern->empty()) return kSolid;
+  // Dashes grow with the block references around the entity, by their
+  // mean scale.
+  const double mapped = std::sqrt(std::fabs(to_world_.a * to_world_.d - to_world_.b * to_world_.c));
+  const double scale = context_.tables.linetype_scale() * e.number(kGroupLinetypeScale, 1) * mapped;
+  auto& last = context_.last_pattern;
+  if (last.linetype != linetype || last.scale != scale) {
+    LinePattern scaled = *pattern;
+    for (double& length : scaled) length *= scale;
+    last.linetype = linetype;
+    last.scale = scale;
+    last.pattern = context_.list.add_pattern(scaled);
+  }
+  return last.pattern;
 }
 
 bool EntityPainter::may_insert() {
@@ -197,7 +224,7 @@ void EntityPainter::path(std::vector<Vec2> points, const Affine& map, std::uint3
 void EntityPainter::path(PathShape shape, const Affine& map, std::uint32_t rgb, bool closed, bool filled) {
   if (!charge(shape.points.size() + shape.bends.size())) return;
   shape.map(map);
-  context_.list.add_path(shape, rgb, closed, filled);
+  context_.list.add_path(shape, rgb, closed, filled, pattern_);
 }
 
 void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
@@ -227,6 +254,8 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
   if (in_polyline_) end_polyline();
   const Style style = style_of(e);
   if (!style.visible) return;
+  linetype_ = style.linetype;
+  pattern_ = style.pattern;
   const std::string& t = e.type;
   if (t == "LINE") {
     line(e, style);
@@ -309,6 +338,7 @@ void EntityPainter::circle(const RawEntity& e, const Style& style, bool whole) {
   arc.u = map.linear({r, 0});
   arc.v = map.linear({0, r});
   arc.rgb = style.rgb;
+  arc.pattern = style.pattern;
   if (!arc_angles(whole ? 0 : e.number(50) * kDegree, whole ? 2 * kPi : e.number(51) * kDegree, &arc.start,
                   &arc.end)) {
     return;
@@ -327,6 +357,7 @@ void EntityPainter::ellipse(const RawEntity& e, const Style& style) {
   arc.u = to_world_.linear({major.x, major.y});
   arc.v = to_world_.linear({ratio * minor.x, ratio * minor.y});
   arc.rgb = style.rgb;
+  arc.pattern = style.pattern;
   if (!arc_angles(e.number(41), e.number(42, 2 * kPi), &arc.start, &arc.end)) return;
   if (charge(1)) context_.list.add_arc(arc);
 }
@@ -408,6 +439,7 @@ void EntityPainter::polyline(const std::vector<WideVertex>& vertices, bool close
 
 void EntityPainter::end_polyline() {
   in_polyline_ = false;
+  pattern_ = polyline_style_.pattern;
   int flags = group_int(polyline_.number(70));
   const bool three_d = (flags & (8 | 16 | 64)) != 0;
   Affine map = three_d ? to_world_ : to_world_.after(ocs_to_plan(polyline_.number(210, 0), polyline_.number(220, 0),
@@ -881,12 +913,14 @@ void EntityPainter::tolerance(const RawEntity& e, const Style& style) {
 void EntityPainter::insert_copy(const std::string& key, const DrawingTables::Block& block, const Affine& map,
                                 const std::string& layer, std::uint32_t rgb) {
   context_.active_blocks.push_back(key);
+  context_.reference_linetypes.push_back(linetype_);
   EntityPainter inner(context_, map, layer, rgb, depth_ + 1);
   for (const RawEntity& entity : block.entities) {
     if (!may_insert() || !context_.meter.add(1, true)) break;
     inner.paint(entity);
   }
   inner.finish();
+  context_.reference_linetypes.pop_back();
   context_.active_blocks.pop_back();
 }
 

@@ -97,6 +97,16 @@ struct PaintContext {
   // world coordinates: they are drawn across the extents of everything
   // else once the stream ends.
   std::vector<EndlessLine> endless_lines;
+  // The linetypes (keys) of the block references being drawn, outermost
+  // first: what BYBLOCK stands for.
+  std::vector<std::string> reference_linetypes;
+  // The pattern last made (DisplayList::add_pattern): of the linetype of
+  // key `linetype` at `scale`.
+  struct {
+    std::string linetype;
+    double scale = 0;
+    std::uint32_t pattern = kSolid;
+  } last_pattern;
 };
 
 // Draws one stream of entities (the model space, or a block for one of its
@@ -124,8 +134,13 @@ class EntityPainter {
   struct Style {
     bool visible = true;
     std::uint32_t rgb = 0xFFFFFF;
+    std::string linetype;  // the key of its linetype, BYLAYER and BYBLOCK resolved
+    std::uint32_t pattern = kSolid;
   };
   Style style_of(const RawEntity& entity) const;
+  // The pattern of the linetype of key `linetype` for `entity`, at its
+  // scale, the drawing's and that of the block references around it.
+  std::uint32_t pattern_of(const std::string& linetype, const RawEntity& entity) const;
   // Whether `entity` is of a kind that shows nothing by nature, rather than
   // one the picture cannot draw (those are counted in the notes).
   bool drawn_as_nothing(const RawEntity& entity) const;
@@ -173,6 +188,9 @@ class EntityPainter {
 
   PaintContext& context_;
   Affine to_world_;
+  // The linetype of the entity being drawn: its paths and arcs take it.
+  std::string linetype_;
+  std::uint32_t pattern_ = kSolid;
   std::string inherited_layer_;
   std::uint32_t inherited_rgb_;
   int depth_;

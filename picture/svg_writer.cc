@@ -85,8 +85,25 @@ void arc_commands(std::string* out, const EllipseArc& arc, Vec2 to) {
 // A <path> through points [first, first + count) of `points`, bending
 // along `bends` (see DrawPath); points that are not finite are left out,
 // and so are the arcs from and to them.
+// The attributes of a stroke dashed by `pattern` (drawing units) in a
+// picture of `pixels` pixels to the drawing unit, empty for a solid one.
+// A dashed stroke is measured in drawing units, as every SVG reader
+// measures dashes alike there: 1 pixel wide, its dots as long as wide.
+std::string dash_attributes(const LinePattern& pattern, double pixels) {
+  constexpr double kFinestDashes = 4;  // pixels of one repeat, else solid
+  double offset = 0;
+  const std::vector<double> dashes = dash_lengths(pattern, 1, 0, kFinestDashes / pixels, &offset);
+  if (dashes.empty()) return "";
+  std::string text = " style=\"vector-effect: none; stroke-width: " + number(1 / pixels) + "\" stroke-dasharray=\"";
+  for (std::size_t i = 0; i < dashes.size(); ++i) text += (i == 0 ? "" : " ") + number(dashes[i]);
+  text += "\"";
+  if (offset > 0) text += " stroke-dashoffset=\"" + number(offset) + "\"";
+  return text;
+}
+
 void path_element(std::string* out, const std::vector<Vec2>& points, std::size_t first, std::size_t count,
-                  const PathBend* bends, std::size_t bend_count, bool closed, bool filled, std::uint32_t rgb) {
+                  const PathBend* bends, std::size_t bend_count, bool closed, bool filled, std::uint32_t rgb,
+                  const std::string& dashes) {
   *out += "<path d=\"";
   bool started = false, arrived = false;  // arrived: an arc ended on this point
   const PathBend* const bends_end = bends + bend_count;
@@ -106,7 +123,8 @@ void path_element(std::string* out, const std::vector<Vec2>& points, std::size_t
   // A single point is drawn as a dot: a line of no length with round caps.
   if (count == 1) *out += " l0 0";
   if (closed) *out += " Z";
-  *out += "\" stroke=\"" + colour(rgb) + "\" fill=\"" + (filled ? colour(rgb) : "none") + "\"/>\n";
+  *out += "\" stroke=\"" + colour(rgb) + "\" fill=\"" + (filled ? colour(rgb) : "none") + "\"" +
+          (filled ? "" : dashes) + "/>\n";
 }
 
 const char* anchor(HAlign align) {
@@ -159,10 +177,10 @@ void text_element(std::string* out, const TextPlace& place, const std::string& t
   *out += "</text>\n";
 }
 
-void arc_element(std::string* out, const DrawArc& arc) {
+void arc_element(std::string* out, const DrawArc& arc, const std::string& dashes) {
   const std::vector<Vec2> ends = {arc.at(arc.start), arc.at(arc.end)};
   const PathBend bend{0, arc};
-  path_element(out, ends, 0, 2, &bend, 1, false, false, arc.rgb);
+  path_element(out, ends, 0, 2, &bend, 1, false, false, arc.rgb, dashes);
 }
 
 // Whether the text entity of `text` is changed and has a place to be
@@ -278,6 +296,9 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   double width = view.max_x - view.min_x + 2 * margin, height = view.max_y - view.min_y + 2 * margin;
   double pixels_high = std::clamp(kPictureWidth * height / width, 200.0, 2400.0);
   const double caption_height = 24.0 * static_cast<double>(1 + notes.size());
+  const double pixels = std::min(kPictureWidth / width, pixels_high / height);
+  std::vector<std::string> dashes;
+  for (const LinePattern& pattern : list.patterns()) dashes.push_back(dash_attributes(pattern, pixels));
 
   PieceWriter writer(write);
   std::string& out = *writer.out();
@@ -303,11 +324,11 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   for (std::size_t i = 0; i < list.paths().size(); i += keep) {
     const DrawPath& path = list.paths()[i];
     path_element(&out, list.points(), path.first, path.count, list.bends().data() + path.first_bend, path.bend_count,
-                 path.closed, path.filled, path.rgb);
+                 path.closed, path.filled, path.rgb, dashes[path.pattern]);
     writer.piece();
   }
   for (std::size_t i = 0; i < list.arcs().size(); i += keep) {
-    arc_element(&out, list.arcs()[i]);
+    arc_element(&out, list.arcs()[i], dashes[list.arcs()[i].pattern]);
     writer.piece();
   }
   // The highlights go over a veil on everything else, once all of it is

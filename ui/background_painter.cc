@@ -1,9 +1,12 @@
 #include "ui/background_painter.h"
 
 #include <QPainter>
+#include <QPolygonF>
+#include <QVector>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,17 @@ constexpr double kCurveTolerance = 0.25;
 constexpr std::size_t kMaxArcSteps = 1024;
 constexpr std::size_t kStepBudget = std::size_t{1} << 22;
 constexpr std::size_t kStepsPastBudget = 8;
+// A dash pattern whose repeat is shorter than this many pixels is drawn
+// solid; so is a stroke that would take more than kMostRepeats of it.
+constexpr double kFinestDashes = 4;
+constexpr double kMostRepeats = 20000;
+
+// The dashes of a pattern on the screen: empty for a solid line.
+struct ScreenDashes {
+  QVector<qreal> lengths;
+  qreal offset = 0;
+  double period = 0;
+};
 
 // Paints one picture: the paths and arcs as strokes gathered by colour,
 // then the texts; what lies outside the view is skipped.
@@ -32,7 +46,18 @@ class BasePainter {
         base_(base),
         view_(base.view),
         visible_(base.view.visible()),
-        tolerance_(kCurveTolerance / (base.view.scale * base.pixel_ratio)) {}
+        tolerance_(kCurveTolerance / (base.view.scale * base.pixel_ratio)) {
+    for (const LinePattern& pattern : list_.patterns()) {
+      ScreenDashes dashes;
+      double offset = 0;
+      for (double length : dash_lengths(pattern, view_.scale, 1, kFinestDashes, &offset)) {
+        dashes.lengths.push_back(length);
+        dashes.period += length;
+      }
+      dashes.offset = offset;
+      dashes_.push_back(std::move(dashes));
+    }
+  }
 
   QImage paint() {
     // At the screen's pixel density, so that a high-DPI screen shows it as
@@ -47,6 +72,7 @@ class BasePainter {
     paint_paths(painter, strokes);
     paint_arcs(strokes);
     strokes.draw(painter);
+    paint_dashed(painter);
     paint_texts(painter);
     return image;
   }
@@ -86,12 +112,42 @@ class BasePainter {
         continue;
       }
       if (path.closed) points.push_back(points.front());
-      for (std::size_t k = 1; k < points.size(); ++k) strokes.add(argb, points[k - 1], points[k]);
+      stroke(argb, path.pattern, points, strokes);
+    }
+  }
+
+  // Lines through `points` in `argb`, dashed by `pattern` unless its dashes
+  // are too fine to see on them.
+  void stroke(std::uint32_t argb, std::uint32_t pattern, const std::vector<QPointF>& points, StrokeBatch& strokes) {
+    const ScreenDashes& dashes = dashes_[pattern < dashes_.size() ? pattern : kSolid];
+    if (!dashes.lengths.empty()) {
+      double length = 0;
+      for (std::size_t k = 1; k < points.size(); ++k) length += QLineF(points[k - 1], points[k]).length();
+      if (length < kMostRepeats * dashes.period) {
+        dashed_[(std::uint64_t{pattern} << 32) | argb].emplace_back(points.begin(), points.end());
+        return;
+      }
+    }
+    for (std::size_t k = 1; k < points.size(); ++k) strokes.add(argb, points[k - 1], points[k]);
+  }
+
+  // The dashed strokes, a pen for each colour and pattern; each starts its
+  // pattern anew.
+  void paint_dashed(QPainter& painter) const {
+    for (const auto& [key, lines] : dashed_) {
+      const ScreenDashes& dashes = dashes_[key >> 32];
+      QPen pen(QColor::fromRgba(static_cast<std::uint32_t>(key)), 0);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setDashPattern(dashes.lengths);
+      pen.setDashOffset(dashes.offset);
+      painter.setPen(pen);
+      for (const QPolygonF& line : lines) painter.drawPolyline(line);
     }
   }
 
   void paint_arcs(StrokeBatch& strokes) {
     std::vector<Vec2> world;
+    std::vector<QPointF> points;
     for (const DrawArc& arc : list_.arcs()) {
       const Box box = arc.box();
       if (!box.intersects(visible_)) continue;
@@ -104,9 +160,9 @@ class BasePainter {
       world.assign(1, arc.at(arc.start));
       add_arc_points(arc, arc_steps(arc, tolerance_, max_steps()), &world);
       steps_taken_ += world.size();
-      for (std::size_t k = 1; k < world.size(); ++k) {
-        strokes.add(argb, view_.to_screen(world[k - 1]), view_.to_screen(world[k]));
-      }
+      points.clear();
+      for (Vec2 p : world) points.push_back(view_.to_screen(p));
+      stroke(argb, arc.pattern, points, strokes);
     }
   }
 
@@ -137,6 +193,9 @@ class BasePainter {
   const Box visible_;
   const double tolerance_;  // in drawing units
   std::size_t steps_taken_ = 0;
+  std::vector<ScreenDashes> dashes_;  // one for each DisplayList::patterns()
+  // Dashed strokes by pattern (the high 32 bits) and colour.
+  std::unordered_map<std::uint64_t, std::vector<QPolygonF>> dashed_;
 };
 
 }  // namespace
