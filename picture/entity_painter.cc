@@ -188,11 +188,11 @@ EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
   } else {
     style.linetype = linetype;
   }
-  style.pattern = pattern_of(style.linetype, e);
+  style.pattern = linetype_pattern(style.linetype, e);
   return style;
 }
 
-std::uint32_t EntityPainter::pattern_of(const std::string& linetype, const RawEntity& e) const {
+std::uint32_t EntityPainter::linetype_pattern(const std::string& linetype, const RawEntity& e) const {
   const LinePattern* pattern = context_.tables.linetype(linetype);
   if (pattern == nullptr || pattern->empty()) return kSolid;
   // Dashes grow with the block references around the entity, by their

@@ -140,7 +140,7 @@ class EntityPainter {
   Style style_of(const RawEntity& entity) const;
   // The pattern of the linetype of key `linetype` for `entity`, at its
   // scale, the drawing's and that of the block references around it.
-  std::uint32_t pattern_of(const std::string& linetype, const RawEntity& entity) const;
+  std::uint32_t linetype_pattern(const std::string& linetype, const RawEntity& entity) const;
   // Whether `entity` is of a kind that shows nothing by nature, rather than
   // one the picture cannot draw (those are counted in the notes).
   bool drawn_as_nothing(const RawEntity& entity) const;
