@@ -17,6 +17,7 @@ constexpr int kGroupEntityStart = 0;  // "  0": the type of the entity or table 
 constexpr int kGroupText = 1;         // a text's string; the last piece of an MTEXT's content
 constexpr int kGroupName = 2;         // the name of a section, table or layer
 constexpr int kGroupTextMore = 3;     // a piece of an MTEXT's content, before the last one (group 1)
+constexpr int kGroupHandle = 5;       // the entity's handle, a hexadecimal number
 constexpr int kGroupLayer = 8;
 constexpr int kGroupX = 10;           // the insertion point
 constexpr int kGroupAlignX = 11;      // the alignment point of justified text
@@ -25,9 +26,11 @@ constexpr int kGroupAlignY = 21;
 constexpr int kGroupHeight = 40;
 constexpr int kGroupWidth = 41;          // an MTEXT's reference width
 constexpr int kGroupDefinedHeight = 46;  // an MTEXT's defined height (the height of its columns)
+constexpr int kGroupPaperSpace = 67;     // 1: the entity is in paper space
 // "Embedded Object": what follows belongs to an object inside the entity,
 // whose groups mean other things than the entity's own.
 constexpr int kGroupEmbeddedObject = 101;
+constexpr int kGroupLayoutName = 410;    // the layout of a paper space entity
 
 // The code lines of groups 0 and 2 as nearly every program writes them:
 // three wide, right-aligned. The layer scan compares lines whole with them.

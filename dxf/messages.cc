@@ -65,6 +65,23 @@ std::string msg_unknown_entity_type(std::string_view name) {
   return "図形の種類「" + std::string(name) + "」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。";
 }
 
+std::string msg_bad_pick(std::string_view item) {
+  return "「" + std::string(item) + "」はハンドル（16 進数）でも #番号でもありません。";
+}
+
+std::string msg_bad_area(std::string_view text) {
+  return "範囲「" + std::string(text) + "」は X1,Y1,X2,Y2 の 4 つの数値で指定してください。";
+}
+
+std::string msg_picks_missing(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined += "、";
+    joined += name;
+  }
+  return "指定した文字図形 " + joined + " は見つかりませんでした。";
+}
+
 std::string msg_counts(const ConversionCounts& counts, EntityTypes types) {
   std::string text;
   for (EntityType type : kEntityTypes) {
@@ -78,11 +95,15 @@ std::string msg_counts(const ConversionCounts& counts, EntityTypes types) {
 
 std::string msg_converted(const ConversionCounts& counts, EntityTypes types) {
   if (!counts.entities_found) return "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。";
-  return msg_counts(counts, types) + "を変換しました。";
+  std::string text = msg_counts(counts, types) + "を変換しました。";
+  if (!counts.picks_missing.empty()) text += msg_picks_missing(counts.picks_missing);
+  return text;
 }
 
 std::string msg_would_change(const ConversionCounts& counts, EntityTypes types) {
-  return msg_counts(counts, types) + "を変更します。";
+  std::string text = msg_counts(counts, types) + "を変更します。";
+  if (!counts.picks_missing.empty()) text += msg_picks_missing(counts.picks_missing);
+  return text;
 }
 
 }  // namespace dumol

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dxf/request.h"
 
@@ -61,12 +62,22 @@ std::string msg_number_too_large(std::string_view file, std::size_t line);
 // "図形の種類「<name>」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。"
 std::string msg_unknown_entity_type(std::string_view name);
 
+// "「<item>」はハンドル（16 進数）でも #番号でもありません。", for a pick.
+std::string msg_bad_pick(std::string_view item);
+
+// "範囲「<text>」は X1,Y1,X2,Y2 の 4 つの数値で指定してください。"
+std::string msg_bad_area(std::string_view text);
+
+// "指定した文字図形 <names joined with 、> は見つかりませんでした。"
+std::string msg_picks_missing(const std::vector<std::string>& names);
+
 // The counts of the types in `types`, in the order of kEntityTypes:
 // "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個".
 std::string msg_counts(const ConversionCounts& counts, EntityTypes types);
 
 // What a conversion of the entities of `types` did, as its report says:
-// "<msg_counts()>を変換しました。", or for a drawing without an entity section
+// "<msg_counts()>を変換しました。", followed by msg_picks_missing() when
+// picks were not found, or for a drawing without an entity section
 // "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。"
 std::string msg_converted(const ConversionCounts& counts, EntityTypes types);
 

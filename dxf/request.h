@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "dxf/entity_types.h"
+#include "dxf/text_choice.h"
 #include "platform/user_locale.h"
 
 namespace dumol {
@@ -32,6 +34,9 @@ struct ConversionOptions {
   // Whether a replaced output is kept as its backup_name() (see
   // platform/output_file.h).
   bool keep_backup = false;
+  // Of the entities of entity_types, the ones in an area or picked (see
+  // TextChoice); empty: all.
+  TextChoice choice = TextChoice();
 };
 
 // What a conversion did. Entities of a type that was not chosen are not
@@ -49,6 +54,9 @@ struct ConversionCounts {
   // The backup that holds the output this conversion replaced, or empty
   // (see ConversionOptions::keep_backup).
   std::string backup;
+  // The picks of the request's choice that name no text entity of the
+  // chosen kinds, as PickTally::missing() writes them.
+  std::vector<std::string> picks_missing;
 
   std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
   std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }

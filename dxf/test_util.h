@@ -68,6 +68,7 @@ inline Converted convert(std::string input, const TrnParam& param, ConversionOpt
       EXPECT_EQ(reread.counts.total(type), held.counts.total(type));
       EXPECT_EQ(reread.counts.changed(type), held.counts.changed(type));
     }
+    EXPECT_EQ(reread.counts.picks_missing, held.counts.picks_missing);
   }
   return held;
 }

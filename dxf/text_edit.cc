@@ -101,6 +101,8 @@ TextPart embedded_part(EntityType type) {
   return TextPart::kText;
 }
 
+const TextChoice TextEdit::kWholeLayer;
+
 double TextEdit::scale(double old_height) const {
   if (!param_.FixSize) return param_.StrH;
   return old_height == 0 ? 1 : param_.StrH / old_height;

@@ -14,6 +14,7 @@
 #include "dxf/entity_types.h"
 #include "dxf/layer_match.h"
 #include "dxf/request.h"
+#include "dxf/text_choice.h"
 #include "platform/code_page.h"
 
 namespace dumol {
@@ -120,17 +121,35 @@ inline GroupRole group_role(TextPart part, int code) {
 
 class TextEdit {
  public:
-  // `param` and `page` (which decodes the drawing's layer names) must
-  // outlive this object. Only entities of `types` are ever changed.
-  TextEdit(const TrnParam& param, EntityTypes types, CodePage* page)
-      : param_(param), types_(types), layer_(param.Layer, page) {}
+  // `param`, `page` (which decodes the drawing's layer names) and
+  // `choice` must outlive this object. Only entities of `types` are ever
+  // changed, and of those only the ones `choice` chooses.
+  TextEdit(const TrnParam& param, EntityTypes types, CodePage* page, const TextChoice& choice = kWholeLayer)
+      : param_(param), types_(types), layer_(param.Layer, page), choice_(choice), tally_(choice) {}
 
   // Whether entities of `type` are looked at at all.
   bool chooses(EntityType type) const { return types_.has(type); }
 
-  // Whether an entity of `type` whose layer group holds `layer_line` is
-  // changed: its type is chosen and the layer is the chosen one.
+  // Whether an entity of `type` whose layer group holds `layer_line` passes
+  // the layer rule: its type is chosen and the layer is the chosen one.
   bool changes(EntityType type, std::string_view layer_line) { return chooses(type) && layer_.matches(layer_line); }
+
+  // Whether the request chooses among the entities by place or name: then
+  // an entity that passes the layer rule is changed only when in_choice()
+  // says so too.
+  bool choosing() const { return !choice_.empty(); }
+  // Whether the choice takes the entity of a chosen kind with `marks`
+  // (always, when not choosing()); notes the picks it meets, which are
+  // then not among picks_missing().
+  bool in_choice(const TextMarks& marks) {
+    tally_.meet(marks);
+    return choice_.chooses(marks);
+  }
+  // The picks no entity asked about so far had, by name (see PickTally).
+  std::vector<std::string> picks_missing() const { return tally_.missing(); }
+  // Whether the choice names entities by place, which are then counted
+  // among all kinds of text entity (see TextMarks::place).
+  bool picks_by_place() const { return !choice_.places().empty(); }
 
   // The factor by which the lengths and inline heights of a changed MTEXT
   // part scale when its height, `old_height` in the input, is changed: the
@@ -147,9 +166,13 @@ class TextEdit {
   double edited(GroupRole role, double value, double scale = 1) const;
 
  private:
+  static const TextChoice kWholeLayer;
+
   const TrnParam& param_;
   EntityTypes types_;
   LayerMatch layer_;
+  const TextChoice& choice_;
+  PickTally tally_;
 };
 
 // The absolute inline heights ("\H2.5;") of MTEXT content multiplied by

@@ -80,8 +80,8 @@ class DrawingEndSearch {
   LineTexts names_;
 };
 
-// Finds the starts of the entities of the chosen types: their type's name
-// on a line after one of group code 0.
+// Finds the starts of the entities of some types: their type's name on a
+// line after one of group code 0.
 class EntityStartSearch {
  public:
   // 'X' is the rarest letter of "TEXT" and "MTEXT" in a drawing; 'T' is
@@ -134,6 +134,12 @@ void add(LineCount* total, LineCount more) {
   total->crlf_only = total->crlf_only && more.crlf_only;
 }
 
+// Whether a pair of group `code` holds one of TextMarks.
+bool is_mark(int code) {
+  return code == kGroupHandle || code == kGroupX || code == kGroupY || code == kGroupPaperSpace ||
+         code == kGroupLayoutName;
+}
+
 // A value line of a text entity that may be rewritten, by its place in the
 // reader's buffer.
 struct ValueLine {
@@ -169,11 +175,20 @@ class EntityPass {
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
              CodePage* page, const InputRereading* rereading)
       : in_(in), out_(out), options_(options), page_(page), rereading_(rereading),
-        edit_(param, options.entity_types, page), starts_(options.entity_types) {}
+        edit_(param, options.entity_types, page, options.choice), starts_(searched_types(options)) {}
 
   Status run(ConversionCounts* counts);
 
  private:
+  // The kinds of text entity the pass stops at: the chosen ones, and all
+  // when the choice names entities by place, which counts them all.
+  static EntityTypes searched_types(const ConversionOptions& options) {
+    if (options.choice.places().empty()) return options.entity_types;
+    EntityTypes all = EntityTypes::none();
+    for (EntityType type : kEntityTypes) all.add(type);
+    return all;
+  }
+
   // Where copy_to_entity() stopped.
   enum class Stop { kAtEntity, kDrawingEnd, kInputEnd };
   Status copy_to_entity(Stop* stop);
@@ -181,6 +196,9 @@ class EntityPass {
   Status copy_long_value_pair();
   std::size_t pair_end(std::size_t code_line) const;
   Status convert_entity();
+  Status pass_entity_start();
+  void note_mark(int code, std::string_view value);
+  bool decide(bool on_layer);
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
   Status scale_content(double scale, std::size_t first_line);
@@ -220,6 +238,12 @@ class EntityPass {
 
   // Of the entity in hand; the memory is kept.
   EntityType type_ = EntityType::kText;
+  std::size_t place_ = 0;  // its place among the text entities (see TextMarks)
+  // What the choice decides on, when the request makes one: its marks,
+  // which of them were read, and its layout's name.
+  TextMarks marks_;
+  unsigned marks_read_ = 0;
+  std::string layout_;
   std::vector<ValueLine> values_;
   std::vector<std::string_view> pieces_;      // its MTEXT content
   std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
@@ -237,12 +261,65 @@ Status EntityPass::run(ConversionCounts* counts) {
   Stop stop = Stop::kAtEntity;
   while (stop == Stop::kAtEntity && out_.ok()) {
     Status status = copy_to_entity(&stop);
-    if (status.ok() && stop == Stop::kAtEntity) status = convert_entity();
+    if (status.ok() && stop == Stop::kAtEntity) {
+      ++place_;
+      status = edit_.chooses(type_) ? convert_entity() : pass_entity_start();
+    }
     if (status.ok() && stop == Stop::kDrawingEnd) status = copy_rest(in_, out_);
     if (!status.ok()) return status;
   }
+  counts_.picks_missing = edit_.picks_missing();
   if (counts != nullptr) *counts = counts_;
   return out_.status();
+}
+
+// Copies the start of an entity of a kind that is not chosen, which the
+// pass stopped at only to count its place.
+Status EntityPass::pass_entity_start() {
+  std::string_view line;
+  std::size_t next = 0;
+  for (int i = 0; i < 2; ++i) {
+    in_.line_at(0, &line, &next);
+    out_.write_line(line);
+    in_.skip(next, 1);
+  }
+  return Status();
+}
+
+// Keeps what the choice decides on from the pair of `code` and `value`
+// of the entity in hand: the first of each.
+void EntityPass::note_mark(int code, std::string_view value) {
+  unsigned bit = 0;
+  switch (code) {
+    case kGroupHandle: bit = 1; break;
+    case kGroupX: bit = 2; break;
+    case kGroupY: bit = 4; break;
+    case kGroupPaperSpace: bit = 8; break;
+    case kGroupLayoutName: bit = 16; break;
+    default: return;
+  }
+  if ((marks_read_ & bit) != 0) return;
+  marks_read_ |= bit;
+  switch (code) {
+    case kGroupHandle: marks_.handle = read_handle(value); break;
+    case kGroupX: marks_.x = val_Of(value); break;
+    case kGroupY: marks_.y = val_Of(value); break;
+    case kGroupPaperSpace: marks_.paper_space = val_Of(value) == 1; break;
+    default: layout_.assign(value);
+  }
+}
+
+// Whether the entity in hand, whose layer rule said `on_layer`, is
+// changed, with the marks note_mark() kept; forgets them for the next.
+bool EntityPass::decide(bool on_layer) {
+  if (!edit_.choosing()) return on_layer;
+  marks_.place = place_;
+  marks_.layout = layout_;
+  const bool chosen = edit_.in_choice(marks_);
+  marks_ = TextMarks();
+  marks_read_ = 0;
+  layout_.clear();
+  return chosen && on_layer;
 }
 
 // Copies the pairs from the read position on up to the next entity of a
@@ -383,6 +460,7 @@ Status EntityPass::convert_entity() {
   std::string_view line;
   Status status;
   bool on_layer = false;
+  const bool choosing = edit_.choosing();
   TextPart part = first_part(type_);
   std::size_t end_pair = 0;
   values_.clear();
@@ -409,6 +487,7 @@ Status EntityPass::convert_entity() {
       break;
     }
     if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
+    if (choosing) note_mark(code, line);
     GroupRole role = group_role(part, code);
     if (role == GroupRole::kKept) continue;
     if (role == GroupRole::kEmbedded) {
@@ -417,6 +496,7 @@ Status EntityPass::convert_entity() {
       values_.push_back(ValueLine{role, part, value_at, line.size(), at.offset, at.lines - 1});
     }
   }
+  on_layer = decide(on_layer);
   counts_.add(type_, on_layer);
   status = write_entity(on_layer, at, end_pair, first_line);
   if (!status.ok()) return status;
@@ -548,9 +628,13 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
     bool has_height = false;
     double height = 0;
 
-    bool holds(int code) const { return code == kGroupLayer || group_role(part, code) != GroupRole::kKept; }
+    bool holds(int code) const {
+      return code == kGroupLayer || group_role(part, code) != GroupRole::kKept ||
+             (pass.edit_.choosing() && is_mark(code));
+    }
     Status pair(int code, std::string_view, const std::string_view* value, std::size_t line_number) {
       if (code == kGroupLayer && !on_layer) on_layer = pass.edit_.changes(pass.type_, *value);
+      if (value != nullptr && pass.edit_.choosing()) pass.note_mark(code, *value);
       const GroupRole role = group_role(part, code);
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (role == GroupRole::kHeight && part == TextPart::kMtext && !has_height) {
@@ -569,7 +653,7 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
   piece_lines_.clear();
   Status status = walk_large_entity(in_, first_line, decisions);
   if (!status.ok()) return status;
-  const bool on_layer = decisions.on_layer;
+  const bool on_layer = decide(decisions.on_layer);
   counts_.add(type_, on_layer);
   const bool scaled = on_layer && type_ != EntityType::kText && decisions.has_height;
   const double scale = scaled ? edit_.scale(decisions.height) : 1;
