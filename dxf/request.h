@@ -60,6 +60,11 @@ struct ConversionCounts {
 
   std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
   std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }
+  // Counts `entities` more changed entities of `type`, already counted
+  // among its total.
+  void add_changed(EntityType type, std::size_t entities = 1) {
+    pick(type, text_changed, mtext_changed, attrib_changed) += entities;
+  }
   // Counts `entities` more entities of `type`.
   void add(EntityType type, bool were_changed, std::size_t entities = 1) {
     pick(type, text_total, mtext_total, attrib_total) += entities;

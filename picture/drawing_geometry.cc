@@ -7,6 +7,7 @@
 #include "dxf/dxf_format.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
+#include "dxf/text_choice.h"
 #include "picture/drawing_colours.h"
 #include "picture/messages.h"
 
@@ -79,6 +80,12 @@ class GeometryReader {
   std::string layer_lines_;  // every group 8 of the entity, each followed by '\n'
   bool layer_cut_ = false;   // one of them was longer than kMaxLine
   bool line_cut_ = false;    // the line last read was
+  std::uint64_t handle_ = 0;  // the entity's first group 5, read as TextMarks reads it
+  bool has_handle_ = false;
+  std::string layout_;        // its first group 410
+  bool has_layout_ = false;
+  std::unordered_map<std::string, std::uint32_t> layout_index_;
+  std::size_t layout_names_bytes_ = 0;  // of text_layout_names and layout_index_
   std::unordered_map<std::string, std::uint32_t> layer_index_;
   std::size_t declared_bytes_ = 0;     // of declared_layers
   std::size_t text_layers_bytes_ = 0;  // of text_layers and layer_index_
@@ -181,6 +188,12 @@ void GeometryReader::take(int code, std::string_view value) {
     entity_.text += value.substr(0, room);
   } else if (RawEntity::name_code(entity_.type, code) && entity_.name.empty()) {
     entity_.name = value;
+  } else if (code == kGroupHandle && !has_handle_) {
+    has_handle_ = true;
+    handle_ = read_handle(value);
+  } else if (code == kGroupLayoutName && !has_layout_) {
+    has_layout_ = true;
+    layout_ = value;
   } else if (code == kGroupLinetype && entity_.linetype.empty()) {
     entity_.linetype = value;
   } else if (code == kGroupVariable) {
@@ -241,6 +254,10 @@ void GeometryReader::end_entity() {
   entity_.clear();
   layer_lines_.clear();
   layer_cut_ = false;
+  handle_ = 0;
+  has_handle_ = false;
+  layout_.clear();
+  has_layout_ = false;
 }
 
 void GeometryReader::layer_entry() {
@@ -296,7 +313,11 @@ void GeometryReader::keep_text_entity(EntityType type) {
   // conversion changes text there too.
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
   const bool in_model = section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1;
-  if (geometry_->texts.size() >= options_.text_budget / sizeof(TextEntity)) {
+  // A layout name not yet known is kept with the entity, in its budget.
+  const std::size_t new_layout_bytes =
+      layout_.empty() || layout_index_.count(layout_) != 0 ? 0 : 2 * layout_.size() + kEntryBytes;
+  if ((geometry_->texts.size() + 1) * sizeof(TextEntity) + layout_names_bytes_ + new_layout_bytes >
+      options_.text_budget) {
     if (in_model) painter_.paint(entity_);
     return;
   }
@@ -305,6 +326,16 @@ void GeometryReader::keep_text_entity(EntityType type) {
   kept.fields = TextFields::of(entity_, code_page());
   kept.to_world = text_to_plan(entity_);
   kept.layers = layers;
+  kept.handle = handle_;
+  kept.paper_space = entity_.number(kGroupPaperSpace) == 1;
+  if (!layout_.empty()) {
+    auto [layout, new_name] = layout_index_.emplace(layout_, static_cast<std::uint32_t>(geometry_->text_layout_names.size()));
+    if (new_name) {
+      geometry_->text_layout_names.push_back(layout_);
+      layout_names_bytes_ += new_layout_bytes;
+    }
+    kept.layout = layout->second;
+  }
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
   kept.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(kGroupInvisible) != 1 &&
                !invisible_attribute;

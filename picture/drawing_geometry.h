@@ -39,6 +39,12 @@ struct TextEntity {
   // Index into DrawingGeometry::text_layers, or kUncountedLayers.
   std::uint32_t layers = 0;
   bool drawn = false;       // in the model space, on a layer that is shown, not invisible
+  // What a request's choice decides on besides its fields' insertion point
+  // (see TextMarks): its handle, whether it is in paper space, and its
+  // layout's name as an index into DrawingGeometry::text_layout_names.
+  std::uint64_t handle = 0;
+  bool paper_space = false;
+  std::uint32_t layout = 0;
 };
 
 // The value lines of the layer groups of one text entity, each followed by
@@ -78,6 +84,10 @@ struct DrawingGeometry {
   // known, so the changed counts are exact only when these are 0. A note
   // says when there are any.
   ConversionCounts uncounted;
+  // The names of the layouts (group 410) of the entities in `texts`, each
+  // once, in their budget; the first is empty, the name of an entity
+  // without one.
+  std::vector<std::string> text_layout_names{std::string()};
   // The layer table's entries in file order, as many as the layer budget
   // holds after text_layers' share; `layers_left_out` more were not kept
   // (a note says so).
@@ -99,8 +109,8 @@ struct GeometryOptions {
   std::size_t list_budget = DisplayList::kDefaultBudget;
   // Entities that block references may draw at most (see PaintContext).
   std::size_t insert_work = kInsertWork;
-  // Bytes that DrawingGeometry::texts may take (about 900,000 entities by
-  // default), and that text_layers and declared_layers may take together,
+  // Bytes that DrawingGeometry::texts and text_layout_names may take (about
+  // 900,000 entities by default), and that text_layers and declared_layers may take together,
   // each layer line and name counted with its bookkeeping.
   std::size_t text_budget = kDefaultTextBudget;
   std::size_t layer_budget = kDefaultLayerBudget;

@@ -43,6 +43,8 @@ constexpr double kPlateOpacity = 0.75;
 constexpr double kHighlightMargin = 0.3;
 constexpr double kHaloWidth = 0.25;
 constexpr double kLeadOpacity = 0.55;
+// The frame of the area a request chooses its text in.
+constexpr std::uint32_t kAreaRgb = 0x3CC8FF;
 
 }  // namespace dumol
 

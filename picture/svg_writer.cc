@@ -287,6 +287,10 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   for (std::size_t i = 0; i < plan.moved.size(); ++i) {
     if (plan.changed[i] && geometry.texts[i].drawn) view.add(plan.moved[i].at);
   }
+  const bool framed = plan.choice.has_area() && plan.choice.area().layout.empty();
+  const TextArea& area = plan.choice.area();
+  if (framed) view.add(Vec2{area.x1, area.y1});
+  if (framed) view.add(Vec2{area.x2, area.y2});
   if (view.empty()) view = Box{-1, -1, 1, 1};
   // Sizes of a view near the ends of a double would overflow to infinity.
   constexpr double kLimit = 1e300;
@@ -360,6 +364,13 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
       writer.piece();
     }
     out += "</g>\n";
+  }
+  if (framed) {
+    out += "<g transform=\"scale(1 -1)\"><rect class=\"area\" data-area=\"" + exact(area.x1) + " " + exact(area.y1) +
+           " " + exact(area.x2) + " " + exact(area.y2) + "\" x=\"" + number(area.x1) + "\" y=\"" + number(area.y1) +
+           "\" width=\"" + number(area.x2 - area.x1) + "\" height=\"" + number(area.y2 - area.y1) +
+           "\" fill=\"none\" stroke=\"" + colour(kAreaRgb) +
+           "\" stroke-dasharray=\"6 4\" vector-effect=\"non-scaling-stroke\"/></g>\n";
   }
   out += "</svg>\n</svg>\n";
   return writer.finish();

@@ -12,7 +12,9 @@
 // the model space that a request may change is a <g class="text-entity">
 // with data-type (TEXT, MTEXT or ATTRIB), data-insert (its insertion point
 // as read) and, when the request changes it, data-moved (the insertion
-// point the conversion writes).
+// point the conversion writes). An area of the model space that the
+// request chooses its text in is framed by a <rect class="area"> with
+// data-area ("x1 y1 x2 y2").
 #ifndef DUMOL_PICTURE_SVG_WRITER_H_
 #define DUMOL_PICTURE_SVG_WRITER_H_
 

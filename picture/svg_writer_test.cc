@@ -80,6 +80,25 @@ TEST(SvgWriterTest, HighlightIsNoDrawingColour) {
   EXPECT_GT(nearest, 60);
 }
 
+TEST(SvgWriterTest, FramesTheAreaOfTheModelSpace) {
+  const std::string drawing = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\nA\n10\n1\n20\n2\n40\n1\n1\nt\n0\nEOF\n";
+  auto in = testing::memory_reader(drawing);
+  DrawingGeometry g;
+  ASSERT_TRUE(read_geometry(*in, {}, &g).ok());
+  TextChoice choice;
+  choice.set_area(make_area(30, 40, -5, 0.5));
+  TextPlan plan;
+  ASSERT_TRUE(plan_text_changes(g, TrnParam{}, EntityTypes(), "", &plan, choice).ok());
+  const std::string svg = svg_picture(g, plan, "t.dxf");
+  EXPECT_NE(svg.find("<rect class=\"area\" data-area=\"-5 0.5 30 40\""), std::string::npos) << svg;
+  // The view takes the whole area in, far beyond the one text.
+  EXPECT_NE(svg.find("viewBox=\"-6.975 -41.975 "), std::string::npos) << svg;
+  // A layout's area is not framed on the model space.
+  choice.set_area(make_area(0, 0, 1, 1, "Layout1"));
+  ASSERT_TRUE(plan_text_changes(g, TrnParam{}, EntityTypes(), "", &plan, choice).ok());
+  EXPECT_EQ(svg_picture(g, plan, "t.dxf").find("class=\"area\""), std::string::npos);
+}
+
 // An MTEXT drawn top to bottom: one <text> for each character, centred in
 // its cell, the first line the right column.
 TEST(SvgWriterTest, VerticalTextStacksItsCharacters) {

@@ -43,14 +43,41 @@ TextFields edited_fields(const TextEdit& edit, EntityType type, TextFields f) {
   return f;
 }
 
+// With a choice, whether an entity changes is known only for the entities
+// kept in geometry.texts whose layer lines are counted: the others of the
+// chosen types are uncounted.
+void count_unknown_choices(const DrawingGeometry& geometry, const TextEdit& edit, TextPlan* plan) {
+  ConversionCounts known;
+  for (const TextEntity& entity : geometry.texts) {
+    if (entity.layers != kUncountedLayers) known.add(entity.type, false);
+  }
+  plan->uncounted = ConversionCounts();
+  for (EntityType type : kEntityTypes) {
+    if (edit.chooses(type)) plan->uncounted.add(type, false, plan->counts.total(type) - known.total(type));
+  }
+}
+
 }  // namespace
 
+TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index) {
+  const TextEntity& entity = geometry.texts[index];
+  TextMarks marks;
+  marks.handle = entity.handle;
+  marks.place = index + 1;
+  marks.x = entity.fields.insert.x;
+  marks.y = entity.fields.insert.y;
+  marks.paper_space = entity.paper_space;
+  marks.layout = geometry.text_layout_names[entity.layout];
+  return marks;
+}
+
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
-                         const std::string& encoding, TextPlan* plan) {
+                         const std::string& encoding, TextPlan* plan, const TextChoice& choice) {
   std::unique_ptr<CodePage> page;
   Status status = open_drawing_code_page(encoding, geometry.header, &page);
   if (!status.ok()) return status;
-  TextEdit edit(param, types, page.get());
+  plan->choice = choice;
+  TextEdit edit(param, types, page.get(), plan->choice);
   // Asked once for each set of layer lines.
   std::vector<std::uint8_t> layers_changed(geometry.text_layers.size());
   // A window plans again at every edit: the vectors keep their memory.
@@ -69,15 +96,21 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     const TextLayers& layers = geometry.text_layers[i];
     if (!edit.chooses(layers.type)) continue;  // the conversion counts none of them
     layers_changed[i] = changes_any(edit, layers.type, layers.lines);
-    plan->counts.add(layers.type, layers_changed[i], layers.entities);
+    plan->counts.add(layers.type, layers_changed[i] && !edit.choosing(), layers.entities);
   }
+  if (edit.choosing()) count_unknown_choices(geometry, edit, plan);
   for (std::size_t i = 0; i < geometry.texts.size(); ++i) {
     const TextEntity& entity = geometry.texts[i];
+    // Asked first: a pick is met whatever the layer rule says.
+    const bool choosing = edit.choosing() && edit.chooses(entity.type);
+    if (choosing && !edit.in_choice(text_marks(geometry, i))) continue;
     if (entity.layers == kUncountedLayers || !layers_changed[entity.layers]) continue;
+    if (choosing) plan->counts.add_changed(entity.type);
     plan->changed[i] = 1;
     plan->fields[i] = edited_fields(edit, entity.type, entity.fields);
     plan->moved[i] = place_text(plan->fields[i], entity.to_world);
   }
+  plan->counts.picks_missing = edit.picks_missing();
   return Status();
 }
 

@@ -13,6 +13,7 @@
 
 #include "dxf/entity_types.h"
 #include "dxf/request.h"
+#include "dxf/text_choice.h"
 #include "picture/drawing_geometry.h"
 #include "platform/status.h"
 
@@ -25,20 +26,28 @@ struct TextPlan {
   std::vector<std::uint8_t> changed;
   std::vector<TextFields> fields;
   std::vector<TextPlace> moved;
-  // The types the plan was made for, and the counts the conversion would
-  // report (of those types only). The totals are exact; a changed count is
-  // exact when no entity of its type is in `uncounted`, else at least it
-  // (see DrawingGeometry::uncounted).
+  // The types and the choice the plan was made for, and the counts the
+  // conversion would report (of those types only). The totals are exact; a
+  // changed count is exact when no entity of its type is in `uncounted`,
+  // else at least it: without a choice, `uncounted` is
+  // DrawingGeometry::uncounted; with one, it also holds the entities beyond
+  // the ones the geometry keeps, whose places are not known. The picks met
+  // are looked for among the kept entities.
   EntityTypes types;
+  TextChoice choice;
   ConversionCounts counts;
   ConversionCounts uncounted;
 };
 
-// Plans `param` on the entities of `types` in `geometry` into `*plan`,
-// reusing its memory; `encoding` as in ConversionOptions. Fails only on an unknown
-// `encoding`, leaving `*plan` as it was.
+// Plans `param` on the entities of `types` that `choice` chooses in
+// `geometry` into `*plan`, reusing its memory; `encoding` as in
+// ConversionOptions. Fails only on an unknown `encoding`, leaving `*plan`
+// as it was.
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
-                         const std::string& encoding, TextPlan* plan);
+                         const std::string& encoding, TextPlan* plan, const TextChoice& choice = TextChoice());
+
+// What a choice decides on for `geometry.texts[index]` (see TextMarks).
+TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index);
 
 // A layer of the drawing's table and the text entities of each kind on it:
 // what a request of just that layer would change (ConversionCounts::changed),

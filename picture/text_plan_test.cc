@@ -198,6 +198,70 @@ TEST(TextPlanTest, MtextAndAttributesAgreeWithTheConversion) {
   expect_point(plan.moved[2].at, 2, 2);
 }
 
+// A choice by area or picks: the plan changes exactly the entities that the
+// conversion moves, counts them alike and misses the same picks; places
+// count every kind of text entity, chosen or not.
+TEST(TextPlanTest, ChoiceAgreesWithTheConversion) {
+  const Lines texts = {
+      "  0", "TEXT", "  5", "A1", "  8", "WALL", " 10", "1", " 20", "1", " 40", "1", "  1", "model",
+      "  0", "TEXT", "  5", "A2", " 67", "1", "410", "Layout1", "  8", "WALL", " 10", "1", " 20", "1", " 40", "1",
+      "  1", "paper",
+      "  0", "MTEXT", "  5", "A3", "  8", "WALL", " 10", "4", " 20", "4", " 40", "1", " 11", "1", " 21", "1", "  1", "m",
+      "  0", "INSERT", "  5", "A4", "  8", "0", " 66", "1",
+      "  0", "ATTRIB", "  5", "A5", "  8", "WALL", " 10", "9", " 20", "9", " 40", "1", "  1", "v",
+      "  0", "SEQEND", "  5", "A6",
+      "  0", "TEXT", "  8", "DOOR", " 10", "2", " 20", "2", " 40", "1", "  1", "no handle"};
+  const std::string drawing = lf(kEntities + texts + kEnd);
+  DrawingGeometry g = geometry_of(drawing);
+  ASSERT_EQ(g.texts.size(), 5u);
+  EntityTypes all = EntityTypes::none();
+  for (EntityType type : kEntityTypes) all.add(type);
+  auto area = [](double xa, double ya, double xb, double yb, const char* layout) {
+    TextChoice choice;
+    choice.set_area(make_area(xa, ya, xb, yb, layout));
+    return choice;
+  };
+  auto picked = [](const char* list) {
+    TextChoice choice;
+    EXPECT_TRUE(parse_picks(list, &choice).ok());
+    return choice;
+  };
+  const struct {
+    const char* name;
+    TextChoice choice;
+    EntityTypes types;
+    std::vector<int> changed;
+  } cases[] = {
+      {"model space area", area(5, 5, 0, 0, ""), all, {1, 0, 1, 0, 1}},
+      {"layout area", area(0, 0, 5, 5, "layout1"), all, {0, 1, 0, 0, 0}},
+      {"picks, some missing", picked("a5,#1,#5,#2,ff"), EntityTypes(), {1, 1, 0, 0, 1}},
+      {"picks of every kind", picked("A3,#4"), all, {0, 0, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrnParam param;
+    param.MoveX = 10;
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, param, c.types, "", &plan, c.choice).ok());
+    ConversionOptions options = testing::fixed_clock_options();
+    options.entity_types = c.types;
+    options.choice = c.choice;
+    auto converted = testing::convert(drawing, param, options);
+    ASSERT_TRUE(converted.status.ok());
+    for (EntityType type : kEntityTypes) {
+      EXPECT_EQ(plan.counts.total(type), converted.counts.total(type));
+      EXPECT_EQ(plan.counts.changed(type), converted.counts.changed(type));
+    }
+    EXPECT_EQ(plan.counts.picks_missing, converted.counts.picks_missing);
+    auto written = converted_texts(converted.output);
+    ASSERT_EQ(written.size(), g.texts.size());
+    for (std::size_t i = 0; i < g.texts.size(); ++i) {
+      EXPECT_EQ(plan.changed[i], c.changed[i]) << i;
+      EXPECT_EQ(written[i].insert.x, g.texts[i].fields.insert.x + (c.changed[i] ? 10 : 0)) << i;
+    }
+  }
+}
+
 // The counts of each layer of the table are the conversion's own for a
 // request of that layer (names matched in capitals, an attribute by its own
 // layer); a layer without text counts 0, a layer outside the table is not
