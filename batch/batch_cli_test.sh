@@ -85,6 +85,22 @@ expect 0 "entity types" -- run_batch --layer WALL --entity-types MTEXT,ATTRIB,TE
 grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変換しました。" "$dir/out" ||
   { echo "FAIL: report line with types"; cat "$dir/out"; failures=$((failures + 1)); }
 
+# Text chosen by place: the area's TEXT at (1, 1), the one picked by handle
+# and the third by its place; the pick FF names nothing.
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  5\nA1\n  8\n0\n 10\n1\n 20\n1\n  0\nTEXT\n  5\nA2\n  8\n0\n 10\n50\n 20\n1\n  0\nTEXT\n  8\n0\n 10\n60\n 20\n1\n  0\nTEXT\n  5\nA4\n  8\n0\n 10\n70\n 20\n1\n  0\nEOF\n' >"$dir/places.dxf"
+expect 0 "area and handles" -- run_batch --area 2,2,0,0 --handles a2,#3,FF --move-x 1 "$dir/places.dxf" "$dir/places_out.dxf"
+grep -q "TEXT 4 個のうち 3 個を変換しました。指定した文字図形 FF は見つかりませんでした。" "$dir/out" ||
+  { echo "FAIL: report line with a choice"; cat "$dir/out"; failures=$((failures + 1)); }
+[ "$(tr -d '\r' <"$dir/places_out.dxf" | grep -A1 -x ' 10' | grep -v -e '^ 10$' -e '^--$' | tr -d ' ' | tr '\n' ,)" = 2,51,61,70, ] ||
+  { echo "FAIL: the chosen texts moved"; cat "$dir/places_out.dxf"; failures=$((failures + 1)); }
+for bad in "--area=" "--area 1,2,3" "--area 1,2,3,x" "--handles=" "--handles G1" "--layout L --area 0,0,1,1 --layout="; do
+  # shellcheck disable=SC2086  # the words of each case are its arguments
+  expect 2 "bad choice $bad" -- run_batch $bad "$dir/places.dxf" "$dir/x.dxf"
+done
+expect 2 "--layout without --area" -- run_batch --layout Layout1 "$dir/places.dxf" "$dir/x.dxf"
+expect 0 "preview with an area" -- run_batch --area 0,0,2,2 --preview "$dir/a.svg" "$dir/places.dxf"
+grep -q 'class="area" data-area="0 0 2 2"' "$dir/a.svg" || { echo "FAIL: the area in the picture"; failures=$((failures + 1)); }
+
 mkdir "$dir/folder"
 expect 1 "folder: one of two fails, the other converts" -- run_batch --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"
 [ -s "$dir/folder/$(basename "$sample")" ] || { echo "FAIL: converted file missing"; failures=$((failures + 1)); }

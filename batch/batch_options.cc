@@ -24,6 +24,12 @@ const char kBatchUsage[] =
     "  --encoding NAME    画層名の文字コード（既定はファイルのヘッダーによる）\n"
     "  --entity-types T   変換する図形の種類: TEXT、MTEXT、ATTRIB をコンマで区切って\n"
     "                     並べる（既定 TEXT）\n"
+    "  --area X1,Y1,X2,Y2 挿入点がこの矩形の中（辺の上を含む）にある文字図形だけを\n"
+    "                     変換する（数値は 1.5 のように書く。角はどの順でもよい）\n"
+    "  --layout NAME      --area をモデル空間ではなくレイアウト NAME の矩形にする\n"
+    "  --handles H,...    ハンドル（16 進数）か #番号（ENTITIES の中の文字図形の\n"
+    "                     順番、1 から）で指定した文字図形だけを変換する。\n"
+    "                     --area と両方あれば、どちらかに当たるものを変換する\n"
     "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
     "  --backup           置き換える出力ファイルを 出力ファイル名.bak として残す\n"
     "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
@@ -31,14 +37,38 @@ const char kBatchUsage[] =
     "\n"
     "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
 
+namespace {
+
+// The choice that --area, --layout and --handles make, when given.
+Status read_choice(const BatchOptions& options, bool area_given, bool layout_given, bool handles_given,
+                   TextChoice* choice) {
+  if (layout_given && options.layout.empty()) return Status::error("--layout にはレイアウト名を指定してください。");
+  if (layout_given && !area_given) return Status::error("--layout は --area と一緒に指定してください。");
+  if (area_given) {
+    TextArea area;
+    if (Status read = parse_area(options.area, options.layout, &area); !read.ok()) {
+      return Status::error("--area: " + read.message());
+    }
+    choice->set_area(area);
+  }
+  if (handles_given) {
+    if (Status read = parse_picks(options.handles, choice); !read.ok()) return Status::error("--handles: " + read.message());
+  }
+  return Status();
+}
+
+}  // namespace
+
 Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* options) {
   const std::map<std::string, std::string BatchOptions::*> with_value = {
       {"--layer", &BatchOptions::layer},       {"--move-x", &BatchOptions::move_x},
       {"--move-y", &BatchOptions::move_y},     {"--height", &BatchOptions::height},
       {"--encoding", &BatchOptions::encoding}, {"--output-dir", &BatchOptions::output_dir},
       {"--entity-types", &BatchOptions::entity_type_list},
-      {"--preview", &BatchOptions::preview},
+      {"--preview", &BatchOptions::preview},   {"--area", &BatchOptions::area},
+      {"--layout", &BatchOptions::layout},     {"--handles", &BatchOptions::handles},
   };
+  bool area_given = false, handles_given = false, layout_given = false;
   bool list_layers = false, only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -63,6 +93,9 @@ Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* o
         value = args[++i];
       }
       options->*(field->second) = value;
+      area_given = area_given || name == "--area";
+      handles_given = handles_given || name == "--handles";
+      layout_given = layout_given || name == "--layout";
     } else if (has_value) {
       return Status::error(name + " は値をとりません。");
     } else if (name == "--fixed-size") {
@@ -83,6 +116,9 @@ Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* o
   }
   if (Status types = parse_entity_types(options->entity_type_list, &options->entity_types); !types.ok()) {
     return Status::error("--entity-types: " + types.message());
+  }
+  if (Status choice = read_choice(*options, area_given, layout_given, handles_given, &options->choice); !choice.ok()) {
+    return choice;
   }
   if (list_layers) {
     options->mode = BatchOptions::Mode::kListLayers;

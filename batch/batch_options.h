@@ -7,6 +7,7 @@
 
 #include "dxf/entity_types.h"
 #include "dxf/request_check.h"
+#include "dxf/text_choice.h"
 #include "platform/status.h"
 
 namespace dumol {
@@ -25,6 +26,11 @@ struct BatchOptions {
   std::string encoding;      // empty: the code page each file declares
   std::string entity_type_list = "TEXT";  // as given to --entity-types
   EntityTypes entity_types;  // the same, read
+  // As given to --area, --layout and --handles, and the choice they make.
+  std::string area;
+  std::string layout;
+  std::string handles;
+  TextChoice choice;
   std::string output_dir;    // with kConvertToFolder
   std::string preview;       // with kPreview: the SVG picture to write
   std::vector<std::string> files;

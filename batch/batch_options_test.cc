@@ -54,12 +54,29 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(preview.files, (std::vector<std::string>{"a.dxf"}));
 }
 
+TEST(BatchOptions, ReadsTheChoiceOfText) {
+  BatchOptions options;
+  Status parsed = parse_batch_options({"--area", "10,20.5,-1e1,0", "--layout=Layout1", "--handles", "1f,#3", "a", "b"},
+                                      &options);
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+  ASSERT_TRUE(options.choice.has_area());
+  EXPECT_EQ(options.choice.area(), make_area(-10, 0, 10, 20.5, "Layout1"));
+  EXPECT_EQ(options.choice.handles(), std::vector<std::uint64_t>{0x1F});
+  EXPECT_EQ(options.choice.places(), std::vector<std::size_t>{3});
+  BatchOptions none;
+  ASSERT_TRUE(parse_batch_options({"a", "b"}, &none).ok());
+  EXPECT_TRUE(none.choice.empty());
+}
+
 TEST(BatchOptions, BadUsageIsRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"one.dxf"}, {"a", "b", "c"}, {"--layer"}, {"--bogus", "a", "b"}, {"--list-layers"},
       {"--list-layers", "a", "b"}, {"--output-dir", "d"}, {"--fixed-size=yes", "a", "b"}, {"--backup=yes", "a", "b"},
       {"--entity-types", "TEXT,ATTDEF", "a", "b"}, {"--entity-types=", "a", "b"},
       {"--preview", "p.svg"}, {"--preview", "p.svg", "a", "b"},
+      {"--area=", "a", "b"}, {"--area", "1,2,3", "a", "b"}, {"--area", "1,2,3,4,", "a", "b"},
+      {"--area", "1，2,3,4", "a", "b"}, {"--handles=", "a", "b"}, {"--handles", "1A,,2B", "a", "b"},
+      {"--layout", "L", "a", "b"}, {"--area", "0,0,1,1", "--layout=", "a", "b"},
   };
   for (const auto& args : cases) {
     BatchOptions options;

@@ -795,6 +795,7 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
     if (counts != nullptr) {
       ConversionCounts none;
       none.entities_found = false;
+      none.picks_missing = PickTally(options.choice).missing();
       *counts = none;
     }
     return copy_rest(in, out);

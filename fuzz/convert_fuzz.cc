@@ -9,10 +9,20 @@
 // a large one (looked through, then read again from a second reader), and
 // that output must be the one of the conversion that holds them.
 //
+// With a choice of text, only the text entities that a plain reading of
+// their first 5, 10, 20, 67 and 410 groups and of their place puts in the
+// area or among the picks change (a TEXT outside has its numbers written
+// anew, as on another layer), and the picks that none of the chosen kinds
+// has are named.
+//
 // The first three bytes of the input are the request (see fuzz_request.h);
 // the rest is the file.
+#include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,6 +197,94 @@ void check_rewritten_other(const Place& place, int code, std::string_view before
   }
 }
 
+// A handle as a plain reading takes it: blanks around hexadecimal digits,
+// at most 16 of them after leading zeros; 0 for anything else.
+std::uint64_t plain_handle(std::string_view value) {
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  while (value.size() > 1 && value.front() == '0') value.remove_prefix(1);
+  if (value.empty() || value.size() > 16) return 0;
+  std::uint64_t handle = 0;
+  for (char c : value) {
+    const char* digits = "0123456789ABCDEF0123456789abcdef";
+    const char* at = c == '\0' ? nullptr : std::strchr(digits, c);
+    if (at == nullptr) return 0;
+    handle = handle * 16 + static_cast<std::uint64_t>((at - digits) % 16);
+  }
+  return handle;
+}
+
+bool same_in_capitals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+// The text entities a choice takes, by the line of their start, and the
+// picks that no entity of the chosen types has.
+struct Chosen {
+  std::vector<bool> starts;  // by line
+  std::vector<std::string> missing;
+  std::size_t count[3] = {};  // of each type, by its place in kEntityTypes
+  bool has(std::size_t start) const { return starts[start]; }
+};
+
+Chosen chosen_by(const std::vector<std::string_view>& input, std::size_t pairs_from, std::size_t end, EntityTypes types,
+                 const TextChoice& choice) {
+  Chosen chosen;
+  chosen.starts.resize(input.size());
+  std::vector<bool> handle_met(choice.handles().size()), place_met(choice.places().size());
+  std::size_t place = 0;
+  for (std::size_t i = pairs_from; i + 1 < end; i += 2) {
+    EntityType type;
+    if (group_code(input[i]) != 0 || !entity_type_of(input[i + 1], &type)) continue;
+    ++place;
+    if (!types.has(type)) continue;
+    std::optional<std::string_view> handle, x, y, paper, layout;
+    for (std::size_t j = i + 2; j + 1 < input.size() && group_code(input[j]) != 0; j += 2) {
+      const int code = group_code(input[j]);
+      std::optional<std::string_view>* mark = code == 5 ? &handle : code == 10 ? &x : code == 20 ? &y
+                                              : code == 67 ? &paper : code == 410 ? &layout : nullptr;
+      if (mark != nullptr && !*mark) *mark = input[j + 1];
+    }
+    const std::uint64_t h = handle ? plain_handle(*handle) : 0;
+    bool picked = choice.empty();
+    for (std::size_t k = 0; k < choice.handles().size(); ++k) {
+      if (h != 0 && choice.handles()[k] == h) picked = handle_met[k] = true;
+    }
+    for (std::size_t k = 0; k < choice.places().size(); ++k) {
+      if (choice.places()[k] == place) picked = place_met[k] = true;
+    }
+    if (choice.has_area()) {
+      const TextArea& a = choice.area();
+      const double px = x ? val_Of(*x) : 0, py = y ? val_Of(*y) : 0;
+      const bool in_paper = paper && val_Of(*paper) == 1;
+      const bool in_layout = a.layout.empty() ? !in_paper
+                                              : in_paper && (!layout || layout->empty() || same_in_capitals(*layout, a.layout));
+      if (in_layout && std::min(a.x1, a.x2) <= px && px <= std::max(a.x1, a.x2) && std::min(a.y1, a.y2) <= py &&
+          py <= std::max(a.y1, a.y2)) {
+        picked = true;
+      }
+    }
+    if (!picked) continue;
+    chosen.starts[i] = true;
+    ++chosen.count[static_cast<int>(type)];
+  }
+  for (std::size_t k = 0; k < handle_met.size(); ++k) {
+    if (handle_met[k]) continue;
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIX64, choice.handles()[k]);
+    chosen.missing.push_back(text);
+  }
+  for (std::size_t k = 0; k < place_met.size(); ++k) {
+    if (!place_met[k]) chosen.missing.push_back("#" + std::to_string(choice.places()[k]));
+  }
+  return chosen;
+}
+
 // Where the drawing ends: after the line "EOF" that follows a line of
 // group code 0, in the head line by line, after the entity section's
 // marker pair by pair; the input's size when there is no such line.
@@ -204,9 +302,18 @@ std::size_t drawing_end(const std::vector<std::string_view>& input) {
   return input.size();
 }
 
+// The first code line after the line "ENTITIES" that opens the entity
+// section, or the input's size.
+std::size_t pairs_start(const std::vector<std::string_view>& input) {
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (is_entities_marker(input, i)) return i + 1;
+  }
+  return input.size();
+}
+
 void check_output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
                   const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param,
-                  EntityTypes types) {
+                  EntityTypes types, const TextChoice& choice) {
   std::size_t stamps = remove_stamps(output, other_clock);
   std::size_t changed = 0;
   for (EntityType type : kEntityTypes) {
@@ -217,6 +324,10 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
   FUZZ_CHECK(stamps == 0 || changed > 0);
   FUZZ_CHECK(output.size() == input.size());
   const std::size_t end = drawing_end(input);
+  const Chosen chosen = chosen_by(input, pairs_start(input), end, types, choice);
+  for (EntityType type : kEntityTypes) FUZZ_CHECK(run.counts.changed(type) <= chosen.count[static_cast<int>(type)]);
+  FUZZ_CHECK(run.counts.picks_missing == chosen.missing);
+  bool in_choice = false;
   std::size_t pairs_from = input.size();  // the first code line after "ENTITIES"
   Place place;
   std::optional<double> factor;
@@ -233,6 +344,7 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
           }
         }
         place.part = place.type == EntityType::kMtext ? Place::kMtext : Place::kText;
+        in_choice = chosen.has(i);
         if (place.chosen) factor = mtext_factor(input, i, place.type, param);
       } else if (place.chosen) {
         place.part = part_after(place.type, code, place.part);
@@ -241,7 +353,11 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
     if (input[i] != output[i]) {
       FUZZ_CHECK(i > pairs_from && i < end && !code_line && place.chosen);
       int code = group_code(input[i - 1]);
-      if (place.type == EntityType::kText) {
+      if (!in_choice) {
+        // Left where it stands: only a TEXT's numbers, written anew.
+        FUZZ_CHECK(place.type == EntityType::kText && (code == 10 || code == 20 || code == 40) &&
+                   is_number(output[i], val_Of(input[i])));
+      } else if (place.type == EntityType::kText) {
         check_rewritten_text(code, input[i], output[i], param);
       } else {
         check_rewritten_other(place, code, input[i], output[i], param, factor);
@@ -265,6 +381,7 @@ void judge_conversion(const fuzz::RequestInput& input) {
   FUZZ_CHECK(held.status.ok() == a.status.ok());
   if (a.status.ok()) {
     FUZZ_CHECK(held.output == a.output);
+    FUZZ_CHECK(held.counts.picks_missing == a.counts.picks_missing);
     for (EntityType type : kEntityTypes) {
       FUZZ_CHECK(held.counts.total(type) == a.counts.total(type) && held.counts.changed(type) == a.counts.changed(type));
     }
@@ -278,7 +395,8 @@ void judge_conversion(const fuzz::RequestInput& input) {
   for (EntityType type : kEntityTypes) {
     FUZZ_CHECK(a.counts.total(type) == b.counts.total(type) && a.counts.changed(type) == b.counts.changed(type));
   }
-  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options.entity_types);
+  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options.entity_types,
+               input.options.choice);
 }
 
 }  // namespace

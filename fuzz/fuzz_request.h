@@ -2,11 +2,14 @@
 // preview read from the first three bytes of their input:
 //   byte 0: bit 0 fixed size; bits 1-2 the layer ("", "wall", "文字", or the
 //           value line after the first group code 8 of the file); bits 3-4
-//           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932");
+//           the code page ("", "UTF-8", "ANSI_1252", "ANSI_932"); bits 5-6
+//           the choice of text: none, an area, picks, both (see
+//           choice_from());
 //   byte 1: move X (low four bits) and move Y (high four bits), and
 //   byte 2: the height value (low four bits), each from kNumbers; bits 4-6
 //           the entity types (TEXT, MTEXT, ATTRIB), none of them meaning
-//           TEXT alone, the default.
+//           TEXT alone, the default; bit 7 the area's layout: the model
+//           space, or the value after the first group code 410.
 #ifndef DUMOL_FUZZ_FUZZ_REQUEST_H_
 #define DUMOL_FUZZ_FUZZ_REQUEST_H_
 
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "dxf/dxf_format.h"
+#include "dxf/numeric_text.h"
+#include "dxf/text_choice.h"
 #include "dxf/trn_dxf.h"
 #include "fuzz/fuzz_util.h"
 
@@ -49,6 +54,32 @@ inline TrnParam request_from(const std::uint8_t* head, const std::vector<std::st
   param.MoveY = kNumbers[head[1] >> 4];
   param.StrH = kNumbers[head[2] & 15];
   return param;
+}
+
+// The value line after the first code line of group `code` in `lines`,
+// taken pair by pair as a drawing's head is not; empty when there is none.
+inline std::string_view first_value(const std::vector<std::string_view>& lines, int code) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (group_code(lines[i]) == code) return lines[i + 1];
+  }
+  return {};
+}
+
+// The choice of the request's bytes 0 and 2: the area between (0, 0) and
+// the file's first 10/20 values, the pick of the file's first group 5
+// value and of the second text entity, or both.
+inline TextChoice choice_from(const std::uint8_t* head, const std::vector<std::string_view>& lines) {
+  TextChoice choice;
+  const unsigned kind = (head[0] >> 5) & 3;
+  if ((kind & 1) != 0) {
+    const std::string layout = (head[2] & 0x80) != 0 ? std::string(first_value(lines, 410)) : std::string();
+    choice.set_area(make_area(0, 0, val_Of(first_value(lines, 10)), val_Of(first_value(lines, 20)), layout));
+  }
+  if ((kind & 2) != 0) {
+    choice.pick_handle(read_handle(first_value(lines, 5)));
+    choice.pick_place(2);
+  }
+  return choice;
 }
 
 // The code page chosen by bits 3-4 of the request's first byte.
@@ -86,6 +117,7 @@ inline bool read_input(const std::uint8_t* data, std::size_t size, RequestInput*
   input->param = request_from(data, input->lines);
   input->options.encoding = encoding_from(data[0]);
   input->options.entity_types = types_from(data[2]);
+  input->options.choice = choice_from(data, input->lines);
   return true;
 }
 

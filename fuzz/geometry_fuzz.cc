@@ -84,7 +84,7 @@ void judge_reading(const fuzz::RequestInput& request) {
   check_list(geometry.list, options.list_budget);
 
   TextPlan plan;
-  Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan);
+  Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan, request.options.choice);
   // Buffers of the input's size: the default megabytes would be most of the work.
   LineReader again(std::make_unique<MemorySource>(input), kName, 1 + input.size());
   StringSink sink;
@@ -100,6 +100,7 @@ void judge_reading(const fuzz::RequestInput& request) {
       FUZZ_CHECK(plan.counts.changed(type) <= counts.changed(type));
       FUZZ_CHECK(counts.changed(type) <= plan.counts.changed(type) + plan.uncounted.total(type));
     }
+    FUZZ_CHECK(plan.counts.picks_missing == counts.picks_missing);
   }
   if (planned.ok() && svg_asked()) FUZZ_CHECK(!has_not_a_number(svg_picture(geometry, plan, kName)));
 }

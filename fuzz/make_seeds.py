@@ -98,6 +98,12 @@ def drawings():
                   "  0", "CIRCLE", "  8", "0", " 10", "3", " 20", "3", " 40", "1", "230", "-1",
                   "  0", "ARC", "  8", "0", " 10", "3", " 20", "3", " 40", "1", " 50", "350", " 51", "10"]
         + WALL_TEXT + TAIL)
+    yield "handles_and_layouts", joined(HEAD + [
+        "  0", "TEXT", "  5", "2A", "  8", "WALL", " 10", "3", " 20", "4", " 40", "1", "  1", "model",
+        "  0", "MTEXT", "  5", "2b", "  8", "WALL", " 10", "-1", " 20", "2", " 40", "1", "  1", "m",
+        "  0", "TEXT", "  5", "2C", " 67", "1", "410", "layout1", "  8", "WALL", " 10", "1", " 20", "1",
+        "  0", "TEXT", "  8", "WALL", " 67", "1", "410", "Layout1", " 10", "3", " 20", "4",
+        "  0", "ATTRIB", "  5", "G", "  8", "WALL", " 10", "3", " 20", "4", "  0", "TEXT", "  8", "WALL"] + TAIL)
     yield "nul_bytes", joined(HEAD + ["  0", "TEXT", "  8", "W\0ALL", "  1", "a\0b"] + TAIL)
 
 
@@ -130,9 +136,11 @@ def main():
         write(out / "numeric_text", f"double_{i:02d}", struct.pack("<d", value) + b"1.5")
     # Requests: every layer, unchanged; "wall" moved and scaled; "文字" at a
     # fixed size in Shift-JIS; the file's own first layer, moved, in UTF-8;
-    # "wall" with TEXT, MTEXT and ATTRIB chosen; MTEXT alone at a fixed size.
+    # "wall" with TEXT, MTEXT and ATTRIB chosen; MTEXT alone at a fixed size;
+    # an area of the model space, picks, and both on a layout, of every kind.
     requests = [bytes([0x00, 0x00, 0x01]), bytes([0x02, 0x34, 0x04]), bytes([0x1d, 0x95, 0x03]),
-                bytes([0x0e, 0x51, 0x0d]), bytes([0x02, 0x34, 0x74]), bytes([0x01, 0x21, 0x24])]
+                bytes([0x0e, 0x51, 0x0d]), bytes([0x02, 0x34, 0x74]), bytes([0x01, 0x21, 0x24]),
+                bytes([0x20, 0x01, 0x71]), bytes([0x40, 0x12, 0x04]), bytes([0x60, 0x34, 0xf4])]
     named = list(drawings())
     for folder in fixtures:
         named += [(path.stem, path.read_bytes()) for path in sorted(folder.glob("*.dxf"))]
