@@ -21,11 +21,17 @@ chosen. Each conversion is then judged twice:
   MTEXT or ATTRIB its points, heights, widths and absolute inline heights
   as the rules below edited_entity() say, an unchanged one byte for byte;
   every output line ends in CR LF; the report line counts the same entities;
+- with a choice of text (--area, --layout, --handles), only the entities
+  whose first 10/20 lies in the area (its layout's, edges included) or that
+  are picked by handle or by place (counted over TEXT, MTEXT and ATTRIB)
+  change, and the picks that none of the chosen kinds has are named;
 - by ezdxf, which reads input and output: every TEXT entity has the
   insertion point, alignment point, height, string and layer the request
   asks for, every chosen MTEXT and ATTRIB its moved point, height, width,
   content and unchanged direction vector, and every other entity, in the
-  entities section and in the blocks, is as it was.
+  entities section and in the blocks, is as it was; with a choice, every
+  text entity whose insertion point ezdxf reads inside the area, or whose
+  handle is picked, is moved by the request, every other one not.
 
 Exit status 0 when every conversion was right, 1 when one was not, 77 when
 ezdxf is not installed or CORPUS_FOLDER holds no drawing: the judge says so,
@@ -45,10 +51,14 @@ SKIPPED = 77
 STAMP = object()  # stands for the stamp line in an expected output
 STAMP_PREFIX = b"Change by dumol "
 
-# `types`: the entity types to change, as --entity-types names them.
-Request = collections.namedtuple("Request", "layer move_x move_y height fixed types", defaults=(("TEXT",),))
-TextEntity = collections.namedtuple("TextEntity", "has_layer has_height changed paperspace kind scale",
-                                    defaults=("TEXT", None))
+# `types`: the entity types to change, as --entity-types names them;
+# `area`: (x1, y1, x2, y2) or with a layout's name fifth, as --area and
+# --layout give it; `picks`: what --handles is given.
+Request = collections.namedtuple("Request", "layer move_x move_y height fixed types area picks",
+                                 defaults=(("TEXT",), None, None))
+# `by_place`: picked by its place; `layer_ok`: its layer is the request's.
+TextEntity = collections.namedtuple("TextEntity", "has_layer has_height changed paperspace kind scale by_place layer_ok",
+                                    defaults=("TEXT", None, False, None))
 ALL_TYPES = ("TEXT", "MTEXT", "ATTRIB")
 
 
@@ -157,11 +167,61 @@ def decode_name(raw, codec):
         return decode_escapes(raw.decode("cp932", errors="replace"))
 
 
-def expected_conversion(lines, request):
+def plain_handle(text):
+    """A handle's value as a number: hexadecimal digits, blanks around them,
+    at most 16 after leading zeros; 0 for anything else."""
+    text = text.strip(" ").lstrip("0") or ("0" if text.strip(" ") else "")
+    if not text or len(text) > 16 or any(c not in "0123456789abcdefABCDEF" for c in text):
+        return 0
+    return int(text, 16)
+
+
+def request_picks(request):
+    """The handles and places that `request.picks` names."""
+    items = [item.strip(" ") for item in request.picks.split(",")] if request.picks is not None else []
+    places = {int(item[1:]) for item in items if item.startswith("#")}
+    return {plain_handle(item) for item in items if not item.startswith("#")} - {0}, places
+
+
+def chosen_by(entity, place, request, met):
+    """Whether the choice of `request` takes the entity of `place` whose
+    pairs are `entity`, and whether by its place; the picks it has go into
+    `met`."""
+    if request.area is None and request.picks is None:
+        return True, False
+    first = {}
+    for code, _, value in entity:
+        first.setdefault(code, value)
+    handles, places = request_picks(request)
+    handle = plain_handle(first.get(5, b"").decode("latin-1"))
+    by_place = place in places
+    picked = by_place or handle in handles
+    met.update({handle} & handles)
+    met.update({f"#{place}"} if by_place else set())
+    inside = False
+    if request.area is not None:
+        x1, y1, x2, y2 = request.area[:4]
+        layout = request.area[4] if len(request.area) > 4 else ""
+        x, y = val_of(first.get(10, b"0")), val_of(first.get(20, b"0"))
+        paper = 67 in first and val_of(first[67]) == 1
+        name = first.get(410, b"").decode("latin-1")
+        stands = (not paper) if not layout else paper and (not name or name.upper() == layout.upper())
+        inside = stands and min(x1, x2) <= x <= max(x1, x2) and min(y1, y2) <= y <= max(y1, y2)
+    return picked or inside, by_place
+
+
+def missing_picks(request, met):
+    """The picks of `request` not in `met`, as the report names them."""
+    handles, places = request_picks(request)
+    return ([f"{h:X}" for h in sorted(handles) if h not in met] +
+            [f"#{p}" for p in sorted(places) if f"#{p}" not in met])
+
+
+def expected_conversion(lines, request, met=None):
     """The output lines the request must give (STAMP for a stamp line), the
     TEXT entities after "ENTITIES" in file order, and how many lines the head
-    has. A drawing that ends with 0 / EOF before any "ENTITIES" is copied
-    whole; after "ENTITIES" the pair 0 / EOF ends the drawing and what follows
+    has; the picks met go into `met`. A drawing that ends with 0 / EOF
+    before any "ENTITIES" is copied whole; after "ENTITIES" the pair 0 / EOF ends the drawing and what follows
     is copied. Raises Refused when the conversion must fail."""
     head_end = head_length(lines)
     if head_end is None:
@@ -182,11 +242,14 @@ def expected_conversion(lines, request):
         return group_code(lines[at]), lines[at], lines[at + 1]
 
     heads = [kind.encode() for kind in request.types]
+    met = set() if met is None else met
+    place = 0
     while i < len(lines):
         code, code_line, value = pair(i)
         if code == 0 and value == b"EOF":
             out += lines[i:]
             break
+        place += code == 0 and value.decode("latin-1") in ALL_TYPES
         if code != 0 or value not in heads:
             out += [code_line, value]
             i += 2
@@ -200,20 +263,23 @@ def expected_conversion(lines, request):
             entity.append((code, code_line, value))
             i += 2
         layers = [decode_name(v, codec) for c, _, v in entity if c == 8]
-        changed = bool(layers) and (not wanted or any(name.upper() == wanted for name in layers))
+        layer_ok = bool(layers) and (not wanted or any(name.upper() == wanted for name in layers))
+        chosen, by_place = chosen_by(entity, place, request, met)
+        changed = layer_ok and chosen
         paperspace = any(c == 67 and val_of(v) == 1 for c, _, v in entity)
         out += [head_line, kind.encode()]
         if kind == "TEXT":
-            texts.append(TextEntity(bool(layers), any(c == 40 for c, _, _ in entity), changed, paperspace))
+            texts.append(TextEntity(bool(layers), any(c == 40 for c, _, _ in entity), changed, paperspace,
+                                    by_place=by_place, layer_ok=layer_ok))
             for code, code_line, value in entity:
                 out.append(code_line)
                 out += text_value(code, value, changed, request)
         elif not changed:
-            texts.append(TextEntity(bool(layers), False, False, paperspace, kind))
+            texts.append(TextEntity(bool(layers), False, False, paperspace, kind, by_place=by_place, layer_ok=layer_ok))
             out += [line for _, code_line, value in entity for line in (code_line, value)]
         else:
             edited, scale = edited_entity(kind, entity, request)
-            texts.append(TextEntity(True, True, True, paperspace, kind, scale))
+            texts.append(TextEntity(True, True, True, paperspace, kind, scale, by_place, layer_ok))
             out += edited
     return out, texts, head_end
 
@@ -366,10 +432,31 @@ def entities_section(doc):
     return list(doc.modelspace()), list(doc.layouts.active_layout())
 
 
-def judge_text(before, after, text, request, declared_page, problems, where):
+def chosen_by_reader(entity, text, request, layout):
+    """Whether the choice of `request` takes `entity` as ezdxf reads it, in
+    the model space (`layout` None) or in paper space of `layout`: its
+    insertion point in the area, its handle picked, or, which ezdxf cannot
+    tell, its place picked as the line model found."""
+    if request.area is None and request.picks is None:
+        return True
+    handles, _ = request_picks(request)
+    if text.by_place or plain_handle(entity.dxf.handle or "") in handles:
+        return True
+    if request.area is None:
+        return False
+    x1, y1, x2, y2 = request.area[:4]
+    area_layout = request.area[4].upper() if len(request.area) > 4 else None
+    if area_layout != (layout.upper() if layout is not None else None):
+        return False
+    x, y, _ = plain(entity.dxf.insert)
+    return min(x1, x2) <= x <= max(x1, x2) and min(y1, y2) <= y <= max(y1, y2)
+
+
+def judge_text(before, after, text, request, declared_page, problems, where, layout=None):
     layer = decode_escapes(before.dxf.layer)
     wanted = decode_escapes(request.layer).upper()
     by_reader = text.has_layer and (not wanted or layer.upper() == wanted)
+    by_reader = by_reader and chosen_by_reader(before, text, request, layout)
     if by_reader != text.changed and declared_page:
         problems.append(f"{where}: ezdxf reads layer {layer!r}, which decides differently from the file's bytes")
     changed = text.changed
@@ -389,8 +476,10 @@ def judge_text(before, after, text, request, declared_page, problems, where):
         problems.append(f"{where}: other groups changed: {attributes(before, want)} -> {attributes(after, want)}")
 
 
-def judge_changed_kind(before, after, kind, texts, judge_one, request, problems):
-    """Pairs the entities of `kind` ezdxf reads with the line model's."""
+def judge_changed_kind(before, after, kind, texts, judge_one, request, problems, layout_of=lambda entity: None):
+    """Pairs the entities of `kind` ezdxf reads with the line model's; with
+    a choice, ezdxf's reading of each entity's place decides as the lines
+    do (`layout_of` names the layout of a paper space entity)."""
     before = [e for e in before if e.dxftype() == kind]
     after = [e for e in after if e.dxftype() == kind]
     model = [t for t in texts if t.kind == kind and not t.paperspace] + [t for t in texts if t.kind == kind and t.paperspace]
@@ -399,6 +488,8 @@ def judge_changed_kind(before, after, kind, texts, judge_one, request, problems)
                         f"the lines hold {len(model)}")
         return
     for number, (b, a, text) in enumerate(zip(before, after, model), 1):
+        if text.layer_ok and text.changed != chosen_by_reader(b, text, request, layout_of(b)):
+            problems.append(f"{kind} {number}: ezdxf reads it {'out of' if text.changed else 'in'} the choice")
         judge_one(b, a, text, request, problems, f"{kind} {number}")
 
 
@@ -496,14 +587,21 @@ def judge_with_reader(ezdxf, source, output, texts, request, declared_page, prob
         problems.append(f"ezdxf finds {len(in_texts)} TEXT in the input and {len(out_texts)} in the output, "
                         f"the lines hold {len(ordered)}")
         return
+    layout = before.layouts.active_layout().name
+    paper = {id(e) for e in in_paper} | {id(a) for e in in_paper if e.dxftype() == "INSERT" for a in e.attribs}
+
+    def layout_of(entity):
+        return layout if id(entity) in paper else None
+
     for number, (b, a, text) in enumerate(zip(in_texts, out_texts, ordered), 1):
-        judge_text(b, a, text, request, declared_page, problems, f"TEXT {number} ({b.dxf.text!r})")
+        judge_text(b, a, text, request, declared_page, problems, f"TEXT {number} ({b.dxf.text!r})", layout_of(b))
     if "MTEXT" in request.types:
-        judge_changed_kind(in_model + in_paper, out_model + out_paper, "MTEXT", texts, judge_mtext, request, problems)
+        judge_changed_kind(in_model + in_paper, out_model + out_paper, "MTEXT", texts, judge_mtext, request, problems,
+                           layout_of)
     if "ATTRIB" in request.types:
         attribs = [[a for e in entities if e.dxftype() == "INSERT" for a in e.attribs]
                    for entities in (in_model + in_paper, out_model + out_paper)]
-        judge_changed_kind(attribs[0], attribs[1], "ATTRIB", texts, judge_attrib, request, problems)
+        judge_changed_kind(attribs[0], attribs[1], "ATTRIB", texts, judge_attrib, request, problems, layout_of)
     judged = set(request.types)
 
     def others(entities):
@@ -529,6 +627,12 @@ def request_options(request):
         options.append("--fixed-size")
     if request.types != ("TEXT",):
         options += ["--entity-types", ",".join(request.types)]
+    if request.area is not None:
+        options += ["--area", ",".join(repr(float(n)) for n in request.area[:4])]
+        if len(request.area) > 4:
+            options += ["--layout", request.area[4]]
+    if request.picks is not None:
+        options += ["--handles", request.picks]
     return options
 
 
@@ -545,8 +649,9 @@ def judge(batch, ezdxf, source, output, request):
     problems = []
     data = source.read_bytes()
     lines = split_lines(data)
+    met = set()
     try:
-        expected, texts, head_end = expected_conversion(lines, request)
+        expected, texts, head_end = expected_conversion(lines, request, met)
         refused = None
     except Refused as reason:
         refused = str(reason)
@@ -569,6 +674,10 @@ def judge(batch, ezdxf, source, output, request):
             want_counts = (sum(t.kind == kind for t in texts), sum(t.changed for t in texts if t.kind == kind))
             if not counts or tuple(map(int, counts.groups())) != want_counts:
                 problems.append(f"report {result.stdout!r}, expected {kind} {want_counts[0]} / changed {want_counts[1]}")
+        missing = missing_picks(request, met)
+        said = re.search(r"指定した文字図形 (.*) は見つかりませんでした。", report)
+        if (said.group(1).split("、") if said else []) != missing:
+            problems.append(f"report {result.stdout!r}, expected the picks {missing} as not found")
     compare_lines(expected, crlf_lines(output.read_bytes(), problems), problems)
     if source.read_bytes() != data:
         problems.append("the input changed")
@@ -641,6 +750,7 @@ def make_text_types_drawing(ezdxf, version, path):
                                                               "insert": (1, 2)})
     msp.add_mtext("door", dxfattribs={"layer": "Text-A", "char_height": 3, "insert": (7, 8)})
     msp.add_text("text", dxfattribs={"layer": "Wall", "height": 1}).set_placement((3, 4))
+    doc.layouts.get("Layout1").add_text("paper", dxfattribs={"layer": "Wall", "height": 1}).set_placement((3, 4))
     if version == "R2018":
         msp.add_mtext_static_columns(["one", "two"], width=10, gutter_width=1, height=20,
                                      dxfattribs={"layer": "Wall", "char_height": 1, "insert": (100, 100)})
@@ -660,7 +770,9 @@ def text_types_requests():
     return [Request("wall", 12.5, -3.25, 2.0, False, ALL_TYPES),
             Request("\u6587\u5b57", -1000.125, 0.1, 0.35, True, ALL_TYPES),
             Request("", 1.0, 1.0, 3.0, False, ("MTEXT",)),
-            Request("wall", 0.5, 0.5, 0.5, False)]
+            Request("wall", 0.5, 0.5, 0.5, False),
+            Request("", 1.0, -1.0, 2.0, False, ALL_TYPES, area=(0, 0, 10, 10)),
+            Request("", 1.0, -1.0, 2.0, False, ALL_TYPES, area=(0, 0, 10, 10, "layout1"), picks="#2,#6")]
 
 
 def written_drawings(ezdxf, folder):
@@ -694,7 +806,11 @@ def written_requests():
             Request("\u6587\u5b57", -1000.125, 0.1, 0.35, True),
             Request("\uff76\uff85", 1e-9, 7.0, 3.0, False),
             Request("STRASSE", 0.5, 0.5, 0.5, False),
-            Request("no such layer", 1.0, 1.0, 3.0, False)]
+            Request("no such layer", 1.0, 1.0, 3.0, False),
+            # The texts at x 0 and 1234.57 on layers 0 and 1, the centred ones
+            # (from 10, 20) and those aligned from x 0, given right to left.
+            Request("", 2.5, -1.0, 2.0, False, area=(1234.6, 21.5, -0.5, -1.0)),
+            Request("wall", 1.0, 1.0, 1.0, False, area=(0, 0, 1e16, 1), picks="#3,#40,FFFFF")]
 
 
 def corpus_requests(source):
