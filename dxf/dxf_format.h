@@ -26,11 +26,9 @@ constexpr int kGroupAlignY = 21;
 constexpr int kGroupHeight = 40;
 constexpr int kGroupWidth = 41;          // an MTEXT's reference width
 constexpr int kGroupDefinedHeight = 46;  // an MTEXT's defined height (the height of its columns)
-constexpr int kGroupPaperSpace = 67;     // 1: the entity is in paper space
 // "Embedded Object": what follows belongs to an object inside the entity,
 // whose groups mean other things than the entity's own.
 constexpr int kGroupEmbeddedObject = 101;
-constexpr int kGroupLayoutName = 410;    // the layout of a paper space entity
 
 // The code lines of groups 0 and 2 as nearly every program writes them:
 // three wide, right-aligned. The layer scan compares lines whole with them.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "dxf/entity_layout.h"
 #include "dxf/messages.h"
 #include "platform/ascii.h"
 
@@ -69,9 +70,14 @@ std::uint64_t read_handle(std::string_view value) {
 }
 
 bool stands_in(const TextMarks& marks, std::string_view layout) {
-  if (layout.empty()) return !marks.paper_space;
-  if (!marks.paper_space) return false;
-  return marks.layout.empty() || equals_in_ascii_capitals(marks.layout, ascii_capitals(layout));
+  if (layout.empty()) layout = kModelLayout;
+  // Behind "ENTITIES" paper space is the active layout's, whose name only
+  // the end of the drawing tells: an entity that does not name its layout
+  // is taken to stand in the one asked for, unless that is model space.
+  const std::string_view asked = equals_in_ascii_capitals(layout, ascii_capitals(kModelLayout)) ? kModelLayout : layout;
+  const std::string_view own = entity_layout(marks.paper_space ? 1 : 0,
+                                             marks.layout.empty() ? std::nullopt : std::optional(marks.layout), asked);
+  return equals_in_ascii_capitals(own, ascii_capitals(asked));
 }
 
 void TextChoice::pick_handle(std::uint64_t handle) {

@@ -20,7 +20,7 @@ namespace dumol {
 // y1 <= y2 (make_area() puts them so).
 struct TextArea {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  std::string layout;  // empty: the model space
+  std::string layout;  // empty (or "Model"): the model space
 
   bool contains(double x, double y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
   bool operator==(const TextArea& other) const {
@@ -55,9 +55,12 @@ struct TextMarks {
 // significant ones); 0 when it holds anything else.
 std::uint64_t read_handle(std::string_view value);
 
-// Whether an entity with `marks` stands in `layout` (empty: the model
-// space). Paper space entities without a layout name stand in every
-// layout's paper space; layout names compare in ASCII capitals.
+// Whether an entity with `marks` stands in `layout` (empty or "Model": the
+// model space), by entity_layout(); layout names compare in ASCII
+// capitals. A paper space entity without a layout name stands in the
+// active layout, whatever its name: behind "ENTITIES" paper space is that
+// layout's alone, and the conversion, reading the drawing once, learns its
+// name too late.
 bool stands_in(const TextMarks& marks, std::string_view layout);
 
 // The text entities a request changes, besides its layer and kinds: those

@@ -187,6 +187,8 @@ TEST(TextChoice, AreaOnALayoutTakesOnlyThatLayoutsPaperSpace) {
   auto result = convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10)));
   ASSERT_TRUE(result.status.ok());
   EXPECT_EQ(result.output, crlf(kHead + moved_text("", " 10 ", " 4 ") + kept(layout1) + kept(layout2) + kTail));
+  // "Model" names the model space, in any case.
+  EXPECT_EQ(convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10, "model"))).output, result.output);
   // Layout names compare in capitals, as CAD programs take them.
   result = convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10, "LAYOUT1")));
   ASSERT_TRUE(result.status.ok());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dxf/dxf_format.h"
+#include "dxf/entity_layout.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/text_edit.h"

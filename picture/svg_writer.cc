@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dxf/text_choice.h"
 #include "picture/messages.h"
 #include "picture/picture_style.h"
 
@@ -287,7 +288,7 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   for (std::size_t i = 0; i < plan.moved.size(); ++i) {
     if (plan.changed[i] && geometry.texts[i].drawn) view.add(plan.moved[i].at);
   }
-  const bool framed = plan.choice.has_area() && plan.choice.area().layout.empty();
+  const bool framed = plan.choice.has_area() && stands_in(TextMarks(), plan.choice.area().layout);
   const TextArea& area = plan.choice.area();
   if (framed) view.add(Vec2{area.x1, area.y1});
   if (framed) view.add(Vec2{area.x2, area.y2});
