@@ -74,9 +74,11 @@ bool stands_in(const TextMarks& marks, std::string_view layout) {
   // Behind "ENTITIES" paper space is the active layout's, whose name only
   // the end of the drawing tells: an entity that does not name its layout
   // is taken to stand in the one asked for, unless that is model space.
-  const std::string_view asked = equals_in_ascii_capitals(layout, ascii_capitals(kModelLayout)) ? kModelLayout : layout;
+  const bool model = equals_in_ascii_capitals(layout, ascii_capitals(kModelLayout));
+  const std::string_view asked = model ? kModelLayout : layout;
   const std::string_view own = entity_layout(marks.paper_space ? 1 : 0,
-                                             marks.layout.empty() ? std::nullopt : std::optional(marks.layout), asked);
+                                             marks.layout.empty() ? std::nullopt : std::optional(marks.layout),
+                                             model ? kFirstLayout : layout);
   return equals_in_ascii_capitals(own, ascii_capitals(asked));
 }
 

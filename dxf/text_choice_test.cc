@@ -173,7 +173,10 @@ TEST(TextChoice, AreaOnALayoutTakesOnlyThatLayoutsPaperSpace) {
   const Lines model = text_at("", "5", "5");
   Lines layout1 = {"  0", "TEXT", " 67", "1", "410", "Layout1", "  8", "0", " 10", "5", " 20", "5"};
   Lines layout2 = {"  0", "TEXT", " 67", "1", "410", "Layout2", "  8", "0", " 10", "5", " 20", "5"};
-  const std::string input = lf(kHead + model + layout1 + layout2 + kTail);
+  // In paper space without a layout's name: in the active layout, which
+  // the area's layout is taken to be.
+  Lines unnamed = {"  0", "TEXT", " 67", "1", " 62", "1", "  8", "0", " 10", "5", " 20", "5"};
+  const std::string input = lf(kHead + model + layout1 + layout2 + unnamed + kTail);
   const auto moved = [](Lines text) {
     text[9] = " 10 ";
     text[11] = " 4 ";
@@ -186,13 +189,15 @@ TEST(TextChoice, AreaOnALayoutTakesOnlyThatLayoutsPaperSpace) {
   };
   auto result = convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10)));
   ASSERT_TRUE(result.status.ok());
-  EXPECT_EQ(result.output, crlf(kHead + moved_text("", " 10 ", " 4 ") + kept(layout1) + kept(layout2) + kTail));
+  EXPECT_EQ(result.output,
+            crlf(kHead + moved_text("", " 10 ", " 4 ") + kept(layout1) + kept(layout2) + kept(unnamed) + kTail));
   // "Model" names the model space, in any case.
   EXPECT_EQ(convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10, "model"))).output, result.output);
   // Layout names compare in capitals, as CAD programs take them.
   result = convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10, "LAYOUT1")));
   ASSERT_TRUE(result.status.ok());
-  EXPECT_EQ(result.output, crlf(kHead + kept_text("", " 5 ", " 5 ") + moved(layout1) + kept(layout2) + kTail));
+  EXPECT_EQ(result.output,
+            crlf(kHead + kept_text("", " 5 ", " 5 ") + moved(layout1) + kept(layout2) + moved(unnamed) + kTail));
 }
 
 TEST(TextChoice, ReadsAreasAndPicksAndRefusesTheRest) {
