@@ -13,6 +13,7 @@
 // entities and layers kept too) and each input takes a fraction of a
 // millisecond: a reading that runs long is a fault the fuzzer's timeout
 // catches.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -100,7 +101,14 @@ void judge_reading(const fuzz::RequestInput& request) {
       FUZZ_CHECK(plan.counts.changed(type) <= counts.changed(type));
       FUZZ_CHECK(counts.changed(type) <= plan.counts.changed(type) + plan.uncounted.total(type));
     }
-    FUZZ_CHECK(plan.counts.picks_missing == counts.picks_missing);
+    // Picks beyond the entities the geometry keeps are missing from the plan only.
+    if (geometry.texts.size() == geometry.text_entities()) {
+      FUZZ_CHECK(plan.counts.picks_missing == counts.picks_missing);
+    }
+    for (const std::string& pick : counts.picks_missing) {
+      const std::vector<std::string>& planned_missing = plan.counts.picks_missing;
+      FUZZ_CHECK(std::find(planned_missing.begin(), planned_missing.end(), pick) != planned_missing.end());
+    }
   }
   if (planned.ok() && svg_asked()) FUZZ_CHECK(!has_not_a_number(svg_picture(geometry, plan, kName)));
 }

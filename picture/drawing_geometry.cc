@@ -86,6 +86,9 @@ class GeometryReader {
   bool has_layout_ = false;
   std::unordered_map<std::string, std::uint32_t> layout_index_;
   std::size_t layout_names_bytes_ = 0;  // of text_layout_names and layout_index_
+  // The text budget is used up: the texts kept are the first ones, so that
+  // their places stay the conversion's.
+  bool texts_full_ = false;
   std::unordered_map<std::string, std::uint32_t> layer_index_;
   std::size_t declared_bytes_ = 0;     // of declared_layers
   std::size_t text_layers_bytes_ = 0;  // of text_layers and layer_index_
@@ -316,8 +319,10 @@ void GeometryReader::keep_text_entity(EntityType type) {
   // A layout name not yet known is kept with the entity, in its budget.
   const std::size_t new_layout_bytes =
       layout_.empty() || layout_index_.count(layout_) != 0 ? 0 : 2 * layout_.size() + kEntryBytes;
-  if ((geometry_->texts.size() + 1) * sizeof(TextEntity) + layout_names_bytes_ + new_layout_bytes >
-      options_.text_budget) {
+  texts_full_ = texts_full_ || (geometry_->texts.size() + 1) * sizeof(TextEntity) + layout_names_bytes_ +
+                                        new_layout_bytes >
+                                    options_.text_budget;
+  if (texts_full_) {
     if (in_model) painter_.paint(entity_);
     return;
   }
