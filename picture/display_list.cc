@@ -26,6 +26,9 @@ void fit_axis(std::vector<double>& values, double* low, double* high) {
   std::size_t up = mid, down = mid;
   while (up + 1 < values.size() && values[up + 1] - values[up] <= gap) ++up;
   while (down > 0 && values[down] - values[down - 1] <= gap) --down;
+  // Values that leave no width but all at one place (a single box: its
+  // two edges are the core's ends) are too few to tell strays: all count.
+  if (values[down] == values[up]) down = 0, up = values.size() - 1;
   *low = values[down];
   *high = values[up];
 }
@@ -103,7 +106,7 @@ void DisplayList::add_kept_path(const Vec2* points, std::size_t count, const std
   points_.insert(points_.end(), points, points + count);
   bends_.insert(bends_.end(), bends.begin(), bends.end());
   paths_.push_back(path);
-  bytes_ += sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend);
+  set_bytes(bytes_ + sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend));
   make_room();
 }
 
@@ -117,7 +120,7 @@ void DisplayList::add_arc(const DrawArc& arc) {
     return;
   }
   arcs_.push_back(arc);
-  bytes_ += sizeof(DrawArc);
+  set_bytes(bytes_ + sizeof(DrawArc));
   make_room();
 }
 
@@ -132,7 +135,7 @@ void DisplayList::add_text(DrawText text) {
     while (size > 0 && (static_cast<unsigned char>(text.text[size]) & 0xC0) == 0x80) --size;
     text.text.resize(size);
   }
-  bytes_ += text_bytes(text);
+  set_bytes(bytes_ + text_bytes(text));
   texts_.push_back(std::move(text));
   make_room();
 }
@@ -145,7 +148,23 @@ void DisplayList::make_room() {
   // The point and bend lists may hold up to 4G items; a path's offsets are
   // 32 bits.
   constexpr std::size_t kMostItems = std::numeric_limits<std::uint32_t>::max() / 2;
-  while (bytes_ > budget_ || points_.size() > kMostItems || bends_.size() > kMostItems) thin_out();
+  // Over a shared budget, a list of one primitive of each kind is left as
+  // it is: the others' primitives fill the budget.
+  auto thinnable = [this] { return bytes_ > budget_ || paths_.size() > 1 || arcs_.size() > 1 || texts_.size() > 1; };
+  while ((*shared_bytes_ > budget_ && thinnable()) || points_.size() > kMostItems || bends_.size() > kMostItems) {
+    thin_out();
+  }
+}
+
+DisplayList DisplayList::sharing_budget() const {
+  DisplayList list(budget_);
+  list.shared_bytes_ = shared_bytes_;
+  return list;
+}
+
+void DisplayList::set_bytes(std::size_t bytes) {
+  *shared_bytes_ = *shared_bytes_ - bytes_ + bytes;
+  bytes_ = bytes;
 }
 
 // Drops every other primitive of each kind, and from now on keeps half as
@@ -175,9 +194,10 @@ void DisplayList::thin_out() {
   };
   every_other(arcs_);
   every_other(texts_);
-  bytes_ = paths_.size() * sizeof(DrawPath) + points_.size() * sizeof(Vec2) + bends_.size() * sizeof(PathBend) +
-           arcs_.size() * sizeof(DrawArc);
-  for (const DrawText& text : texts_) bytes_ += text_bytes(text);
+  std::size_t bytes = paths_.size() * sizeof(DrawPath) + points_.size() * sizeof(Vec2) +
+                      bends_.size() * sizeof(PathBend) + arcs_.size() * sizeof(DrawArc);
+  for (const DrawText& text : texts_) bytes += text_bytes(text);
+  set_bytes(bytes);
 }
 
 Box DisplayList::path_box(const DrawPath& path) const {

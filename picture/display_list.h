@@ -6,7 +6,8 @@
 // path) and flattened only when drawn, at the zoom of the moment. Colours are resolved while the drawing is read:
 // by layer, by block and by entity, as 0xRRGGBB.
 //
-// The list has a memory budget. When it is full, every other primitive of
+// The list has a memory budget, which the pictures of a drawing's layouts
+// share (see sharing_budget()). When it is full, every other primitive of
 // each kind is dropped and from then on only every second (then fourth, ...)
 // primitive is kept: the drawing stays evenly thinned out over its whole
 // extent, and thinned() says so. One primitive takes at most a quarter of
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,14 @@ class DisplayList {
   // Dash patterns at most: a linetype drawn at many scales (block
   // references of many sizes) makes one for each.
   static constexpr std::size_t kMaxPatterns = std::size_t{1} << 12;
-  explicit DisplayList(std::size_t budget_bytes = kDefaultBudget) : budget_(budget_bytes) {}
+  explicit DisplayList(std::size_t budget_bytes = kDefaultBudget)
+      : budget_(budget_bytes), shared_bytes_(std::make_shared<std::size_t>(0)) {}
+
+  // A new, empty list under the budget of this one: the bytes of all the
+  // lists made so from one take the budget together, and the list that
+  // adds a primitive beyond it is thinned out (as far as one primitive of
+  // each kind). Copies of a list share its budget too.
+  DisplayList sharing_budget() const;
 
   // Each adds a primitive, unless thinning drops it, made smaller when it
   // alone would take more than a quarter of the budget. A path needs at
@@ -131,7 +140,11 @@ class DisplayList {
 
   static std::size_t text_bytes(const DrawText& text) { return sizeof(DrawText) + text.text.size(); }
 
+  // Sets bytes_, keeping the count the lists sharing the budget take.
+  void set_bytes(std::size_t bytes);
+
   std::size_t budget_;
+  std::shared_ptr<std::size_t> shared_bytes_;  // the bytes of every list under budget_
   std::size_t bytes_ = 0;
   std::size_t keep_every_ = 1;
   bool shrunk_ = false;

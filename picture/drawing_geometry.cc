@@ -1,10 +1,13 @@
 #include "picture/drawing_geometry.h"
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "dxf/dxf_format.h"
+#include "dxf/entity_layout.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/text_choice.h"
@@ -48,14 +51,35 @@ class GeometryReader {
  private:
   enum class Section { kOther, kTables, kBlocks, kEntities };
 
+  // The painter of one layout's paper space, into a list of its own.
+  struct LayoutPainter {
+    LayoutPainter(GeometryReader& reader, std::string name, DisplayList empty)
+        : key(std::move(name)),
+          list(std::move(empty)),
+          context{reader.tables_, this->list, [&reader] { return reader.code_page(); }, reader.work_meter(), {}},
+          painter(context, Affine{}) {}
+    std::string key;  // the layout's name, empty for the active layout (no group 410)
+    DisplayList list;
+    PaintContext context;
+    EntityPainter painter;
+  };
+
   Status read_line(std::string_view* line);
   void see_head_line(bool is_code);
   void take(int code, std::string_view value);
   void see_cut_number(int code, double value);
   void end_entity();
   void layer_entry();
-  void keep_text_entity(EntityType type);
+  void keep_text_entity(EntityType type, std::uint32_t picture);
   std::uint32_t text_layers_index(EntityType type);
+  // The picture the entity read last stands in (see TextEntity::picture),
+  // and its painter (null for kNoPicture).
+  std::uint32_t picture_of_entity();
+  EntityPainter* painter_of(std::uint32_t picture);
+  WorkMeter work_meter();
+  bool abandoned() const;
+  void finish_painting();
+  void keep_layouts();
   CodePage* code_page();
 
   LineReader& in_;
@@ -89,6 +113,10 @@ class GeometryReader {
   // The text budget is used up: the texts kept are the first ones, so that
   // their places stay the conversion's.
   bool texts_full_ = false;
+  std::optional<std::string> layout_group_;  // the entity's group 410
+  ActiveLayoutFinder active_layout_;
+  std::vector<std::unique_ptr<LayoutPainter>> layout_painters_;
+  bool too_many_layouts_ = false;
   std::unordered_map<std::string, std::uint32_t> layer_index_;
   std::size_t declared_bytes_ = 0;     // of declared_layers
   std::size_t text_layers_bytes_ = 0;  // of text_layers and layer_index_
@@ -145,11 +173,12 @@ Status GeometryReader::run() {
     // The pair 0 / EOF ends the drawing: the conversion reads nothing after it.
     if (behind_marker_ && code == kGroupEntityStart && line == "EOF") break;
     take(code, line);
-    if (context_.meter.abandoned()) return Status::error(kMsgAbandoned);
+    if (abandoned()) return Status::error(kMsgAbandoned);
   }
   end_entity();
-  painter_.finish();
-  if (context_.meter.abandoned()) return Status::error(kMsgAbandoned);
+  finish_painting();
+  if (abandoned()) return Status::error(kMsgAbandoned);
+  keep_layouts();
   if (!behind_marker_) geometry_->header = head_.header();
   if (!behind_marker_) geometry_->notes.push_back(msg_nothing_to_show(in_.name()));
   if (geometry_->texts.size() < geometry_->text_entities()) {
@@ -168,6 +197,7 @@ Status GeometryReader::run() {
 }
 
 void GeometryReader::take(int code, std::string_view value) {
+  active_layout_.take(code, value);
   if (code == kGroupEntityStart) {
     end_entity();
     entity_.type = value;
@@ -202,6 +232,8 @@ void GeometryReader::take(int code, std::string_view value) {
   } else if (code == kGroupVariable) {
     linetype_scale_next_ = value == "$LTSCALE";
     return;
+  } else if (code == kGroupLayoutName && !layout_group_) {
+    layout_group_ = value;
   }
   if (linetype_scale_next_ && code == kGroupLinetypeScaleValue) tables_.set_linetype_scale(val_Of(value));
   linetype_scale_next_ = false;
@@ -214,14 +246,15 @@ void GeometryReader::see_cut_number(int code, double value) {
 
 void GeometryReader::end_entity() {
   const std::string& type = entity_.type;
-  if (!cut_box_.empty() && section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1) {
+  const std::uint32_t picture = picture_of_entity();
+  if (!cut_box_.empty() && picture != kNoPicture) {
     const Affine map = object_to_plan(entity_);
     Box box;
     for (Vec2 corner : {Vec2{cut_box_.min_x, cut_box_.min_y}, Vec2{cut_box_.min_x, cut_box_.max_y},
                         Vec2{cut_box_.max_x, cut_box_.min_y}, Vec2{cut_box_.max_x, cut_box_.max_y}}) {
       box.add(map.apply(corner));
     }
-    geometry_->list.add_extent(box);
+    (picture == 0 ? geometry_->list : layout_painters_[picture - 1]->list).add_extent(box);
   }
   cut_box_ = Box();
   if (type == "SECTION") {
@@ -230,10 +263,10 @@ void GeometryReader::end_entity() {
                : entity_.name == "ENTITIES" && behind_marker_ ? Section::kEntities
                                                                : Section::kOther;
   } else if (type == "ENDSEC") {
-    if (section_ == Section::kEntities) painter_.finish();
+    if (section_ == Section::kEntities) finish_painting();
     section_ = Section::kOther;
   } else if (EntityType text_type; behind_marker_ && entity_type_of(type, &text_type)) {
-    keep_text_entity(text_type);
+    keep_text_entity(text_type, picture);
   } else if (section_ == Section::kTables && type == "LAYER") {
     layer_entry();
   } else if (section_ == Section::kTables && type == "DIMSTYLE") {
@@ -251,8 +284,8 @@ void GeometryReader::end_entity() {
     block_ = nullptr;
   } else if (section_ == Section::kBlocks && block_ != nullptr) {
     tables_.add_to_block(block_, entity_);
-  } else if (section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1) {
-    painter_.paint(entity_);
+  } else if (EntityPainter* painter = painter_of(picture)) {
+    painter->paint(entity_);
   }
   entity_.clear();
   layer_lines_.clear();
@@ -261,6 +294,57 @@ void GeometryReader::end_entity() {
   has_handle_ = false;
   layout_.clear();
   has_layout_ = false;
+  layout_group_.reset();
+}
+
+std::uint32_t GeometryReader::picture_of_entity() {
+  if (section_ != Section::kEntities) return kNoPicture;
+  const int paper_space = group_int(entity_.number(kGroupPaperSpace));
+  const std::string_view layout = entity_layout(paper_space, layout_group_, "");
+  if (paper_space != 1) return 0;
+  for (std::size_t i = 0; i < layout_painters_.size(); ++i) {
+    if (layout_painters_[i]->key == layout) return static_cast<std::uint32_t>(i + 1);
+  }
+  if (layout_painters_.size() >= kMaxLayouts) {
+    too_many_layouts_ = true;
+    return kNoPicture;
+  }
+  layout_painters_.push_back(
+      std::make_unique<LayoutPainter>(*this, std::string(layout), geometry_->list.sharing_budget()));
+  return static_cast<std::uint32_t>(layout_painters_.size());
+}
+
+EntityPainter* GeometryReader::painter_of(std::uint32_t picture) {
+  if (picture == kNoPicture) return nullptr;
+  return picture == 0 ? &painter_ : &layout_painters_[picture - 1]->painter;
+}
+
+WorkMeter GeometryReader::work_meter() {
+  return WorkMeter(options_.insert_work, [this] { return !options_.progress || options_.progress(bytes_); });
+}
+
+bool GeometryReader::abandoned() const {
+  return context_.meter.abandoned() ||
+         std::any_of(layout_painters_.begin(), layout_painters_.end(),
+                     [](const auto& layout) { return layout->context.meter.abandoned(); });
+}
+
+void GeometryReader::finish_painting() {
+  painter_.finish();
+  for (auto& layout : layout_painters_) layout->painter.finish();
+}
+
+// Hands the layouts' lists to the geometry, the active layout named now
+// that the objects that name it have been read.
+void GeometryReader::keep_layouts() {
+  const std::string active = active_layout_.name();
+  CodePage* page = code_page();
+  for (auto& layout : layout_painters_) {
+    const std::string& name = layout->key.empty() ? active : layout->key;
+    geometry_->layouts.push_back(LayoutPicture{page != nullptr ? page->decode(name) : name, std::move(layout->list)});
+  }
+  layout_painters_.clear();
+  if (too_many_layouts_) geometry_->notes.push_back(kMsgTooManyLayouts);
 }
 
 void GeometryReader::layer_entry() {
@@ -309,13 +393,13 @@ std::uint32_t GeometryReader::text_layers_index(EntityType type) {
 }
 
 // Keeps a text entity of `type` that a request may change, and draws it
-// when it is in the model space.
-void GeometryReader::keep_text_entity(EntityType type) {
+// in its picture.
+void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   const std::uint32_t layers = text_layers_index(type);
   // A drawing with its blocks behind the entities is odd, but the
   // conversion changes text there too.
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
-  const bool in_model = section_ == Section::kEntities && entity_.number(kGroupPaperSpace) != 1;
+  EntityPainter* painter = painter_of(picture);
   // A layout name not yet known is kept with the entity, in its budget.
   const std::size_t new_layout_bytes =
       layout_.empty() || layout_index_.count(layout_) != 0 ? 0 : 2 * layout_.size() + kEntryBytes;
@@ -323,7 +407,7 @@ void GeometryReader::keep_text_entity(EntityType type) {
                                         new_layout_bytes >
                                     options_.text_budget;
   if (texts_full_) {
-    if (in_model) painter_.paint(entity_);
+    if (painter != nullptr) painter->paint(entity_);
     return;
   }
   TextEntity kept;
@@ -341,11 +425,13 @@ void GeometryReader::keep_text_entity(EntityType type) {
     }
     kept.layout = layout->second;
   }
+  kept.picture = picture;
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
-  kept.drawn = in_model && tables_.layer(entity_.layer).visible && entity_.number(kGroupInvisible) != 1 &&
+  kept.hidden_layer = !tables_.layer(entity_.layer).visible;
+  kept.drawn = painter != nullptr && !kept.hidden_layer && entity_.number(kGroupInvisible) != 1 &&
                !invisible_attribute;
   geometry_->texts.push_back(kept);
-  if (in_model) painter_.paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));
+  if (painter != nullptr) painter->paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));
 }
 
 CodePage* GeometryReader::code_page() {
@@ -360,6 +446,10 @@ CodePage* GeometryReader::code_page() {
 }
 
 }  // namespace
+
+std::string_view DrawingGeometry::picture_name(std::size_t i) const {
+  return i == 0 ? kModelLayout : std::string_view(layouts[i - 1].name);
+}
 
 std::size_t DrawingGeometry::text_entities() const {
   std::size_t uncounted_entities = 0;

@@ -1,7 +1,8 @@
-// Reads the picture of a drawing for the preview: its model space as a
-// display list, and the text entities (TEXT, MTEXT, ATTRIB) a conversion
-// request may change, with the values the request edits kept as read so
-// that another request needs no second reading of the file.
+// Reads the picture of a drawing for the preview: its model space and the
+// paper space behind "ENTITIES" of each layout as display lists, and the
+// text entities (TEXT, MTEXT, ATTRIB) a conversion request may change,
+// with the values the request edits kept as read so that another request
+// needs no second reading of the file.
 //
 // The reading streams through the file once and takes bounded memory
 // whatever the file's size: the display list has a budget (it is thinned out
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dxf/entity_types.h"
@@ -38,13 +40,26 @@ struct TextEntity {
   Affine to_world;          // its own coordinates in plan view (see text_to_plan())
   // Index into DrawingGeometry::text_layers, or kUncountedLayers.
   std::uint32_t layers = 0;
-  bool drawn = false;       // in the model space, on a layer that is shown, not invisible
   // What a request's choice decides on besides its fields' insertion point
   // (see TextMarks): its handle, whether it is in paper space, and its
   // layout's name as an index into DrawingGeometry::text_layout_names.
   std::uint64_t handle = 0;
   bool paper_space = false;
   std::uint32_t layout = 0;
+  // The picture it stands in (see DrawingGeometry::picture()): 0 for the
+  // model space, kNoPicture in a layout beyond kMaxLayouts or in a block.
+  std::uint32_t picture = 0;
+  bool drawn = false;       // in its picture, on a layer that is shown, not invisible
+  bool hidden_layer = false;  // on a layer that is off or frozen
+};
+
+constexpr std::uint32_t kNoPicture = 0xFFFFFFFF;
+
+// The paper space of a layout, as far as it stands behind "ENTITIES" (the
+// active layout's; see entity_layout.h): what a conversion may change there.
+struct LayoutPicture {
+  std::string name;  // the layout's name, decoded (see CodePage::decode())
+  DisplayList list;
 };
 
 // The value lines of the layer groups of one text entity, each followed by
@@ -69,7 +84,12 @@ struct DeclaredLayer {
 constexpr std::uint32_t kUncountedLayers = UINT32_MAX;
 
 struct DrawingGeometry {
+  // The model space.
   DisplayList list;
+  // The layouts with entities behind "ENTITIES", in the order of their
+  // first one, at most kMaxLayouts (a note says when there are more); their
+  // lists share the model space's budget.
+  std::vector<LayoutPicture> layouts;
   // The text entities of every kind a conversion may change, behind
   // "ENTITIES" in file order, as many as GeometryOptions::text_budget
   // holds (a note says when there are more).
@@ -100,7 +120,16 @@ struct DrawingGeometry {
 
   // The text entities of every kind, counted or not.
   std::size_t text_entities() const;
+
+  // The pictures: 0 is the model space, i > 0 the layout layouts[i - 1].
+  std::size_t pictures() const { return 1 + layouts.size(); }
+  const DisplayList& picture(std::size_t i) const { return i == 0 ? list : layouts[i - 1].list; }
+  // The name of picture `i`: kModelLayout for the model space.
+  std::string_view picture_name(std::size_t i) const;
 };
+
+// Layouts behind "ENTITIES" drawn at most: CAD programs write one there.
+constexpr std::size_t kMaxLayouts = 16;
 
 struct GeometryOptions {
   // The code page of the drawing's text; empty means the one its header

@@ -22,6 +22,7 @@ const char kMsgBlocksTooLarge[] = "ブロックの定義が大きすぎるため
 const char kMsgTextsUncounted[] =
     "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。";
 const char kMsgLayerListCut[] = "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。";
+const char kMsgTooManyLayouts[] = "レイアウトが多すぎるため、一部のレイアウトを表示していません。";
 
 std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
 
@@ -50,6 +51,14 @@ std::string msg_would_change(const TextPlan& plan) {
     if (uncounted > 0) text += "以上（" + std::to_string(uncounted) + " 個は未確認）";
   }
   return text + "を変更します。";
+}
+
+std::string msg_changes_in_layout(std::size_t count, std::string_view name) {
+  return "うち " + std::to_string(count) + " 個はレイアウト「" + std::string(name) + "」にあります。";
+}
+
+std::string msg_changes_on_hidden_layers(std::size_t count) {
+  return "うち " + std::to_string(count) + " 個は非表示の画層にあります。";
 }
 
 }  // namespace dumol

@@ -32,6 +32,7 @@ extern const char kMsgPatternThinned[];   // "ハッチングの模様が細か�
 extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きすぎるため、一部のブロックを表示していません。"
 extern const char kMsgTextsUncounted[];   // "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。"
 extern const char kMsgLayerListCut[];     // "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。"
+extern const char kMsgTooManyLayouts[];   // "レイアウトが多すぎるため、一部のレイアウトを表示していません。"
 
 // The kinds of entity a picture does not draw, with how many of each it
 // met: "描画しない図形: 3DSOLID 4 個、REGION 1 個"; the entities of kinds
@@ -50,6 +51,13 @@ std::string msg_nothing_to_show(std::string_view file);
 // changed count is a least one:
 // "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。"
 std::string msg_would_change(const TextPlan& plan);
+
+// Where the changed texts are to be seen, after msg_would_change(): one
+// sentence for each layout that holds some ("うち 505 個はレイアウト「Layout1」にあります。",
+// `name` decoded), and for those on layers that are off or frozen, which
+// are not drawn ("うち 92 個は非表示の画層にあります。").
+std::string msg_changes_in_layout(std::size_t count, std::string_view name);
+std::string msg_changes_on_hidden_layers(std::size_t count);
 
 }  // namespace dumol
 

@@ -7,11 +7,14 @@
 #include "dxf/text_choice.h"
 #include "picture/messages.h"
 #include "picture/picture_style.h"
+#include "picture/picture_view.h"
 
 namespace dumol {
 namespace {
 
 constexpr double kPictureWidth = 1200;  // pixels, the height follows the drawing's shape
+constexpr double kLineHeight = 24;  // pixels, of the caption's lines and the pictures' labels
+constexpr double kCaptionGap = 4;
 
 std::string number(double value) {
   char buffer[32];
@@ -194,9 +197,17 @@ bool highlighted(const DrawText& text, const TextPlan& plan) {
          drawable(text.place);
 }
 
+// An angle in degrees as CAD programs report it: from 0 up to 360.
+double reported_angle(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  const double angle = std::fmod(degrees, 360.0);
+  return angle < 0 ? angle + 360 : angle;
+}
+
 // One text entity the request may change, where it is (faint when it is
-// changed), with the numbers for scripts.
-void text_entity(std::string* out, const DrawText& text, const TextEntity& entity, const TextPlan& plan) {
+// changed), with the numbers for scripts; it stands in the layout `layout`.
+void text_entity(std::string* out, const DrawText& text, const TextEntity& entity, const TextPlan& plan,
+                 const std::string& layout) {
   const std::size_t i = static_cast<std::size_t>(text.entity);
   const Vec2 insert = plan.fields[i].insert;
   const Vec2 before = entity.fields.insert;
@@ -207,7 +218,8 @@ void text_entity(std::string* out, const DrawText& text, const TextEntity& entit
   if (plan.changed[i] && std::isfinite(insert.x) && std::isfinite(insert.y)) {
     *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
   }
-  *out += ">\n";
+  *out += " data-angle=\"" + exact(reported_angle(entity.fields.rotation)) + "\" data-height=\"" +
+          exact(entity.fields.height) + "\" data-layout=\"" + escaped(layout) + "\">\n";
   text_element(out, text.place, text.text, colour(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
   *out += "</g>\n";
 }
@@ -274,58 +286,68 @@ class PieceWriter {
   Status status_;
 };
 
-}  // namespace
+// Where one picture (the model space or a layout) stands in the document:
+// its label's line, then the drawing, its Y axis pointing up, showing `view`
+// with a margin, in `pixels_high`.
+struct PictureFrame {
+  std::size_t picture = 0;
+  double top = 0;
+  Box view;
+  double margin = 0;
+  double pixels_high = 0;
+  double bottom = 0;
+};
 
-Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
-                         const std::function<Status(std::string_view)>& write, std::size_t budget) {
-  const DisplayList& list = geometry.list;
-  // Every keep-th primitive of each kind is written.
-  const std::size_t keep = std::max<std::size_t>(1, (estimated_size(list) + budget - 1) / std::max<std::size_t>(budget, 1));
-  std::vector<std::string> notes = geometry.notes;
-  if (keep > 1 && std::find(notes.begin(), notes.end(), kMsgThinnedOut) == notes.end()) notes.push_back(kMsgThinnedOut);
-  Box view = list.fit_extents();
-  // Moved text belongs in the view too.
-  for (std::size_t i = 0; i < plan.moved.size(); ++i) {
-    if (plan.changed[i] && geometry.texts[i].drawn) view.add(plan.moved[i].at);
+// The request's area when it lies in the model space, else null.
+const TextArea* model_space_area(const TextPlan& plan) {
+  if (!plan.choice.has_area() || !stands_in(TextMarks(), plan.choice.area().layout)) return nullptr;
+  return &plan.choice.area();
+}
+
+PictureFrame picture_frame(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture, double top) {
+  PictureFrame frame;
+  frame.picture = picture;
+  frame.top = top;
+  Box view = first_view(geometry, picture, geometry.picture(picture).fit_extents(), &plan);
+  // The request's area is framed in the model space's picture.
+  if (const TextArea* area = model_space_area(plan); area != nullptr && picture == 0) {
+    view.add(Vec2{area->x1, area->y1});
+    view.add(Vec2{area->x2, area->y2});
   }
-  const bool framed = plan.choice.has_area() && stands_in(TextMarks(), plan.choice.area().layout);
-  const TextArea& area = plan.choice.area();
-  if (framed) view.add(Vec2{area.x1, area.y1});
-  if (framed) view.add(Vec2{area.x2, area.y2});
-  if (view.empty()) view = Box{-1, -1, 1, 1};
   // Sizes of a view near the ends of a double would overflow to infinity.
   constexpr double kLimit = 1e300;
-  view = Box{std::clamp(view.min_x, -kLimit, kLimit), std::clamp(view.min_y, -kLimit, kLimit),
-             std::clamp(view.max_x, -kLimit, kLimit), std::clamp(view.max_y, -kLimit, kLimit)};
-  double margin = 0.05 * std::max({view.max_x - view.min_x, view.max_y - view.min_y, 1e-9});
-  double width = view.max_x - view.min_x + 2 * margin, height = view.max_y - view.min_y + 2 * margin;
-  double pixels_high = std::clamp(kPictureWidth * height / width, 200.0, 2400.0);
-  const double caption_height = 24.0 * static_cast<double>(1 + notes.size());
-  const double pixels = std::min(kPictureWidth / width, pixels_high / height);
-  std::vector<std::string> dashes;
-  for (const LinePattern& pattern : list.patterns()) dashes.push_back(dash_attributes(pattern, pixels));
+  frame.view = Box{std::clamp(view.min_x, -kLimit, kLimit), std::clamp(view.min_y, -kLimit, kLimit),
+                   std::clamp(view.max_x, -kLimit, kLimit), std::clamp(view.max_y, -kLimit, kLimit)};
+  frame.margin = 0.05 * std::max(frame.view.max_x - frame.view.min_x, frame.view.max_y - frame.view.min_y);
+  const double width = frame.view.max_x - frame.view.min_x + 2 * frame.margin;
+  const double height = frame.view.max_y - frame.view.min_y + 2 * frame.margin;
+  frame.pixels_high = std::clamp(kPictureWidth * height / width, 200.0, 2400.0);
+  frame.bottom = top + kLineHeight + frame.pixels_high;
+  return frame;
+}
 
-  PieceWriter writer(write);
+// The picture of `frame`: its label, then every keep-th primitive of each
+// kind of its list, and the highlights over a veil on everything else.
+void write_picture(const DrawingGeometry& geometry, const TextPlan& plan, const PictureFrame& frame,
+                   std::size_t keep, PieceWriter& writer) {
   std::string& out = *writer.out();
-  out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kPictureWidth) + "\" height=\"" +
-         number(pixels_high + caption_height) + "\" data-extents=\"" + box_attribute(list.extents()) +
-         "\" data-geometry-extents=\"" + box_attribute(list.geometry_extents()) + "\">\n";
-  out += "<title>" + escaped(title) + "</title>\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + colour(kBackgroundRgb) + "\"/>\n";
-  out += "<g font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">\n";
-  out += "<text x=\"8\" y=\"20\">" + escaped(msg_would_change(plan)) + "</text>\n";
-  for (std::size_t i = 0; i < notes.size(); ++i) {
-    out += "<text x=\"8\" y=\"" + number(20 + 24.0 * static_cast<double>(i + 1)) + "\">" + escaped(notes[i]) +
-           "</text>\n";
-  }
-  out += "</g>\n";
-  // The drawing below the caption, its Y axis pointing up.
-  out += "<svg y=\"" + number(caption_height) + "\" width=\"" + number(kPictureWidth) + "\" height=\"" +
-         number(pixels_high) + "\" viewBox=\"" + number(view.min_x - margin) + " " + number(-view.max_y - margin) +
-         " " + number(width) + " " + number(height) + "\" preserveAspectRatio=\"xMidYMid meet\">\n";
+  const std::string name(geometry.picture_name(frame.picture));
+  const std::string label = frame.picture == 0 ? std::string("モデル") : "レイアウト「" + name + "」";
+  out += "<text x=\"8\" y=\"" + number(frame.top + 18) +
+         "\" font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">" + escaped(label) + "</text>\n";
+  const Box& view = frame.view;
+  const double margin = frame.margin;
+  const double width = view.max_x - view.min_x + 2 * margin, height = view.max_y - view.min_y + 2 * margin;
+  out += "<svg class=\"picture\" data-layout=\"" + escaped(name) + "\" y=\"" + number(frame.top + kLineHeight) +
+         "\" width=\"" + number(kPictureWidth) + "\" height=\"" + number(frame.pixels_high) + "\" viewBox=\"" +
+         number(view.min_x - margin) + " " + number(-view.max_y - margin) + " " + number(width) + " " +
+         number(height) + "\" preserveAspectRatio=\"xMidYMid meet\">\n";
   out += "<style>path { vector-effect: non-scaling-stroke; stroke-width: 1px; stroke-linecap: round; }</style>\n";
   out += "<g transform=\"scale(1 -1)\" font-family=\"sans-serif\">\n";
+  const DisplayList& list = geometry.picture(frame.picture);
+  const double pixels = std::min(kPictureWidth / width, frame.pixels_high / height);
+  std::vector<std::string> dashes;
+  for (const LinePattern& pattern : list.patterns()) dashes.push_back(dash_attributes(pattern, pixels));
   for (std::size_t i = 0; i < list.paths().size(); i += keep) {
     const DrawPath& path = list.paths()[i];
     path_element(&out, list.points(), path.first, path.count, list.bends().data() + path.first_bend, path.bend_count,
@@ -342,7 +364,7 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   for (std::size_t i = 0; i < list.texts().size(); i += keep) {
     const DrawText& text = list.texts()[i];
     if (text.entity >= 0 && static_cast<std::size_t>(text.entity) < plan.changed.size()) {
-      text_entity(&out, text, geometry.texts[static_cast<std::size_t>(text.entity)], plan);
+      text_entity(&out, text, geometry.texts[static_cast<std::size_t>(text.entity)], plan, name);
       if (highlighted(text, plan)) highlights.push_back(i);
     } else {
       text_element(&out, text.place, text.text, colour(text.rgb), "");
@@ -366,14 +388,59 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
     }
     out += "</g>\n";
   }
-  if (framed) {
-    out += "<g transform=\"scale(1 -1)\"><rect class=\"area\" data-area=\"" + exact(area.x1) + " " + exact(area.y1) +
-           " " + exact(area.x2) + " " + exact(area.y2) + "\" x=\"" + number(area.x1) + "\" y=\"" + number(area.y1) +
-           "\" width=\"" + number(area.x2 - area.x1) + "\" height=\"" + number(area.y2 - area.y1) +
+  if (const TextArea* area = model_space_area(plan); area != nullptr && frame.picture == 0) {
+    out += "<g transform=\"scale(1 -1)\"><rect class=\"area\" data-area=\"" + exact(area->x1) + " " + exact(area->y1) +
+           " " + exact(area->x2) + " " + exact(area->y2) + "\" x=\"" + number(area->x1) + "\" y=\"" + number(area->y1) +
+           "\" width=\"" + number(area->x2 - area->x1) + "\" height=\"" + number(area->y2 - area->y1) +
            "\" fill=\"none\" stroke=\"" + colour(kAreaRgb) +
            "\" stroke-dasharray=\"6 4\" vector-effect=\"non-scaling-stroke\"/></g>\n";
   }
-  out += "</svg>\n</svg>\n";
+  out += "</svg>\n";
+}
+
+}  // namespace
+
+Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
+                         const std::function<Status(std::string_view)>& write, std::size_t budget) {
+  // The model space, and each layout that holds changed text.
+  const ChangesSeen seen = count_changes_seen(geometry, plan);
+  std::vector<std::size_t> shown = {0};
+  for (std::size_t i = 1; i < geometry.pictures(); ++i) {
+    if (seen.by_picture[i] > 0) shown.push_back(i);
+  }
+  std::size_t size = 0;
+  for (std::size_t i : shown) size += estimated_size(geometry.picture(i));
+  // Every keep-th primitive of each kind is written.
+  const std::size_t keep = std::max<std::size_t>(1, (size + budget - 1) / std::max<std::size_t>(budget, 1));
+  std::vector<std::string> lines = {msg_would_change(plan)};
+  const std::vector<std::string> where = msg_changes_seen(geometry, seen);
+  lines.insert(lines.end(), where.begin(), where.end());
+  lines.insert(lines.end(), geometry.notes.begin(), geometry.notes.end());
+  if (keep > 1 && std::find(lines.begin(), lines.end(), kMsgThinnedOut) == lines.end()) lines.push_back(kMsgThinnedOut);
+  std::vector<PictureFrame> frames;
+  double height = kLineHeight * static_cast<double>(lines.size()) + kCaptionGap;
+  for (std::size_t i : shown) {
+    frames.push_back(picture_frame(geometry, plan, i, height));
+    height = frames.back().bottom;
+  }
+
+  const DisplayList& list = geometry.list;
+  PieceWriter writer(write);
+  std::string& out = *writer.out();
+  out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kPictureWidth) + "\" height=\"" +
+         number(height) + "\" data-extents=\"" + box_attribute(list.extents()) +
+         "\" data-geometry-extents=\"" + box_attribute(list.geometry_extents()) + "\">\n";
+  out += "<title>" + escaped(title) + "</title>\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + colour(kBackgroundRgb) + "\"/>\n";
+  out += "<g font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += "<text x=\"8\" y=\"" + number(20 + kLineHeight * static_cast<double>(i)) + "\">" + escaped(lines[i]) +
+           "</text>\n";
+  }
+  out += "</g>\n";
+  for (const PictureFrame& frame : frames) write_picture(geometry, plan, frame, keep, writer);
+  out += "</svg>\n";
   return writer.finish();
 }
 

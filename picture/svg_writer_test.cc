@@ -36,7 +36,8 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
   EXPECT_NE(svg.find("<title>a&lt;b&gt;&amp;c.dxf</title>"), std::string::npos);
   EXPECT_NE(svg.find("TEXT 2 個のうち 1 個を変更します。"), std::string::npos);
   EXPECT_NE(svg.find("data-insert=\"1 2\" data-moved=\"11 2\""), std::string::npos);
-  EXPECT_NE(svg.find("data-insert=\"3 4\">"), std::string::npos);
+  EXPECT_NE(svg.find("data-insert=\"3 4\" data-angle=\"0\" data-height=\"1\" data-layout=\"Model\">"),
+            std::string::npos);
   EXPECT_NE(svg.find("&lt;&amp;&gt;</tspan>"), std::string::npos);
   // Over a veil on the rest of the drawing, after it: the lead from the old
   // place, then the frame of the text where it goes (0.3 text heights
@@ -61,7 +62,7 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
   param.Layer = "";
   param.MoveX = 1e308;
   std::string overflow = picture("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\nA\n10\n1e308\n20\n0\n40\n1\n0\nEOF\n", param);
-  EXPECT_NE(overflow.find("data-insert=\"1e+308 0\">"), std::string::npos);
+  EXPECT_NE(overflow.find("data-insert=\"1e+308 0\" data-angle"), std::string::npos);
   EXPECT_FALSE(std::regex_search(overflow, not_a_number));
   // Nothing highlighted, nothing dimmed.
   EXPECT_EQ(overflow.find("veil"), std::string::npos);
@@ -97,6 +98,41 @@ TEST(SvgWriterTest, FramesTheAreaOfTheModelSpace) {
   choice.set_area(make_area(0, 0, 1, 1, "Layout1"));
   ASSERT_TRUE(plan_text_changes(g, TrnParam{}, EntityTypes(), "", &plan, choice).ok());
   EXPECT_EQ(svg_picture(g, plan, "t.dxf").find("class=\"area\""), std::string::npos);
+}
+
+// Model space and one picture for each layout that holds changed text;
+// each text entity says its layout, its angle as CAD programs report it
+// (from 0 up to 360) and its height.
+TEST(SvgWriterTest, DrawsEachLayoutWithChangedTextApart) {
+  const std::string drawing =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nTEXT\n8\nA\n10\n1\n20\n2\n40\n2.5\n50\n-90\n1\nmodel\n"
+      "0\nTEXT\n8\nA\n67\n1\n10\n5\n20\n6\n40\n3\n50\n400\n1\nsheet\n"
+      "0\nTEXT\n8\nB\n67\n1\n410\nOther\n10\n7\n20\n8\n40\n1\n1\nnot changed\n"
+      "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+      "0\nLAYOUT\n5\n1E\n100\nAcDbLayout\n1\nSheet 1\n330\n1B\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1B\n2\n*Paper_Space\n"
+      "0\nENDTAB\n0\nENDSEC\n";
+  TrnParam param;
+  param.Layer = "A";
+  param.MoveY = 1;
+  const std::string svg = picture(tables + drawing, param);
+  EXPECT_NE(svg.find("data-insert=\"1 2\" data-moved=\"1 3\" data-angle=\"270\" data-height=\"2.5\" "
+                     "data-layout=\"Model\">"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("data-insert=\"5 6\" data-moved=\"5 7\" data-angle=\"40\" data-height=\"3\" "
+                     "data-layout=\"Sheet 1\">"),
+            std::string::npos);
+  EXPECT_NE(svg.find("うち 1 個はレイアウト「Sheet 1」にあります。"), std::string::npos);
+  const std::regex pictures("<svg class=\"picture\" data-layout=\"([^\"]*)\"");
+  std::string names;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pictures); it != std::sregex_iterator(); ++it) {
+    names += (*it)[1].str() + ";";
+  }
+  EXPECT_EQ(names, "Model;Sheet 1;");  // not "Other", which holds no changed text
 }
 
 // An MTEXT drawn top to bottom: one <text> for each character, centred in

@@ -114,6 +114,18 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   return Status();
 }
 
+ChangesSeen count_changes_seen(const DrawingGeometry& geometry, const TextPlan& plan) {
+  ChangesSeen seen;
+  seen.by_picture.assign(geometry.pictures(), 0);
+  for (std::size_t i = 0; i < plan.changed.size() && i < geometry.texts.size(); ++i) {
+    const TextEntity& text = geometry.texts[i];
+    if (!plan.changed[i] || text.picture == kNoPicture) continue;
+    ++seen.by_picture[text.picture];
+    if (text.hidden_layer) ++seen.on_hidden_layers;
+  }
+  return seen;
+}
+
 Status count_texts_by_layer(const DrawingGeometry& geometry, const std::string& encoding,
                             std::vector<LayerTexts>* layers) {
   std::unique_ptr<CodePage> page;

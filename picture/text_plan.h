@@ -49,6 +49,17 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
 // What a choice decides on for `geometry.texts[index]` (see TextMarks).
 TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index);
 
+// Where the texts a plan changes are to be seen.
+struct ChangesSeen {
+  // For each picture of the geometry (DrawingGeometry::picture()), the
+  // changed texts that stand in it, drawn or not.
+  std::vector<std::size_t> by_picture;
+  // Those of them on a layer that is off or frozen, which are not drawn.
+  std::size_t on_hidden_layers = 0;
+};
+
+ChangesSeen count_changes_seen(const DrawingGeometry& geometry, const TextPlan& plan);
+
 // A layer of the drawing's table and the text entities of each kind on it:
 // what a request of just that layer would change (ConversionCounts::changed),
 // by the same rule as the plan.
