@@ -169,7 +169,9 @@ class DisplayList {
 //     gap of more than 1000 times its width (at least 1e-9 times the
 //     median's size) is a gap no drawing has;
 //   - from the median outwards, values are taken in as long as each is within
-//     such a gap of the last one taken in.
+//     such a gap of the last one taken in;
+//   - when that leaves a range of no width, every value is taken in: a
+//     drawing of one entity has its two edges alone.
 // A drawing that has its detail in one corner and a frame around it keeps
 // the frame (its gap is about the drawing's size); a stray point far out
 // is dropped, and so is everything behind it.

@@ -52,8 +52,12 @@ TEST(FitBoxTest, LeavesOutStrayPrimitivesAndKeepsTheDrawing) {
   framed.push_back(box_of(-50, -50, 5000, 3000));
   expect_box(fit_box(framed), -50, -50, 5000, 3000);
 
-  // Few primitives, all of them kept.
+  // Few primitives, all of them kept; one alone (a line, a text's box,
+  // a circle's) is kept whole.
   expect_box(fit_box({box_of(0, 0, 1, 1), box_of(100, 50, 101, 51)}), 0, 0, 101, 51);
+  expect_box(fit_box({box_of(0, 5, 100, 5)}), 0, 5, 100, 5);
+  expect_box(fit_box({box_of(45, 45, 55, 55)}), 45, 45, 55, 55);
+  expect_box(fit_box({box_of(45, 45, 55, 55), box_of(45, 45, 55, 55)}), 45, 45, 55, 55);
   EXPECT_TRUE(fit_box({}).empty());
 }
 
@@ -81,6 +85,22 @@ TEST(DisplayListTest, ThinsOutEvenlyWithinTheBudgetAndKeepsTheExtents) {
   EXPECT_FALSE(roomy.thinned());
   EXPECT_EQ(roomy.paths().size(), 2u);
   expect_box(roomy.extents(), 0, 0, 1, 1);
+}
+
+// Lists that share a budget: the one that adds beyond it is thinned out,
+// so that together they stay within it.
+TEST(DisplayListTest, ListsSharingABudgetStayWithinItTogether) {
+  const std::size_t budget = 64 * 1024;
+  DisplayList model(budget);
+  for (int i = 0; i < 1000; ++i) model.add_path({{double(i), 0}, {double(i), 1}}, 0, false, false);
+  const std::size_t model_bytes = model.bytes();
+  DisplayList layout = model.sharing_budget();
+  for (int i = 0; i < 20000; ++i) layout.add_path({{double(i), 2}, {double(i), 3}}, 0, false, false);
+  EXPECT_TRUE(layout.thinned());
+  EXPECT_FALSE(model.thinned());
+  EXPECT_EQ(model.bytes(), model_bytes);
+  EXPECT_LE(model.bytes() + layout.bytes(), budget);
+  EXPECT_GT(layout.paths().size(), 100u);
 }
 
 // One primitive over the whole budget: a path keeps evenly spaced points and

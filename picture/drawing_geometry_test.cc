@@ -57,6 +57,39 @@ TEST(DrawingGeometryTest, LayersDecideColourAndVisibility) {
   EXPECT_TRUE(g.notes.empty());
 }
 
+// Paper space behind ENTITIES: a picture for each layout, the active one
+// (no group 410) named "Layout1" in a drawing that names none; each text
+// entity knows its picture, and one on a layer that is off or frozen is kept
+// but not drawn.
+TEST(DrawingGeometryTest, EachLayoutIsAPictureOfItsOwn) {
+  auto text = [](const std::string& layer, const Lines& space, double x) {
+    return Lines{"  0", "TEXT", "  8", layer} + space + Lines{" 10", std::string(num_Text(x).view()), " 20", "0",
+                                                            " 40", "1", "  1", "t"};
+  };
+  const Lines paper = {" 67", "1"}, sheet = {" 67", "1", "410", "Sheet"}, model_named = {" 67", "0", "410", "Sheet"};
+  Lines entities = line("RED", 0, 0, 1, 0) + Lines{" 67", "1"} + text("RED", {}, 1) + text("RED", paper, 2) +
+                   text("RED", sheet, 3) + text("OFF", paper, 4) + text("RED", model_named, 5) +
+                   line("RED", 10, 0, 11, 0) + Lines{" 67", "1", "410", "Sheet"};
+  DrawingGeometry g = geometry_of(lf(kLayers + kEntities + entities + kEnd));
+  ASSERT_EQ(g.pictures(), 3u);
+  EXPECT_EQ(g.picture_name(0), "Model");
+  EXPECT_EQ(g.picture_name(1), "Layout1");
+  EXPECT_EQ(g.picture_name(2), "Sheet");
+  EXPECT_EQ(g.list.paths().size(), 0u);
+  EXPECT_EQ(g.picture(1).paths().size(), 1u);
+  EXPECT_EQ(g.picture(2).paths().size(), 1u);
+  EXPECT_EQ(g.list.texts().size(), 2u);
+  EXPECT_EQ(g.picture(1).texts().size(), 1u);  // not the one on the layer that is off
+  ASSERT_EQ(g.texts.size(), 5u);
+  const std::uint32_t pictures[] = {0, 1, 2, 1, 0};
+  const bool drawn[] = {true, true, true, false, true};
+  for (std::size_t i = 0; i < g.texts.size(); ++i) {
+    EXPECT_EQ(g.texts[i].picture, pictures[i]) << i;
+    EXPECT_EQ(g.texts[i].drawn, drawn[i]) << i;
+    EXPECT_EQ(g.texts[i].hidden_layer, !drawn[i]) << i;
+  }
+}
+
 TEST(DrawingGeometryTest, CurvesAndPolylines) {
   Lines entities = {
       // A circle mirrored by an extrusion of (0,0,-1): its centre at x = -10.

@@ -133,6 +133,7 @@ TEST(SvgWriterTest, DrawsEachLayoutWithChangedTextApart) {
     names += (*it)[1].str() + ";";
   }
   EXPECT_EQ(names, "Model;Sheet 1;");  // not "Other", which holds no changed text
+  EXPECT_EQ(svg.substr(svg.size() - 19), "</g>\n</svg>\n</svg>\n");
 }
 
 // An MTEXT drawn top to bottom: one <text> for each character, centred in
