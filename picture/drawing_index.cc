@@ -2,8 +2,8 @@
 
 namespace dumol {
 
-DrawingIndex index_drawing(const DrawingGeometry& geometry) {
-  const DisplayList& list = geometry.list;
+DrawingIndex index_drawing(const DrawingGeometry& geometry, std::size_t picture) {
+  const DisplayList& list = geometry.picture(picture);
   DrawingIndex index;
   index.path_boxes.reserve(list.paths().size());
   for (const DrawPath& path : list.paths()) index.path_boxes.push_back(list.path_box(path));

@@ -34,7 +34,8 @@ struct DrawingIndex {
   Box fit;                         // DisplayList::fit_extents()
 };
 
-DrawingIndex index_drawing(const DrawingGeometry& geometry);
+// The index of picture `picture` of `geometry` (see DrawingGeometry::picture()).
+DrawingIndex index_drawing(const DrawingGeometry& geometry, std::size_t picture = 0);
 
 }  // namespace dumol
 

@@ -53,12 +53,17 @@ std::string msg_would_change(const TextPlan& plan) {
   return text + "を変更します。";
 }
 
-std::string msg_changes_in_layout(std::size_t count, std::string_view name) {
-  return "うち " + std::to_string(count) + " 個はレイアウト「" + std::string(name) + "」にあります。";
-}
-
-std::string msg_changes_on_hidden_layers(std::size_t count) {
-  return "うち " + std::to_string(count) + " 個は非表示の画層にあります。";
+std::vector<std::string> msg_changes_seen(const DrawingGeometry& geometry, const ChangesSeen& seen) {
+  std::vector<std::string> sentences;
+  for (std::size_t i = 1; i < seen.by_picture.size(); ++i) {
+    if (seen.by_picture[i] == 0) continue;
+    sentences.push_back("うち " + std::to_string(seen.by_picture[i]) + " 個はレイアウト「" +
+                        std::string(geometry.picture_name(i)) + "」にあります。");
+  }
+  if (seen.on_hidden_layers > 0) {
+    sentences.push_back("うち " + std::to_string(seen.on_hidden_layers) + " 個は非表示の画層にあります。");
+  }
+  return sentences;
 }
 
 }  // namespace dumol

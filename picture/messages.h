@@ -12,6 +12,8 @@
 
 namespace dumol {
 
+struct ChangesSeen;
+struct DrawingGeometry;
 struct TextPlan;
 
 // The reading stopped because the user chose another file or closed the
@@ -56,8 +58,7 @@ std::string msg_would_change(const TextPlan& plan);
 // sentence for each layout that holds some ("うち 505 個はレイアウト「Layout1」にあります。",
 // `name` decoded), and for those on layers that are off or frozen, which
 // are not drawn ("うち 92 個は非表示の画層にあります。").
-std::string msg_changes_in_layout(std::size_t count, std::string_view name);
-std::string msg_changes_on_hidden_layers(std::size_t count);
+std::vector<std::string> msg_changes_seen(const DrawingGeometry& geometry, const ChangesSeen& seen);
 
 }  // namespace dumol
 

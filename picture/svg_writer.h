@@ -2,18 +2,23 @@
 // background in the drawing's colours, the text entities a request changes
 // drawn faintly where they are and highlighted where they go (over a veil
 // on the rest, as picture_style.h says; the lines from where they are to
-// where they go in a <g class="leads">), and a caption
-// with the counts (msg_would_change() of messages.h) and the notes of the
-// reading.
+// where they go in a <g class="leads">), and a caption with the counts
+// (msg_would_change() of messages.h), where the changed texts are
+// (msg_changes_seen()) and the notes of the reading. Below the model space,
+// each layout that holds changed text has a picture of its own, so that
+// every changed text the caption counts is in one of them.
 //
 // For scripts and tests, the picture carries the numbers it was drawn from:
-// the root element has data-extents and data-geometry-extents ("min_x min_y
-// max_x max_y" in drawing units, see DisplayList), and each text entity of
-// the model space that a request may change is a <g class="text-entity">
-// with data-type (TEXT, MTEXT or ATTRIB), data-insert (its insertion point
-// as read) and, when the request changes it, data-moved (the insertion
-// point the conversion writes). An area of the model space that the
-// request chooses its text in is framed by a <rect class="area"> with
+// the root element has data-extents and data-geometry-extents of the model
+// space ("min_x min_y max_x max_y" in drawing units, see DisplayList); each
+// picture is an <svg class="picture"> with data-layout (kModelLayout or the
+// layout's name); each text entity a request may change is a
+// <g class="text-entity"> with data-type (TEXT, MTEXT or ATTRIB),
+// data-insert (its insertion point as read), when the request changes it
+// data-moved (the insertion point the conversion writes), data-angle (its
+// direction in degrees from 0 up to 360, TextFields::rotation), data-height
+// (as read) and data-layout. An area of the model space that the request
+// chooses its text in is framed there by a <rect class="area"> with
 // data-area ("x1 y1 x2 y2").
 #ifndef DUMOL_PICTURE_SVG_WRITER_H_
 #define DUMOL_PICTURE_SVG_WRITER_H_

@@ -19,13 +19,22 @@ and the picture's numbers are judged:
 - every text entity of the model space (TEXT, MTEXT and shown attributes)
   stands where ezdxf reads it in the input, and, when the request changes
   it (its type among the request's), where ezdxf reads it in the output of
-  the same request converted by dumol-batch; the others stay.
+  the same request converted by dumol-batch; the others stay;
+- each has the direction (data-angle, degrees from 0 up to 360: TEXT and
+  ATTRIB their rotation, MTEXT its direction vector or rotation) and the
+  height ezdxf reads;
+- a layout whose paper space holds text that the request changes has a
+  picture of its own, named as ezdxf names the active layout, with those
+  texts judged as the model space's are; the caption counts, for each such
+  layout, the texts the conversion moves there, and those on layers that are
+  off or frozen.
 
 Exit status 0 when every picture was right, 1 when one was not, 77 when
 ezdxf is not installed or CORPUS_FOLDER holds no drawing (a failure in
 continuous integration; see ezdxf_judge.in_ci()).
 """
 import math
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -95,6 +104,26 @@ def make_outlines(ezdxf, path):
     return path
 
 
+def make_layouts(ezdxf, path):
+    """Text in the model space and in the paper space of the active layout,
+    renamed (ezdxf writes no group 410: the layout is found by its block
+    record), turned and on a frozen layer."""
+    doc = ezdxf.new("R2010")
+    doc.layers.add("FROZEN").freeze()
+    doc.layouts.rename("Layout1", "図面 A")
+    msp, sheet = doc.modelspace(), doc.layouts.get("図面 A")
+    msp.add_line((0, 0), (50, 30))
+    msp.add_text("M", dxfattribs={"height": 2, "layer": "WALL", "rotation": -30}).set_placement((5, 5))
+    msp.add_text("H", dxfattribs={"height": 2, "layer": "FROZEN"}).set_placement((9, 9))
+    sheet.add_lwpolyline([(0, 0), (420, 0), (420, 297), (0, 297)], close=True)
+    sheet.add_text("表題", dxfattribs={"height": 5, "layer": "WALL", "rotation": 400}).set_placement((300, 20))
+    sheet.add_mtext("注記", dxfattribs={"char_height": 3.5, "insert": (20, 250), "layer": "WALL",
+                                      "text_direction": (-1, 1, 0)})
+    sheet.add_text("凍結", dxfattribs={"height": 5, "layer": "FROZEN"}).set_placement((30, 30))
+    doc.saveas(path)
+    return path
+
+
 def numbers(attribute):
     return [float(v) for v in attribute.split()] if attribute else []
 
@@ -119,17 +148,88 @@ def ezdxf_geometry_box(ezdxf, doc):
     return [box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y] if box.has_data else []
 
 
-def model_texts(doc):
-    """The text entities of the model space that the picture shows, in file
-    order: TEXT, MTEXT, and the attributes of block references that are not
-    invisible."""
+def model_texts(doc, layout=None):
+    """The text entities of the model space (or `layout`) that the picture
+    shows, in file order: TEXT, MTEXT, and the attributes of block
+    references that are not invisible."""
     texts = []
-    for e in doc.modelspace():
+    for e in layout if layout is not None else doc.modelspace():
         if e.dxftype() in ("TEXT", "MTEXT") and visible(doc, e):
             texts.append(e)
         elif e.dxftype() == "INSERT":
             texts += [a for a in e.attribs if visible(doc, a) and not a.is_invisible]
     return texts
+
+
+def angle(entity):
+    """The direction of a text entity as CAD programs report it, in degrees."""
+    if entity.dxftype() == "MTEXT":
+        return entity.get_rotation() % 360
+    return entity.dxf.rotation % 360
+
+
+def height(entity):
+    return entity.dxf.char_height if entity.dxftype() == "MTEXT" else entity.dxf.height
+
+
+def same_angle(a, b):
+    return abs((a - b + 180) % 360 - 180) < 1e-9
+
+
+def space_texts(layout):
+    """Every text entity of `layout`, shown or not: TEXT, MTEXT and the
+    attributes of block references."""
+    found = []
+    for e in layout:
+        if e.dxftype() in ("TEXT", "MTEXT"):
+            found.append(e)
+        elif e.dxftype() == "INSERT":
+            found += list(e.attribs)
+    return found
+
+
+def moved_texts(before, after):
+    """The text entities of `before` that the conversion moved (`after`
+    holds the same ones converted)."""
+    return [b for b, a in zip(before, after) if tuple(b.dxf.insert)[:2] != tuple(a.dxf.insert)[:2]]
+
+
+def on_hidden_layer(doc, entity):
+    layer = doc.layers.get(entity.dxf.layer) if doc.layers.has_entry(entity.dxf.layer) else None
+    return layer is not None and (not layer.is_on() or layer.is_frozen())
+
+
+def caption_count(root, pattern):
+    for text in root.iter(SVG + "text"):
+        found = re.fullmatch(pattern, text.text or "")
+        if found:
+            return int(found.group(1))
+    return 0
+
+
+def judge_texts(groups, texts_before, texts_after, request, where):
+    problems = []
+    if not (len(groups) == len(texts_before) == len(texts_after)):
+        return [f"{len(groups)} texts in the picture of {where}, ezdxf reads {len(texts_before)} and "
+                f"{len(texts_after)} there in input and output"]
+    for number, (g, b, a) in enumerate(zip(groups, texts_before, texts_after), 1):
+        kind = g.get("data-type")
+        placed = numbers(g.get("data-insert"))
+        moved = numbers(g.get("data-moved")) or placed
+        if kind != b.dxftype():
+            problems.append(f"text {number}: a {kind} in the picture, ezdxf reads a {b.dxftype()}")
+        if g.get("data-moved") and kind not in request.types:
+            problems.append(f"text {number}: a {kind} moved, but the request changes {request.types} only")
+        if not close(placed, (b.dxf.insert.x, b.dxf.insert.y), 1e-12):
+            problems.append(f"{kind} {number}: at {placed} in the picture, ezdxf reads {tuple(b.dxf.insert)[:2]}")
+        if not close(moved, (a.dxf.insert.x, a.dxf.insert.y), 1e-9):
+            problems.append(f"{kind} {number}: goes to {moved} in the picture, the output has "
+                            f"{tuple(a.dxf.insert)[:2]}")
+        if not same_angle(float(g.get("data-angle", "nan")), angle(b)):
+            problems.append(f"{kind} {number}: turned {g.get('data-angle')} in the picture, ezdxf reads {angle(b)}")
+        if not close([float(g.get("data-height", "nan"))], [height(b)], 1e-12):
+            problems.append(f"{kind} {number}: {g.get('data-height')} high in the picture, ezdxf reads {height(b)}")
+    return problems
 
 
 def judge(batch, ezdxf, source, folder, request):
@@ -147,28 +247,43 @@ def judge(batch, ezdxf, source, folder, request):
     if bool(ours) != bool(theirs) or not close(ours, theirs, 1e-3 * size):
         problems.append(f"geometry extents {ours}, ezdxf's bounding box {theirs}")
 
-    groups = [g for g in root.iter(SVG + "g") if g.get("class") == "text-entity"]
+    pictures = {p.get("data-layout"): p for p in root.iter(SVG + "svg") if p.get("class") == "picture"}
     converted = run_batch(batch, source, output, request)
     if converted.returncode != 0:
         return problems + [f"conversion failed: {converted.stderr.decode(errors='replace').strip()}"]
     after, _ = read_drawing(ezdxf, output, reader)
-    texts_before, texts_after = model_texts(before), model_texts(after)
-    if not (len(groups) == len(texts_before) == len(texts_after)):
-        return problems + [f"{len(groups)} texts in the picture, ezdxf reads {len(texts_before)} and "
-                           f"{len(texts_after)} in the model space of input and output"]
-    for number, (g, b, a) in enumerate(zip(groups, texts_before, texts_after), 1):
-        kind = g.get("data-type")
-        placed = numbers(g.get("data-insert"))
-        moved = numbers(g.get("data-moved")) or placed
-        if kind != b.dxftype():
-            problems.append(f"text {number}: a {kind} in the picture, ezdxf reads a {b.dxftype()}")
-        if g.get("data-moved") and kind not in request.types:
-            problems.append(f"text {number}: a {kind} moved, but the request changes {request.types} only")
-        if not close(placed, (b.dxf.insert.x, b.dxf.insert.y), 1e-12):
-            problems.append(f"{kind} {number}: at {placed} in the picture, ezdxf reads {tuple(b.dxf.insert)[:2]}")
-        if not close(moved, (a.dxf.insert.x, a.dxf.insert.y), 1e-9):
-            problems.append(f"{kind} {number}: goes to {moved} in the picture, the output has "
-                            f"{tuple(a.dxf.insert)[:2]}")
+    spaces = [("Model", None, None)]
+    try:
+        active = before.layouts.active_layout()
+        spaces.append((active.name, active, after.layouts.active_layout()))
+    except ezdxf.DXFError:  # a drawing without paper space
+        pass
+    hidden = 0
+    for name, layout_before, layout_after in spaces:
+        every = moved_texts(space_texts(layout_before if layout_before is not None else before.modelspace()),
+                            space_texts(layout_after if layout_after is not None else after.modelspace()))
+        hidden += sum(1 for e in every if on_hidden_layer(before, e))
+        changed = len(every)
+        texts_before, texts_after = model_texts(before, layout_before), model_texts(after, layout_after)
+        if name != "Model":
+            said = caption_count(root, f"うち (\\d+) 個はレイアウト「{re.escape(name)}」にあります。")
+            if said != changed:
+                problems.append(f"the caption counts {said} changed texts in layout {name}, the conversion moves "
+                                f"{changed} there")
+            if changed == 0:
+                if name in pictures:
+                    problems.append(f"a picture of layout {name}, which holds no changed text")
+                continue
+        if name not in pictures:
+            problems.append(f"no picture of {name}")
+            continue
+        groups = [g for g in pictures[name].iter(SVG + "g") if g.get("class") == "text-entity"]
+        if any(g.get("data-layout") != name for g in groups):
+            problems.append(f"a text entity in the picture of {name} names another layout")
+        problems += judge_texts(groups, texts_before, texts_after, request, name)
+    said = caption_count(root, "うち (\\d+) 個は非表示の画層にあります。")
+    if said != hidden:
+        problems.append(f"the caption counts {said} changed texts on hidden layers, the conversion moves {hidden}")
     return problems
 
 
@@ -176,7 +291,8 @@ def main():
     written = [Request("wall", 12.5, -3.0, 2.0, False), Request("文字", -1.0, 4.0, 5.0, True),
                Request("wall", -2.0, 7.5, 3.0, True, ("MTEXT", "ATTRIB")), Request("", 1.0, 1.0, 0.5, False, ALL_TYPES)]
     return judge_all(judge, lambda ezdxf, folder: [(make_drawing(ezdxf, folder / "geometry.dxf"), written),
-                                                   (make_outlines(ezdxf, folder / "outlines.dxf"), written)],
+                                                   (make_outlines(ezdxf, folder / "outlines.dxf"), written),
+                                                   (make_layouts(ezdxf, folder / "layouts.dxf"), written)],
                      "pictures")
 
 

@@ -41,7 +41,7 @@ struct ScreenDashes {
 class BasePainter {
  public:
   BasePainter(const DrawingGeometry& geometry, const DrawingIndex& index, const BaseView& base)
-      : list_(geometry.list),
+      : list_(geometry.picture(base.picture)),
         index_(index),
         base_(base),
         view_(base.view),

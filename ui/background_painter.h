@@ -17,7 +17,7 @@ class QThread;
 
 namespace dumol {
 
-// The picture of `geometry` (indexed by `index`) for `base`. Reads only what
+// The picture base.picture of `geometry` (indexed by `index`) for `base`. Reads only what
 // it is given, so that any thread may call it.
 QImage paint_base_picture(const DrawingGeometry& geometry, const DrawingIndex& index, const BaseView& base);
 

@@ -44,9 +44,10 @@ struct BaseView {
   CanvasView view;
   qreal pixel_ratio = 1;
   std::vector<std::uint8_t> changed;
+  std::size_t picture = 0;  // the model space or a layout (DrawingGeometry::picture())
 
   bool operator==(const BaseView& o) const {
-    return view == o.view && pixel_ratio == o.pixel_ratio && changed == o.changed;
+    return view == o.view && pixel_ratio == o.pixel_ratio && changed == o.changed && picture == o.picture;
   }
 };
 

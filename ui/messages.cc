@@ -56,4 +56,9 @@ QString msg_text_info(const QString& type, const QString& layer, const TextNumbe
   return info;
 }
 
+QString msg_picture_choice(const QString& layout, std::size_t changed) {
+  const QString count = QStringLiteral("（変更 %1 個）").arg(changed);
+  return (layout.isEmpty() ? QStringLiteral("モデル") : QStringLiteral("レイアウト「") + layout + QStringLiteral("」")) + count;
+}
+
 }  // namespace dumol

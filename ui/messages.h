@@ -5,6 +5,7 @@
 #define DUMOL_UI_MESSAGES_H_
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 #include "picture/plane.h"
@@ -54,6 +55,10 @@ struct TextNumbers {
 };
 QString msg_text_info(const QString& type, const QString& layer, const TextNumbers& now,
                       const std::optional<TextNumbers>& after);
+// An entry of the choice of what the preview shows: the model space
+// (`layout` empty) or a layout, with the number of texts the request
+// changes there: "モデル（変更 143 個）", "レイアウト「Layout1」（変更 505 個）".
+QString msg_picture_choice(const QString& layout, std::size_t changed);
 
 }  // namespace dumol
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture/picture_view.h"
 #include "ui/picture_painting.h"
 
 namespace dumol {
@@ -30,11 +31,21 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
 void PreviewCanvas::set_drawing(std::shared_ptr<const DrawingGeometry> geometry, DrawingIndex index,
                                 const TextPlan* plan) {
   geometry_ = std::move(geometry);
-  index_ = std::make_shared<const DrawingIndex>(std::move(index));
+  index_ = model_index_ = std::make_shared<const DrawingIndex>(std::move(index));
+  picture_ = 0;
   plan_ = plan;
   base_valid_ = false;
   picker_.reset();
   emit shown_changed();
+  note_highlighting();
+  fit();
+}
+
+void PreviewCanvas::show_picture(std::size_t picture, std::shared_ptr<const DrawingIndex> index) {
+  if (!geometry_ || picture >= geometry_->pictures()) return;
+  picture_ = picture;
+  index_ = picture == 0 ? model_index_ : std::move(index);
+  base_valid_ = false;
   note_highlighting();
   fit();
 }
@@ -48,9 +59,8 @@ void PreviewCanvas::set_plan(const TextPlan* plan) {
 }
 
 void PreviewCanvas::fit() {
-  Box box = index_ ? index_->fit : Box();
-  if (box.empty()) box = Box{-1, -1, 1, 1};
-  double width = std::max(box.max_x - box.min_x, 1e-9), height = std::max(box.max_y - box.min_y, 1e-9);
+  const Box box = geometry_ && index_ ? first_view(*geometry_, picture_, index_->fit, plan_) : Box{-1, -1, 1, 1};
+  const double width = box.max_x - box.min_x, height = box.max_y - box.min_y;
   // A margin of 5 % on each side.
   scale_ = 0.9 * std::min(this->width() / width, this->height() / height);
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1;
@@ -101,7 +111,7 @@ std::optional<PickedText> PreviewCanvas::text_under(QPointF pixel) const {
 }
 
 BaseView PreviewCanvas::wanted_base() const {
-  BaseView base{view(), devicePixelRatioF(), {}};
+  BaseView base{view(), devicePixelRatioF(), {}, picture_};
   if (plan_ != nullptr) base.changed = plan_->changed;
   return base;
 }
@@ -121,7 +131,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
 void PreviewCanvas::refresh_base() {
   BaseView wanted = wanted_base();
   if (base_valid_ && base_view_ == wanted) return;
-  const DisplayList& list = geometry_->list;
+  const DisplayList& list = geometry_->picture(picture_);
   if (list.paths().size() + list.arcs().size() + list.texts().size() >= kPaintedAtOnce) {
     start_painting(wanted);
     return;
@@ -194,7 +204,7 @@ void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
   painter.setRenderHint(QPainter::TextAntialiasing);
   for (const ChangeableText* changeable : readable) {
     const TextPlace& place = plan_->moved[changeable->entity];
-    const std::string& text = geometry_->list.texts()[changeable->text].text;
+    const std::string& text = geometry_->picture(picture_).texts()[changeable->text].text;
     // Framed as wide as its glyphs are drawn, which the estimate may not be.
     TextSize size = index_->text_sizes[changeable->text];
     if (!place.vertical) size.width = std::max(size.width, drawn_width(reference, text));

@@ -44,8 +44,16 @@ class PreviewCanvas : public QWidget {
   // drawn (they are in a new canvas).
   void set_leads_shown(bool shown);
   bool leads_shown() const { return leads_shown_; }
-  // Fits the drawing's extents (stray primitives left out) to the widget.
+  // Shows picture `picture` of the drawing (a layout, or 0 for the model
+  // space, whose index is the one set_drawing() took), indexed by `index`,
+  // fitted to the widget.
+  void show_picture(std::size_t picture, std::shared_ptr<const DrawingIndex> index);
+  std::size_t picture() const { return picture_; }
+  // Fits the picture's extents (stray primitives left out) and the places
+  // where the plan puts its changed texts to the widget (see first_view()).
   void fit();
+  // The part of the drawing the widget shows.
+  Box visible() const { return view().visible(); }
 
   // Where the world point `p` is drawn, in widget pixels, and the world
   // point drawn at the widget point `pixel`.
@@ -95,7 +103,9 @@ class PreviewCanvas : public QWidget {
 
   std::shared_ptr<const DrawingGeometry> geometry_;
   const TextPlan* plan_ = nullptr;
-  std::shared_ptr<const DrawingIndex> index_;
+  std::shared_ptr<const DrawingIndex> index_;  // of the picture shown
+  std::shared_ptr<const DrawingIndex> model_index_;
+  std::size_t picture_ = 0;
   double scale_ = 1;  // pixels per drawing unit
   Vec2 centre_;       // the world point at the widget's centre
   QPointF drag_from_;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,6 +53,7 @@ struct PreviewWindow::LoadJob {
   std::uint64_t file_size = 0;
   std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
   DrawingIndex index;
+  std::vector<std::shared_ptr<const DrawingIndex>> picture_indexes;  // see PreviewWindow
   Status status;
   // The request entered when the reading began, planned here too: the
   // first plan of a large drawing, its memory new, takes a third of a
@@ -71,6 +73,12 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   canvas_ = new PreviewCanvas(this);
   fit_button_ = new QPushButton(QStringLiteral("全体表示"), this);
   fit_button_->setToolTip(QStringLiteral("図面全体を表示します（F キー）"));
+  picture_choice_ = new QComboBox(this);
+  picture_choice_->setObjectName(QStringLiteral("picture_choice"));
+  picture_choice_->setToolTip(QStringLiteral("表示する空間（モデルまたはレイアウト）と、そこで変更する文字の数"));
+  picture_choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  picture_choice_->setVisible(false);
+  connect(picture_choice_, &QComboBox::currentIndexChanged, this, &PreviewWindow::choose_picture);
   progress_ = new QProgressBar(this);
   progress_->setRange(0, kProgressSteps);
   progress_->setVisible(false);
@@ -82,6 +90,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
+  bar->addWidget(picture_choice_);
   bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
   for (EntityType type : kEntityTypes) {
     const std::string_view name = entity_type_name(type);
@@ -178,6 +187,10 @@ void PreviewWindow::load(const QString& file) {
     // window's thread: for millions of primitives it takes seconds.
     if (!job->status.ok() || job->abandoned) return;
     job->index = index_drawing(*job->geometry);
+    job->picture_indexes.push_back(nullptr);
+    for (std::size_t i = 1; i < job->geometry->pictures(); ++i) {
+      job->picture_indexes.push_back(std::make_shared<const DrawingIndex>(index_drawing(*job->geometry, i)));
+    }
     count_texts_by_layer(*job->geometry, "", &job->layers);
     if (job->has_param) {
       job->planned = plan_text_changes(*job->geometry, job->param, job->types, "", &job->plan).ok();
@@ -215,6 +228,8 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
       replan();
     }
     canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
+    picture_indexes_ = std::move(job->picture_indexes);
+    list_pictures();
     layers_->set_layers(job->layers);
   }
   conversion_.clear();
@@ -244,6 +259,7 @@ void PreviewWindow::set_request(const EnteredRequest& request) {
     ++request_serial_;
     replan();
     canvas_->set_plan(&plan_);
+    list_pictures();
   }
   show_status();
 }
@@ -302,7 +318,31 @@ void PreviewWindow::choose_types(QCheckBox* box) {
   types_note_.clear();
   replan();
   canvas_->set_plan(&plan_);
+  list_pictures();
   show_status();
+}
+
+void PreviewWindow::list_pictures() {
+  seen_ = geometry_ ? count_changes_seen(*geometry_, plan_) : ChangesSeen();
+  const QSignalBlocker blocker(picture_choice_);
+  picture_choice_->clear();
+  for (std::size_t i = 0; i < seen_.by_picture.size(); ++i) {
+    if (i > 0 && seen_.by_picture[i] == 0) continue;
+    const QString name = i == 0 ? QString() : from_library(std::string(geometry_->picture_name(i)));
+    picture_choice_->addItem(msg_picture_choice(name, seen_.by_picture[i]), QVariant::fromValue<qulonglong>(i));
+    if (i == canvas_->picture()) picture_choice_->setCurrentIndex(picture_choice_->count() - 1);
+  }
+  picture_choice_->setVisible(picture_choice_->count() > 1);
+  if (picture_choice_->currentIndex() < 0 || picture_choice_->currentData().toULongLong() != canvas_->picture()) {
+    picture_choice_->setCurrentIndex(0);
+    canvas_->show_picture(0, nullptr);
+  }
+}
+
+void PreviewWindow::choose_picture(int entry) {
+  if (entry < 0) return;
+  const auto picture = static_cast<std::size_t>(picture_choice_->itemData(entry).toULongLong());
+  if (picture < picture_indexes_.size()) canvas_->show_picture(picture, picture_indexes_[picture]);
 }
 
 void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output) {
@@ -325,7 +365,11 @@ void PreviewWindow::show_status() {
   if (job_) parts << QStringLiteral("図面を読み込んでいます…");
   if (!load_error_.empty()) parts << from_library(load_error_);
   if (!types_note_.isEmpty()) parts << types_note_;
-  if (geometry_ && has_param_) parts << from_library(msg_would_change(plan_));
+  if (geometry_ && has_param_) {
+    std::string counts = msg_would_change(plan_);
+    for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) counts += sentence;
+    parts << from_library(counts);
+  }
   if (const QString missing = missing_layer_note(); !missing.isEmpty()) parts << missing;
   // A number that is not one is named by its entry; other refusals by the
   // check's own message.

@@ -23,6 +23,7 @@
 #include "ui/preview_canvas.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -76,6 +77,9 @@ class PreviewWindow : public QWidget {
   const TextPlan& plan() const { return plan_; }
   const DrawingGeometry* geometry() const { return geometry_.get(); }
   PreviewCanvas* canvas() const { return canvas_; }
+  // The choice of the picture shown: the model space, and each layout that
+  // holds text the request changes, with the number of those texts.
+  QComboBox* picture_choice() const { return picture_choice_; }
   LayerPanel* layer_panel() const { return layers_; }
   // The drawing point under the cursor, as the window shows it beside the
   // status line (empty while the cursor is off the picture).
@@ -106,6 +110,11 @@ class PreviewWindow : public QWidget {
   void point_at(QPointF pixel);
   void show_text_info(const PickedText& picked, QPointF pixel);
   void replan();
+  // Counts where the plan's changed texts are and lists the pictures that
+  // hold some; a picture shown that holds none any more gives way to the
+  // model space.
+  void list_pictures();
+  void choose_picture(int entry);
   void show_status();
   // Takes the boxes' choice of entity types and plans anew; `box` was
   // clicked, and is ticked again when it was the last one ticked.
@@ -122,6 +131,7 @@ class PreviewWindow : public QWidget {
   PreviewCanvas* canvas_ = nullptr;
   LayerPanel* layers_ = nullptr;
   QPushButton* fit_button_ = nullptr;
+  QComboBox* picture_choice_ = nullptr;  // each entry's data: its picture
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* stale_mark_ = nullptr;  // over the picture while an entry is wrong
@@ -147,6 +157,10 @@ class PreviewWindow : public QWidget {
   QString captions_[3];       // of move X, move Y and the height
   QString types_note_;        // the kinds to look at before converting
   TextPlan plan_;
+  ChangesSeen seen_;  // of plan_
+  // The index of each picture of geometry_ (null for the model space's,
+  // which the canvas keeps).
+  std::vector<std::shared_ptr<const DrawingIndex>> picture_indexes_;
   QString conversion_;        // what the last conversion did
 };
 

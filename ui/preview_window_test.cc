@@ -37,6 +37,33 @@ const QByteArray kTypesDrawing =
     "  0\r\nMTEXT\r\n  8\r\nWALL\r\n 10\r\n50\r\n 20\r\n30\r\n 40\r\n5\r\n 71\r\n7\r\n  1\r\nMT\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
+// Layers WALL and OFF (off); a frame and a TEXT on WALL in the model space,
+// a frame and two TEXT in the paper space of the active layout (no group
+// 410, "Layout1" in a drawing that names no layout), one of them on OFF.
+const QByteArray kLayoutDrawing =
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLAYER\r\n"
+    "  0\r\nLAYER\r\n  2\r\nWALL\r\n 62\r\n1\r\n 70\r\n0\r\n"
+    "  0\r\nLAYER\r\n  2\r\nOFF\r\n 62\r\n-3\r\n 70\r\n0\r\n"
+    "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 90\r\n2\r\n 10\r\n0\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n60\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n10\r\n 20\r\n50\r\n 40\r\n5\r\n  1\r\nMODEL\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 67\r\n1\r\n 90\r\n2\r\n"
+    " 10\r\n1000\r\n 20\r\n1000\r\n 10\r\n1420\r\n 20\r\n1297\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 67\r\n1\r\n 10\r\n1200\r\n 20\r\n1100\r\n 40\r\n20\r\n  1\r\nSHEET\r\n"
+    "  0\r\nTEXT\r\n  8\r\nOFF\r\n 67\r\n1\r\n 10\r\n1100\r\n 20\r\n1200\r\n 40\r\n20\r\n  1\r\nOFF\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+// One circle far from the origin, and nothing else.
+const QByteArray kOneCircle =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nCIRCLE\r\n  8\r\n0\r\n 10\r\n1000\r\n 20\r\n2000\r\n 40\r\n5\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+int highlighted_near(const QImage& image, QPointF centre, int radius) {
+  return pixels_near(image, centre, radius, [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 80; });
+}
+
 }  // namespace
 
 class PreviewWindowTest : public QObject {
@@ -55,6 +82,8 @@ class PreviewWindowTest : public QObject {
     QVERIFY(dir_.isValid());
     QVERIFY(write_file(path("drawing.dxf"), kDrawing));
     QVERIFY(write_file(path("types.dxf"), kTypesDrawing));
+    QVERIFY(write_file(path("layout.dxf"), kLayoutDrawing));
+    QVERIFY(write_file(path("circle.dxf"), kOneCircle));
   }
   // Each test starts as a first run: no settings, a new window.
   void init() {
@@ -82,6 +111,8 @@ class PreviewWindowTest : public QObject {
   void leads_toggle_and_are_remembered();
   void pointing_at_a_text_tells_its_numbers();
   void coordinates_follow_the_cursor();
+  void a_layout_is_chosen_and_shows_its_changed_text();
+  void a_drawing_of_one_entity_fits();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -571,6 +602,52 @@ void PreviewWindowTest::coordinates_follow_the_cursor() {
                  qPrintable(preview->cursor_text()));
   }
 }
+
+void PreviewWindowTest::a_layout_is_chosen_and_shows_its_changed_text() {
+  PreviewWindow* preview = choose_input(path("layout.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  form_->txt_Y->setText(QStringLiteral("-40"));
+  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 3 個のうち 3 個を変更します。"
+                                                          "うち 2 個はレイアウト「Layout1」にあります。"
+                                                          "うち 1 個は非表示の画層にあります。")),
+           qPrintable(preview->status_text()));
+  QComboBox* choice = preview->picture_choice();
+  QVERIFY(choice->isVisible());
+  QCOMPARE(choice->count(), 2);
+  QCOMPARE(choice->itemText(0), QStringLiteral("モデル（変更 1 個）"));
+  QCOMPARE(choice->itemText(1), QStringLiteral("レイアウト「Layout1」（変更 2 個）"));
+  PreviewCanvas* canvas = preview->canvas();
+  QCOMPARE(canvas->picture(), std::size_t{0});
+
+  choice->setCurrentIndex(1);
+  QCOMPARE(canvas->picture(), std::size_t{1});
+  // Fitted to the layout's frame, the changed text where it goes highlighted.
+  const Box visible = canvas->visible();
+  QVERIFY(visible.min_x <= 1000 && visible.max_x >= 1420 && visible.min_y <= 1000 && visible.max_y >= 1297);
+  QVERIFY(visible.max_x - visible.min_x < 1000);
+  const QImage picture = canvas->grab().toImage();
+  const QPointF moved = canvas->to_screen({1260, 1070}) * picture.devicePixelRatio();
+  QVERIFY(highlighted_near(picture, moved, 12) > 5);
+
+  // A request that changes no text there any more: the model space again.
+  form_->cmb_Layer->setEditText(QStringLiteral("WALLS"));
+  QCOMPARE(choice->count(), 1);
+  QVERIFY(!choice->isVisible());
+  QCOMPARE(canvas->picture(), std::size_t{0});
+}
+
+void PreviewWindowTest::a_drawing_of_one_entity_fits() {
+  PreviewWindow* preview = choose_input(path("circle.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  const Box visible = preview->canvas()->visible();
+  QVERIFY2(visible.min_x <= 995 && visible.max_x >= 1005 && visible.min_y <= 1995 && visible.max_y >= 2005,
+           qPrintable(QStringLiteral("%1 %2 %3 %4").arg(visible.min_x).arg(visible.min_y).arg(visible.max_x).arg(visible.max_y)));
+  QVERIFY(std::min(visible.max_x - visible.min_x, visible.max_y - visible.min_y) < 20);
+}
+
 
 }  // namespace dumol
 
