@@ -40,9 +40,7 @@ class GeometryReader {
         options_(options),
         geometry_(geometry),
         tables_([this] { return code_page(); }),
-        context_{tables_, geometry->list, [this] { return code_page(); },
-                 WorkMeter(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
-                 {}, {}, {}, {}},
+        context_{tables_, geometry->list, [this] { return code_page(); }, work_meter(), {}, {}, {}, {}},
         painter_(context_, Affine{}),
         head_(in) {}
 
@@ -56,7 +54,7 @@ class GeometryReader {
     LayoutPainter(GeometryReader& reader, std::string name, DisplayList empty)
         : key(std::move(name)),
           list(std::move(empty)),
-          context{reader.tables_, this->list, [&reader] { return reader.code_page(); }, reader.work_meter(), {}},
+          context{reader.tables_, this->list, [&reader] { return reader.code_page(); }, reader.work_meter(), {}, {}, {}, {}},
           painter(context, Affine{}) {}
     std::string key;  // the layout's name, empty for the active layout (no group 410)
     DisplayList list;

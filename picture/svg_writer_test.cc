@@ -48,7 +48,7 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
       "<path class=\"frame\" d=\"M10.7 1.7 L13.1 1.7 L13.1 3.3 L10.7 3.3 Z\" stroke=\"#ff3ec8\" "
       "fill=\"#1e1e1e\" fill-opacity=\"0.75\"/>\n<text transform=\"translate(11 2) ");
   ASSERT_NE(veil, std::string::npos) << svg;
-  EXPECT_GT(veil, svg.find("data-insert=\"3 4\">"));
+  EXPECT_GT(veil, svg.find("data-insert=\"3 4\" data-angle"));
   EXPECT_GT(lead, veil);
   EXPECT_GT(frame, lead);
   EXPECT_NE(frame, std::string::npos) << svg;

@@ -60,10 +60,6 @@ const QByteArray kOneCircle =
     "  0\r\nCIRCLE\r\n  8\r\n0\r\n 10\r\n1000\r\n 20\r\n2000\r\n 40\r\n5\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-int highlighted_near(const QImage& image, QPointF centre, int radius) {
-  return pixels_near(image, centre, radius, [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 80; });
-}
-
 }  // namespace
 
 class PreviewWindowTest : public QObject {
