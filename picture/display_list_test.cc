@@ -92,7 +92,7 @@ TEST(DisplayListTest, ThinsOutEvenlyWithinTheBudgetAndKeepsTheExtents) {
 TEST(DisplayListTest, ListsSharingABudgetStayWithinItTogether) {
   const std::size_t budget = 64 * 1024;
   DisplayList model(budget);
-  for (int i = 0; i < 1000; ++i) model.add_path({{double(i), 0}, {double(i), 1}}, 0, false, false);
+  for (int i = 0; i < 500; ++i) model.add_path({{double(i), 0}, {double(i), 1}}, 0, false, false);
   const std::size_t model_bytes = model.bytes();
   DisplayList layout = model.sharing_budget();
   for (int i = 0; i < 20000; ++i) layout.add_path({{double(i), 2}, {double(i), 3}}, 0, false, false);

@@ -104,8 +104,6 @@ class GeometryReader {
   bool line_cut_ = false;    // the line last read was
   std::uint64_t handle_ = 0;  // the entity's first group 5, read as TextMarks reads it
   bool has_handle_ = false;
-  std::string layout_;        // its first group 410
-  bool has_layout_ = false;
   std::unordered_map<std::string, std::uint32_t> layout_index_;
   std::size_t layout_names_bytes_ = 0;  // of text_layout_names and layout_index_
   // The text budget is used up: the texts kept are the first ones, so that
@@ -222,9 +220,6 @@ void GeometryReader::take(int code, std::string_view value) {
   } else if (code == kGroupHandle && !has_handle_) {
     has_handle_ = true;
     handle_ = read_handle(value);
-  } else if (code == kGroupLayoutName && !has_layout_) {
-    has_layout_ = true;
-    layout_ = value;
   } else if (code == kGroupLinetype && entity_.linetype.empty()) {
     entity_.linetype = value;
   } else if (code == kGroupVariable) {
@@ -290,8 +285,6 @@ void GeometryReader::end_entity() {
   layer_cut_ = false;
   handle_ = 0;
   has_handle_ = false;
-  layout_.clear();
-  has_layout_ = false;
   layout_group_.reset();
 }
 
@@ -399,8 +392,9 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
   EntityPainter* painter = painter_of(picture);
   // A layout name not yet known is kept with the entity, in its budget.
+  const std::string layout_name = layout_group_.value_or(std::string());
   const std::size_t new_layout_bytes =
-      layout_.empty() || layout_index_.count(layout_) != 0 ? 0 : 2 * layout_.size() + kEntryBytes;
+      layout_name.empty() || layout_index_.count(layout_name) != 0 ? 0 : 2 * layout_name.size() + kEntryBytes;
   texts_full_ = texts_full_ || (geometry_->texts.size() + 1) * sizeof(TextEntity) + layout_names_bytes_ +
                                         new_layout_bytes >
                                     options_.text_budget;
@@ -415,10 +409,10 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   kept.layers = layers;
   kept.handle = handle_;
   kept.paper_space = entity_.number(kGroupPaperSpace) == 1;
-  if (!layout_.empty()) {
-    auto [layout, new_name] = layout_index_.emplace(layout_, static_cast<std::uint32_t>(geometry_->text_layout_names.size()));
+  if (!layout_name.empty()) {
+    auto [layout, new_name] = layout_index_.emplace(layout_name, static_cast<std::uint32_t>(geometry_->text_layout_names.size()));
     if (new_name) {
-      geometry_->text_layout_names.push_back(layout_);
+      geometry_->text_layout_names.push_back(layout_name);
       layout_names_bytes_ += new_layout_bytes;
     }
     kept.layout = layout->second;
