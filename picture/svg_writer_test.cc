@@ -163,9 +163,15 @@ TEST(SvgWriterTest, CurvesAreArcCommands) {
   std::string svg = picture(drawing, TrnParam());
   EXPECT_NE(svg.find("<path d=\"M0 0 A1 1 0 0 0 2 0 L2 5\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("<path d=\"M3 1 A2 2 0 0 1 1 3\""), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<path d=\"M0.5 0 A0.5 0.5 0 0 1 -0.5 6.123233996e-17 A0.5 0.5 0 0 1 0.5 -1.224646799e-16\""),
-            std::string::npos)
+  // The halves end where the circle crosses the x axis; how far from zero
+  // their y comes out is the system's sine and cosine of pi.
+  std::smatch circle;
+  ASSERT_TRUE(std::regex_search(svg, circle,
+                                std::regex("<path d=\"M0\\.5 0 A0\\.5 0\\.5 0 0 1 -0\\.5 (\\S+) "
+                                           "A0\\.5 0\\.5 0 0 1 0\\.5 (\\S+)\"")))
       << svg;
+  EXPECT_LT(std::fabs(std::stod(circle[1].str())), 1e-12);
+  EXPECT_LT(std::fabs(std::stod(circle[2].str())), 1e-12);
 }
 
 }  // namespace
