@@ -135,11 +135,21 @@ void add(LineCount* total, LineCount more) {
   total->crlf_only = total->crlf_only && more.crlf_only;
 }
 
-// Whether a pair of group `code` holds one of TextMarks.
-bool is_mark(int code) {
-  return code == kGroupHandle || code == kGroupX || code == kGroupY || code == kGroupPaperSpace ||
-         code == kGroupLayoutName;
+// The bit that records a pair of group `code` holding one of TextMarks,
+// else 0.
+unsigned mark_bit(int code) {
+  switch (code) {
+    case kGroupHandle: return 1;
+    case kGroupX: return 2;
+    case kGroupY: return 4;
+    case kGroupPaperSpace: return 8;
+    case kGroupLayoutName: return 16;
+    default: return 0;
+  }
 }
+
+// Whether a pair of group `code` holds one of TextMarks.
+bool is_mark(int code) { return mark_bit(code) != 0; }
 
 // A value line of a text entity that may be rewritten, by its place in the
 // reader's buffer.
@@ -290,16 +300,8 @@ Status EntityPass::pass_entity_start() {
 // Keeps what the choice decides on from the pair of `code` and `value`
 // of the entity in hand: the first of each.
 void EntityPass::note_mark(int code, std::string_view value) {
-  unsigned bit = 0;
-  switch (code) {
-    case kGroupHandle: bit = 1; break;
-    case kGroupX: bit = 2; break;
-    case kGroupY: bit = 4; break;
-    case kGroupPaperSpace: bit = 8; break;
-    case kGroupLayoutName: bit = 16; break;
-    default: return;
-  }
-  if ((marks_read_ & bit) != 0) return;
+  const unsigned bit = mark_bit(code);
+  if (bit == 0 || (marks_read_ & bit) != 0) return;
   marks_read_ |= bit;
   switch (code) {
     case kGroupHandle: marks_.handle = read_handle(value); break;
