@@ -41,7 +41,9 @@ std::string_view entity_layout(int paper_space, std::optional<std::string_view> 
 // objects (the name is the group 1 and the block record the group 330 of
 // their subclass "AcDbLayout"). The record's group 340 names its LAYOUT too;
 // either link is enough. The LAYOUT objects stand behind the entities, so
-// the name is known only at the end of the drawing.
+// the name is known only at the end of the drawing. The pairs of the
+// entities and the blocks name no layout and may be left out, each object
+// given from its pair 0 on.
 class ActiveLayoutFinder {
  public:
   // Takes the next pair of the drawing.

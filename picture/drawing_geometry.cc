@@ -193,7 +193,9 @@ Status GeometryReader::run() {
 }
 
 void GeometryReader::take(int code, std::string_view value) {
-  active_layout_.take(code, value);
+  // The active layout is named by the tables and the objects: the entities
+  // and the blocks, most of a drawing's pairs, cannot name it.
+  if (section_ != Section::kEntities && section_ != Section::kBlocks) active_layout_.take(code, value);
   if (code == kGroupEntityStart) {
     end_entity();
     entity_.type = value;
