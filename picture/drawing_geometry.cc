@@ -334,7 +334,8 @@ void GeometryReader::keep_layouts() {
   CodePage* page = code_page();
   for (auto& layout : layout_painters_) {
     const std::string& name = layout->key.empty() ? active : layout->key;
-    geometry_->layouts.push_back(LayoutPicture{page != nullptr ? page->decode(name) : name, std::move(layout->list)});
+    geometry_->layouts.push_back(
+        LayoutPicture{page != nullptr ? page->decode(name) : name, std::move(layout->list), name});
   }
   layout_painters_.clear();
   if (too_many_layouts_) geometry_->notes.push_back(kMsgTooManyLayouts);

@@ -60,6 +60,9 @@ constexpr std::uint32_t kNoPicture = 0xFFFFFFFF;
 struct LayoutPicture {
   std::string name;  // the layout's name, decoded (see CodePage::decode())
   DisplayList list;
+  // The name as the drawing writes it: what a TextArea of this layout
+  // names.
+  std::string name_bytes;
 };
 
 // The value lines of the layer groups of one text entity, each followed by

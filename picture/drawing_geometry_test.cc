@@ -90,6 +90,20 @@ TEST(DrawingGeometryTest, EachLayoutIsAPictureOfItsOwn) {
   }
 }
 
+// A layout's picture is named decoded, for the window, and as the drawing
+// writes it, for an area chosen in it.
+TEST(DrawingGeometryTest, ALayoutKeepsItsNameAsWritten) {
+  const Lines head = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC"};
+  const Lines entities = line("0", 0, 0, 1, 0) + Lines{" 67", "1", "410", "\x83\x41"} + line("0", 0, 0, 1, 0) +
+                         Lines{" 67", "1"};
+  DrawingGeometry g = geometry_of(lf(head + kEntities + entities + kEnd));
+  ASSERT_EQ(g.pictures(), 3u);
+  EXPECT_EQ(g.picture_name(1), "\xE3\x82\xA2");  // ア
+  EXPECT_EQ(g.layouts[0].name_bytes, "\x83\x41");
+  EXPECT_EQ(g.picture_name(2), "Layout1");
+  EXPECT_EQ(g.layouts[1].name_bytes, "Layout1");
+}
+
 TEST(DrawingGeometryTest, CurvesAndPolylines) {
   Lines entities = {
       // A circle mirrored by an extrusion of (0,0,-1): its centre at x = -10.

@@ -352,10 +352,13 @@ void Form1::cmd_Trn_Click() {
   // The kinds of text entity to change are chosen in the preview, TEXT alone
   // without one. Kinds besides TEXT are converted only while they are in
   // view: else the preview is shown, saying so, and nothing is converted.
+  // So is a choice of text by area or clicks, which the preview holds
+  // while it is open.
   const EntityTypes types = preview_ != nullptr ? preview_->entity_types() : EntityTypes();
-  if (types != EntityTypes() && !preview_in_view()) {
+  const TextChoice choice = preview_ != nullptr ? preview_->text_choice() : TextChoice();
+  if ((types != EntityTypes() || !choice.empty()) && !preview_in_view()) {
     show_preview();
-    preview_->ask_to_check_types();
+    preview_->ask_to_check();
     return;
   }
   Status status;
@@ -363,7 +366,8 @@ void Form1::cmd_Trn_Click() {
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types, /*keep_backup=*/true}, &counts);
+    status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types, /*keep_backup=*/true, choice},
+                     &counts);
     cmd_Trn->setEnabled(true);
   }
   if (!status.ok()) show_message(from_library(status.message()));

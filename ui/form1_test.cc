@@ -76,6 +76,13 @@ const QByteArray kAllMoved = kLayersHead +
                              "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 11 \r\n 20\r\n-4 \r\n 40\r\n 2 \r\n"
                              "999\r\nChange by dumol <stamp>\r\n  1\r\nB\r\n"
                              "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+// The same move on every layer, of B alone: A's numbers written anew, no
+// stamp.
+const QByteArray kWallMoved = kLayersHead +
+                              "  0\r\nTEXT\r\n  8\r\n\x95\xc7\r\n 10\r\n 1.5 \r\n 20\r\n 2 \r\n 40\r\n 2.5 \r\n  1\r\nA\r\n"
+                              "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n 11 \r\n 20\r\n-4 \r\n 40\r\n 2 \r\n"
+                              "999\r\nChange by dumol <stamp>\r\n  1\r\nB\r\n"
+                              "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 // The same converted on layer 0, which has no TEXT: the TEXT entities'
 // numbers written anew, no stamp.
 const QByteArray kNoneMoved = kLayersHead +
@@ -333,6 +340,8 @@ class Form1Test : public QObject {
   void conversion_from_window_data();
   void conversion_from_window();
   void replaced_output_is_kept_as_backup();
+  void chosen_texts_alone_are_converted_data();
+  void chosen_texts_alone_are_converted();
   void failed_conversion_shows_message();
   void unwritable_output_shows_message();
   void failed_scan_keeps_layer_list_data();
@@ -691,6 +700,51 @@ void Form1Test::conversion_from_window() {
   QCOMPARE(form_->preview()->windowTitle(), QStringLiteral("テスト図面.dxf"));
   QVERIFY(form_->cmd_Trn->isEnabled());
   QCOMPARE(form_->cmb_Layer->currentText(), layer);
+}
+
+void Form1Test::chosen_texts_alone_are_converted_data() {
+  QTest::addColumn<bool>("by_area");
+  QTest::addColumn<QByteArray>("expected");
+
+  QTest::newRow("A in an area") << true << kWallKanjiMoved;
+  QTest::newRow("B clicked") << false << kWallMoved;
+}
+
+// On every layer, 変換開始 converts what the preview shows as chosen, and
+// nothing else; its report says that a choice was made.
+void Form1Test::chosen_texts_alone_are_converted() {
+  QFETCH(bool, by_area);
+  QFETCH(QByteArray, expected);
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  form_->choose_input(path("layers.dxf"));
+  QTRY_VERIFY(!form_->scanning());
+  PreviewWindow* preview = form_->preview();
+  QVERIFY(preview != nullptr);
+  QTRY_VERIFY(!preview->loading());
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->clearEditText();
+  PreviewCanvas* canvas = preview->canvas();
+  if (by_area) {
+    // Ten pixels around A's insertion point (1.5, 2); B's (1, 1) is far outside.
+    const QPoint a = canvas->to_screen({1.5, 2}).toPoint();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::ShiftModifier, a + QPoint(-10, 10));
+    QTest::mouseMove(canvas, a + QPoint(10, -10));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ShiftModifier, a + QPoint(10, -10));
+  } else {
+    // Within B's letter, clear of A's frame.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen({1, 1}).toPoint() + QPoint(3, -3));
+  }
+  QVERIFY(!preview->text_choice().empty());
+  form_->txt_Oname->setText(path("chosen.dxf"));
+  form_->txt_X->setText(QStringLiteral("10"));
+  form_->txt_Y->setText(QStringLiteral("-5"));
+  form_->txt_StrH->setText(QStringLiteral("2"));
+  QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
+  const QByteArray written = read_file(path("chosen.dxf"));
+  QVERIFY2(matches_with_stamps(written, expected, kJapaneseStamp), written.constData());
+  QVERIFY2(preview->status_text().contains(QStringLiteral("変換しました。選択: ")) &&
+               preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変換しました。")),
+           qPrintable(preview->status_text()));
 }
 
 // The window keeps what a conversion replaces: a second drawing converted

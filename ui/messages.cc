@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include <QStringList>
+
 namespace dumol {
 
 QString msg_not_a_number(const QString& caption, const QString& text, bool full_width) {
@@ -59,6 +61,23 @@ QString msg_text_info(const QString& type, const QString& layer, const TextNumbe
 QString msg_picture_choice(const QString& layout, std::size_t changed) {
   const QString count = QStringLiteral("（変更 %1 個）").arg(changed);
   return (layout.isEmpty() ? QStringLiteral("モデル") : QStringLiteral("レイアウト「") + layout + QStringLiteral("」")) + count;
+}
+
+QString msg_choice(const TextChoice& choice, const QString& layout) {
+  QStringList parts;
+  if (choice.has_area()) {
+    const TextArea& area = choice.area();
+    QString part = QStringLiteral("範囲 ") + point({area.x1, area.y1}) + QStringLiteral("～") + point({area.x2, area.y2});
+    if (!layout.isEmpty()) part += QStringLiteral("（レイアウト「") + layout + QStringLiteral("」）");
+    parts << part;
+  }
+  const std::size_t picks = choice.handles().size() + choice.places().size();
+  if (picks > 0) parts << QStringLiteral("クリックで選んだ文字 %1 個").arg(picks);
+  return QStringLiteral("選択: ") + parts.join(QStringLiteral("、")) + QStringLiteral("。");
+}
+
+QString msg_picks_not_on_layer(std::size_t count) {
+  return QStringLiteral("クリックで選んだ文字のうち %1 個は 画層名 の画層にないため変更しません。").arg(count);
 }
 
 }  // namespace dumol

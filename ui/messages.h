@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "dxf/text_choice.h"
 #include "picture/plane.h"
 
 namespace dumol {
@@ -59,6 +60,24 @@ QString msg_text_info(const QString& type, const QString& layer, const TextNumbe
 // (`layout` empty) or a layout, with the number of texts the request
 // changes there: "モデル（変更 143 個）", "レイアウト「Layout1」（変更 505 個）".
 QString msg_picture_choice(const QString& layout, std::size_t changed);
+
+
+// The choice of text the preview holds, in the status line and the
+// conversion's report: its area (of the model space, or of the layout
+// `layout`, decoded) and how many texts were picked by clicking:
+//   "選択: 範囲 (0, 0)～(100, 50)、クリックで選んだ文字 3 個。"
+//   "選択: 範囲 (0, 0)～(40, 30)（レイアウト「Layout1」）。"
+QString msg_choice(const TextChoice& choice, const QString& layout);
+// Said after msg_choice() while the choice stands.
+inline constexpr char kMsgOnlyChosen[] =
+    "選んだ文字だけを変更します（Esc または 選択解除 で画層全体に戻ります）。";
+// `count` of the texts picked by clicking are not on the layer entered, so
+// the conversion leaves them as they are.
+QString msg_picks_not_on_layer(std::size_t count);
+// 変換開始 was pressed while the preview, which holds a choice of text, was
+// not in view (see msg_confirm_kinds()).
+inline constexpr char kMsgConfirmChoice[] =
+    "プレビューで変換する文字が選ばれています。プレビューで確かめてから、もう一度 変換開始 を押してください。";
 
 }  // namespace dumol
 

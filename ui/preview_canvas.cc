@@ -5,9 +5,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "dxf/text_choice.h"
+#include "picture/picture_style.h"
 #include "picture/picture_view.h"
 #include "ui/picture_painting.h"
 
@@ -19,6 +22,9 @@ namespace {
 constexpr std::size_t kPaintedAtOnce = 20000;
 // How near the cursor a text is found, in pixels.
 constexpr double kPickPixels = 4;
+// How far the mouse may move, each way, between the press and the release
+// of a click, in pixels; a drag moves the picture only beyond it.
+constexpr double kClickPixels = 4;
 
 }  // namespace
 
@@ -86,17 +92,49 @@ void PreviewCanvas::wheelEvent(QWheelEvent* event) {
   update();
 }
 
-void PreviewCanvas::mousePressEvent(QMouseEvent* event) { drag_from_ = event->position(); }
+void PreviewCanvas::mousePressEvent(QMouseEvent* event) {
+  press_at_ = drag_from_ = event->position();
+  dragged_ = false;
+  drawing_area_ = event->button() == Qt::LeftButton && (area_mode_ || (event->modifiers() & Qt::ShiftModifier));
+}
 
 void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)) {
-    const QPointF moved = event->position() - drag_from_;
-    drag_from_ = event->position();
-    centre_ = centre_ - Vec2{moved.x() / scale_, -moved.y() / scale_};
-    fitted_ = false;
-    update();
+    const QPointF from_press = event->position() - press_at_;
+    dragged_ = dragged_ || std::max(std::fabs(from_press.x()), std::fabs(from_press.y())) > kClickPixels;
+    if (drawing_area_) {
+      drag_from_ = event->position();
+      update();
+    } else if (dragged_) {
+      const QPointF moved = event->position() - drag_from_;
+      drag_from_ = event->position();
+      centre_ = centre_ - Vec2{moved.x() / scale_, -moved.y() / scale_};
+      fitted_ = false;
+      update();
+    }
   }
   emit cursor_moved(event->position());
+}
+
+void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const bool drew_area = std::exchange(drawing_area_, false) && dragged_;
+  if (drew_area) {
+    update();
+    emit area_drawn(to_world(press_at_), to_world(event->position()));
+  } else if (!dragged_) {
+    emit clicked(event->position());
+  }
+}
+
+void PreviewCanvas::set_area_mode(bool on) {
+  area_mode_ = on;
+  setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+std::string PreviewCanvas::picture_layout(std::size_t picture) const {
+  if (picture == 0 || !geometry_ || picture >= geometry_->pictures()) return std::string();
+  return geometry_->layouts[picture - 1].name_bytes;
 }
 
 void PreviewCanvas::leaveEvent(QEvent* event) {
@@ -126,6 +164,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
   draw_base(painter);
   if (highlighting_) painter.fillRect(rect(), QColor::fromRgba((kBackgroundRgb & 0xFFFFFF) | alpha(kVeilOpacity)));
   paint_moved(painter, view().visible());
+  paint_areas(painter);
 }
 
 void PreviewCanvas::refresh_base() {
@@ -217,6 +256,22 @@ void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
     painter.setBrush(Qt::NoBrush);
     draw_glyphs(painter, font, view.to_screen(place.at), place, text, scale_, kHighlight, true);
   }
+}
+
+void PreviewCanvas::paint_areas(QPainter& painter) const {
+  QPen pen(colour(kAreaRgb));
+  pen.setStyle(Qt::DashLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  if (plan_ != nullptr && plan_->choice.has_area()) {
+    const TextArea& area = plan_->choice.area();
+    const std::string layout = picture_layout(picture_);
+    TextMarks shown;
+    shown.paper_space = picture_ != 0;
+    shown.layout = layout;
+    if (stands_in(shown, area.layout)) painter.drawRect(QRectF(to_screen({area.x1, area.y2}), to_screen({area.x2, area.y1})));
+  }
+  if (drawing_area_ && dragged_) painter.drawRect(QRectF(press_at_, drag_from_).normalized());
 }
 
 void PreviewCanvas::set_leads_shown(bool shown) {

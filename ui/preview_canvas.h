@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "picture/drawing_geometry.h"
 #include "picture/drawing_index.h"
@@ -20,7 +21,10 @@
 namespace dumol {
 
 // Draws a display list with a plan's highlights: dark background, the
-// drawing's colours (dimmed while a text is highlighted), wheel zoom around the cursor, pan by dragging. What
+// drawing's colours (dimmed while a text is highlighted), wheel zoom around
+// the cursor, pan by dragging; a drag with Shift (or any drag in the area
+// mode) draws a rectangle instead, and a click is told. The area of the
+// plan's choice is framed in the picture that holds it. What
 // lies outside the widget is skipped; text too small to read is drawn as a
 // stroke of its length. Everything but the changed texts' new places is kept
 // as an image for the view, the widget's size and the set of changed texts,
@@ -64,6 +68,15 @@ class PreviewCanvas : public QWidget {
   // The text entity drawn at the widget point `pixel`, or within a few
   // pixels of it (see TextPicker::text_at()), if any.
   std::optional<PickedText> text_under(QPointF pixel) const;
+  // Whether a drag with the left button draws a rectangle, as one with
+  // Shift always does, rather than moving the picture (the middle button
+  // moves it always).
+  void set_area_mode(bool on);
+  bool area_mode() const { return area_mode_; }
+  // The name of the layout of picture `picture` as the drawing writes it
+  // (empty for the model space): what an area drawn in it names.
+  std::string picture_layout(std::size_t picture) const;
+
   // Whether the picture of the drawing shown is the one of the current view
   // (false while it is painted in the background).
   bool picture_ready() const { return base_valid_ && base_view_ == wanted_base(); }
@@ -76,12 +89,19 @@ class PreviewCanvas : public QWidget {
   // Another drawing or plan is shown: what was found under the cursor may
   // be gone.
   void shown_changed();
+  // A rectangle was drawn with the corners `a` and `b`, in drawing units of
+  // the picture shown (in any order).
+  void area_drawn(Vec2 a, Vec2 b);
+  // The left button was pressed and released at the widget point `pixel`,
+  // the mouse moved no more than a click allows.
+  void clicked(QPointF pixel);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
@@ -100,6 +120,9 @@ class PreviewCanvas : public QWidget {
   // Notes whether the plan changes a text the drawing shows: then the rest
   // of the drawing is dimmed.
   void note_highlighting();
+  // Frames the area of the plan's choice when it is one of the picture
+  // shown, and the rectangle being drawn.
+  void paint_areas(QPainter& painter) const;
 
   std::shared_ptr<const DrawingGeometry> geometry_;
   const TextPlan* plan_ = nullptr;
@@ -108,7 +131,13 @@ class PreviewCanvas : public QWidget {
   std::size_t picture_ = 0;
   double scale_ = 1;  // pixels per drawing unit
   Vec2 centre_;       // the world point at the widget's centre
+  // The press of the button held, where the mouse last was, whether it has
+  // moved beyond a click since, and whether it draws a rectangle.
+  QPointF press_at_;
   QPointF drag_from_;
+  bool dragged_ = false;
+  bool drawing_area_ = false;
+  bool area_mode_ = false;
   bool fitted_ = false;
   bool leads_shown_ = true;
   bool highlighting_ = false;  // the plan changes a text the drawing shows

@@ -50,6 +50,7 @@ QString backup_of(const QString& output) { return from_library(backup_name(to_li
 struct PreviewWindow::LoadJob {
   std::atomic<bool> abandoned{false};
   std::atomic<std::uint64_t> bytes_read{0};
+  QString file;
   std::uint64_t file_size = 0;
   std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
   DrawingIndex index;
@@ -110,6 +111,17 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     QSettings().setValue(QLatin1String(kLeadsKey), shown);
   });
   bar->addWidget(leads_box_);
+  area_button_ = new QPushButton(QStringLiteral("範囲選択"), this);
+  area_button_->setCheckable(true);
+  area_button_->setToolTip(QStringLiteral("ドラッグした範囲の文字だけを変換します（Shift を押しながらのドラッグでも選べます）。"
+                                          "文字をクリックすると、その文字を選択に加えるか外します"));
+  connect(area_button_, &QPushButton::toggled, canvas_, &PreviewCanvas::set_area_mode);
+  bar->addWidget(area_button_);
+  clear_button_ = new QPushButton(QStringLiteral("選択解除"), this);
+  clear_button_->setToolTip(QStringLiteral("範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）"));
+  clear_button_->setEnabled(false);
+  connect(clear_button_, &QPushButton::clicked, this, &PreviewWindow::clear_choice);
+  bar->addWidget(clear_button_);
   bar->addWidget(progress_, 1);
   // Keeps the boxes together at the left while the progress bar is hidden.
   bar->addStretch(0);
@@ -152,6 +164,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     text_info_->setVisible(false);
   });
   connect(canvas_, &PreviewCanvas::shown_changed, text_info_, &QWidget::hide);
+  connect(canvas_, &PreviewCanvas::area_drawn, this, &PreviewWindow::choose_area);
+  connect(canvas_, &PreviewCanvas::clicked, this, &PreviewWindow::toggle_pick);
   connect(fit_button_, &QPushButton::clicked, canvas_, &PreviewCanvas::fit);
   connect(&progress_timer_, &QTimer::timeout, this, &PreviewWindow::show_progress);
   resize(720, 660);
@@ -169,6 +183,7 @@ void PreviewWindow::load(const QString& file) {
   if (job_) job_->abandoned = true;
   auto job = std::make_shared<LoadJob>();
   const QFileInfo info(file);
+  job->file = file;
   job->file_size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 1));
   job->has_param = has_param_;
   job->param = param_;
@@ -222,6 +237,13 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
   load_error_ = job->status.ok() ? std::string() : job->status.message();
   if (job->status.ok()) {
     geometry_ = job->geometry;
+    shown_file_ = job->file;
+    // The places of the last drawing name other texts in this one.
+    if (!choice_.empty()) {
+      choice_ = TextChoice();
+      ++request_serial_;
+    }
+    clear_button_->setEnabled(false);
     if (job->planned && job->request_serial == request_serial_) {
       plan_ = std::move(job->plan);
     } else {
@@ -254,8 +276,14 @@ void PreviewWindow::set_request(const EnteredRequest& request) {
   layer_ = request.layer;
   conversion_.clear();
   types_note_.clear();
-  if (checked.ok()) {
-    has_param_ = true;
+  // Another input than the drawing shown: the choice was made in that one.
+  const bool choice_gone = !choice_.empty() && from_library(request.input) != shown_file_;
+  if (choice_gone) {
+    choice_ = TextChoice();
+    clear_button_->setEnabled(false);
+  }
+  if (checked.ok() || choice_gone) {
+    has_param_ = has_param_ || checked.ok();
     ++request_serial_;
     replan();
     canvas_->set_plan(&plan_);
@@ -298,7 +326,7 @@ QString PreviewWindow::missing_layer_note() const {
 void PreviewWindow::replan() {
   if (!geometry_ || !has_param_) return;
   // Into the last plan, reusing its memory; a plan that fails leaves it.
-  plan_text_changes(*geometry_, param_, types_, "", &plan_);
+  plan_text_changes(*geometry_, param_, types_, "", &plan_, choice_);
 }
 
 void PreviewWindow::choose_types(QCheckBox* box) {
@@ -313,13 +341,7 @@ void PreviewWindow::choose_types(QCheckBox* box) {
   }
   types_ = chosen;
   layers_->show_kinds(types_);
-  ++request_serial_;
-  conversion_.clear();
-  types_note_.clear();
-  replan();
-  canvas_->set_plan(&plan_);
-  list_pictures();
-  show_status();
+  show_new_choice();
 }
 
 void PreviewWindow::list_pictures() {
@@ -327,7 +349,9 @@ void PreviewWindow::list_pictures() {
   const QSignalBlocker blocker(picture_choice_);
   picture_choice_->clear();
   for (std::size_t i = 0; i < seen_.by_picture.size(); ++i) {
-    if (i > 0 && seen_.by_picture[i] == 0) continue;
+    // The layout shown stays while a choice is made in it.
+    const bool kept = i == canvas_->picture() && !choice_.empty();
+    if (i > 0 && seen_.by_picture[i] == 0 && !kept) continue;
     const QString name = i == 0 ? QString() : from_library(std::string(geometry_->picture_name(i)));
     picture_choice_->addItem(msg_picture_choice(name, seen_.by_picture[i]), QVariant::fromValue<qulonglong>(i));
     if (i == canvas_->picture()) picture_choice_->setCurrentIndex(picture_choice_->count() - 1);
@@ -346,18 +370,82 @@ void PreviewWindow::choose_picture(int entry) {
 }
 
 void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output) {
-  conversion_ = QStringLiteral("変換しました。") + from_library(msg_converted(counts, types)) +
+  conversion_ = QStringLiteral("変換しました。") + choice_note() + from_library(msg_converted(counts, types)) +
                 QStringLiteral("出力: ") + output;
   show_status();
 }
 
-void PreviewWindow::ask_to_check_types() {
+void PreviewWindow::ask_to_check() {
   QStringList others;
   for (EntityType type : kEntityTypes) {
     if (type != EntityType::kText && types_.has(type)) others << type_box(type)->text();
   }
-  types_note_ = msg_confirm_kinds(others.join(QStringLiteral("、")));
+  QStringList notes;
+  if (!others.isEmpty()) notes << msg_confirm_kinds(others.join(QStringLiteral("、")));
+  if (!choice_.empty()) notes << QString::fromUtf8(kMsgConfirmChoice);
+  types_note_ = notes.join(QLatin1Char('\n'));
   show_status();
+}
+
+void PreviewWindow::choose_area(Vec2 a, Vec2 b) {
+  TextChoice choice = choice_;
+  choice.set_area(make_area(a.x, a.y, b.x, b.y, canvas_->picture_layout(canvas_->picture())));
+  set_choice(choice);
+}
+
+void PreviewWindow::toggle_pick(QPointF pixel) {
+  const std::optional<PickedText> picked = canvas_->text_under(pixel);
+  if (!picked) return;
+  const TextMarks marks = text_marks(*geometry_, picked->entity);
+  TextChoice choice = choice_;
+  const bool picked_before = std::binary_search(choice.places().begin(), choice.places().end(), marks.place);
+  if (picked_before) {
+    choice.unpick_place(marks.place);
+  } else {
+    choice.pick_place(marks.place);
+  }
+  set_choice(choice);
+}
+
+void PreviewWindow::clear_choice() {
+  if (!choice_.empty()) set_choice(TextChoice());
+}
+
+void PreviewWindow::set_choice(const TextChoice& choice) {
+  if (!geometry_ || loading()) return;
+  choice_ = choice;
+  clear_button_->setEnabled(!choice_.empty());
+  show_new_choice();
+}
+
+void PreviewWindow::show_new_choice() {
+  ++request_serial_;
+  conversion_.clear();
+  types_note_.clear();
+  replan();
+  canvas_->set_plan(&plan_);
+  list_pictures();
+  show_status();
+}
+
+std::size_t PreviewWindow::picks_not_on_layer() const {
+  std::size_t count = 0;
+  for (std::size_t place : choice_.places()) {
+    const std::size_t i = place - 1;
+    if (i < plan_.changed.size() && types_.has(geometry_->texts[i].type) && !plan_.changed[i]) ++count;
+  }
+  return count;
+}
+
+QString PreviewWindow::choice_note() const {
+  if (choice_.empty() || !geometry_) return QString();
+  QString layout;
+  if (choice_.has_area()) {
+    for (std::size_t i = 1; i < geometry_->pictures(); ++i) {
+      if (canvas_->picture_layout(i) == choice_.area().layout) layout = from_library(std::string(geometry_->picture_name(i)));
+    }
+  }
+  return msg_choice(choice_, layout);
 }
 
 void PreviewWindow::show_status() {
@@ -365,10 +453,12 @@ void PreviewWindow::show_status() {
   if (job_) parts << QStringLiteral("図面を読み込んでいます…");
   if (!load_error_.empty()) parts << from_library(load_error_);
   if (!types_note_.isEmpty()) parts << types_note_;
+  if (!choice_.empty()) parts << choice_note() + QString::fromUtf8(kMsgOnlyChosen);
   if (geometry_ && has_param_) {
     std::string counts = msg_would_change(plan_);
     for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) counts += sentence;
     parts << from_library(counts);
+    if (const std::size_t unchanged = picks_not_on_layer(); unchanged > 0) parts << msg_picks_not_on_layer(unchanged);
   }
   if (const QString missing = missing_layer_note(); !missing.isEmpty()) parts << missing;
   // A number that is not one is named by its entry; other refusals by the
@@ -436,12 +526,18 @@ void PreviewWindow::remember_closed(bool closed) { QSettings().setValue(QLatin1S
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
   remember_closed(true);
+  // No choice is kept out of sight.
+  clear_choice();
   QWidget::closeEvent(event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F || event->key() == Qt::Key_Home) {
     canvas_->fit();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    clear_choice();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -1,7 +1,8 @@
 // The preview beside Form1: the drawing's model space, and where the text
 // entities that the entered request changes will go, redrawn at every edit.
 // It holds the choice of the kinds of text entity (TEXT, MTEXT, ATTRIB)
-// that Form1's conversion changes, and its status line says what the
+// that Form1's conversion changes, and the choice of text among them by
+// area and by clicks (see TextChoice), and its status line says what the
 // request on screen will do: what it changes, which entry is wrong, and
 // which file it writes.
 #ifndef DUMOL_UI_PREVIEW_WINDOW_H_
@@ -17,6 +18,7 @@
 
 #include "dxf/entity_types.h"
 #include "dxf/request_check.h"
+#include "dxf/text_choice.h"
 #include "picture/drawing_geometry.h"
 #include "picture/text_plan.h"
 #include "ui/layer_panel.h"
@@ -56,15 +58,29 @@ class PreviewWindow : public QWidget {
   // Says how a conversion of the entities of `types` went: its counts and
   // where the output went; the next change of request clears it.
   void show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output);
-  // Says that the chosen kinds, which include one other than TEXT, are to be
-  // looked at before converting (see Form1::cmd_Trn).
-  void ask_to_check_types();
+  // Says that the chosen kinds, when they include one other than TEXT, and
+  // the choice of text, when there is one, are to be looked at before
+  // converting (see Form1::cmd_Trn).
+  void ask_to_check();
 
   // The kinds of text entity a conversion changes: the boxes' choice, at
   // least one; TEXT alone in a new window.
   EntityTypes entity_types() const { return types_; }
   // The box that chooses `type`.
   QCheckBox* type_box(EntityType type) const { return type_boxes_[static_cast<std::size_t>(type)]; }
+
+  // The texts a conversion changes among those of the layer and kinds: the
+  // ones in the area drawn and the ones picked by clicking (by place),
+  // which the picture highlights; empty (the whole layer) in a new window.
+  // It belongs to the drawing shown: reading another drawing, entering
+  // another input and closing the window clear it.
+  const TextChoice& text_choice() const { return choice_; }
+  // The whole layer again (Esc, the clear button).
+  void clear_choice();
+  // The button by which a drag draws the area (as one with Shift does), and
+  // the one that clears the choice.
+  QPushButton* area_button() const { return area_button_; }
+  QPushButton* clear_button() const { return clear_button_; }
 
   // The box that shows or hides the lines from the changed texts' places to
   // where they go; its choice is remembered between runs.
@@ -109,6 +125,21 @@ class PreviewWindow : public QWidget {
   // the text entity there.
   void point_at(QPointF pixel);
   void show_text_info(const PickedText& picked, QPointF pixel);
+  // The area drawn from `a` to `b` in the picture shown becomes the
+  // choice's; a click at `pixel` on a text picks it, or takes its pick away.
+  void choose_area(Vec2 a, Vec2 b);
+  void toggle_pick(QPointF pixel);
+  // Plans `choice` and shows it (nothing while a drawing is read: the
+  // choice would be of the one that goes).
+  void set_choice(const TextChoice& choice);
+  // The kinds or the choice changed: plans anew and shows it, the last
+  // conversion's report and the note on the kinds gone.
+  void show_new_choice();
+  // What the status line says of the choice, empty without one.
+  QString choice_note() const;
+  // The texts picked by clicking, of the kinds chosen, that the request
+  // leaves as they are: they are not on its layer.
+  std::size_t picks_not_on_layer() const;
   void replan();
   // Counts where the plan's changed texts are and lists the pictures that
   // hold some; a picture shown that holds none any more gives way to the
@@ -139,6 +170,8 @@ class PreviewWindow : public QWidget {
   QLabel* text_info_ = nullptr;   // over the picture: the text under the cursor
   std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
   QCheckBox* leads_box_ = nullptr;
+  QPushButton* area_button_ = nullptr;
+  QPushButton* clear_button_ = nullptr;
   QTimer progress_timer_;
 
   std::shared_ptr<LoadJob> job_;  // the reading under way, if any
@@ -148,7 +181,9 @@ class PreviewWindow : public QWidget {
   TrnParam param_;            // the last request that passed the checks
   bool has_param_ = false;
   EntityTypes types_;         // the chosen kinds of text entity
-  std::uint64_t request_serial_ = 0;  // counts the changes of param_ and types_
+  TextChoice choice_;         // of the texts of geometry_
+  QString shown_file_;        // the file geometry_ was read from
+  std::uint64_t request_serial_ = 0;  // counts the changes of param_, types_ and choice_
   std::string request_error_; // why the entered request is not shown
   QStringList wrong_numbers_;  // the entries that are not numbers
   QString height_note_;

@@ -23,6 +23,8 @@
 #include "tools/windows/ansi_code_page.h"
 #endif
 
+Q_DECLARE_METATYPE(dumol::Vec2)
+
 namespace dumol {
 namespace {
 
@@ -109,6 +111,11 @@ class PreviewWindowTest : public QObject {
   void coordinates_follow_the_cursor();
   void a_layout_is_chosen_and_shows_its_changed_text();
   void a_drawing_of_one_entity_fits();
+  void a_drawn_area_chooses_the_texts_inside_it_data();
+  void a_drawn_area_chooses_the_texts_inside_it();
+  void a_click_picks_a_text_and_a_second_takes_it_away();
+  void the_choice_is_cleared_data();
+  void the_choice_is_cleared();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -126,6 +133,24 @@ class PreviewWindowTest : public QObject {
     PreviewWindow* preview = form_->preview();
     if (preview != nullptr && !QTest::qWaitFor([preview] { return !preview->loading(); }, 20000)) return nullptr;
     return preview;
+  }
+
+  // Drags the left button across the canvas from the drawing point `from`
+  // to `to`, with `modifiers` held.
+  static void drag(PreviewCanvas* canvas, Vec2 from, Vec2 to, Qt::KeyboardModifiers modifiers) {
+    const QPoint start = canvas->to_screen(from).toPoint(), end = canvas->to_screen(to).toPoint();
+    QTest::mousePress(canvas, Qt::LeftButton, modifiers, start);
+    QTest::mouseMove(canvas, (start + end) / 2);
+    QTest::mouseMove(canvas, end);
+    QTest::mouseRelease(canvas, Qt::LeftButton, modifiers, end);
+  }
+  // The indexes of the texts the preview's plan changes.
+  static QList<int> changed_texts(const PreviewWindow& preview) {
+    QList<int> changed;
+    for (std::size_t i = 0; i < preview.plan().changed.size(); ++i) {
+      if (preview.plan().changed[i]) changed << static_cast<int>(i);
+    }
+    return changed;
   }
 
   QTemporaryDir dir_;
@@ -650,6 +675,150 @@ void PreviewWindowTest::a_drawing_of_one_entity_fits() {
   QVERIFY(std::min(visible.max_x - visible.min_x, visible.max_y - visible.min_y) < 20);
 }
 
+void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("picture");
+  QTest::addColumn<bool>("area_button");  // else Shift is held
+  QTest::addColumn<Vec2>("from");
+  QTest::addColumn<Vec2>("to");
+  QTest::addColumn<QList<int>>("changed");
+  QTest::addColumn<QString>("layout");
+
+  // 壁 stands at (10, 10) and WALL at (50, 30).
+  QTest::newRow("with Shift") << QStringLiteral("drawing.dxf") << 0 << false << Vec2{2, 2} << Vec2{30, 20}
+                              << QList<int>{0} << QString();
+  QTest::newRow("範囲選択, right to left") << QStringLiteral("drawing.dxf") << 0 << true << Vec2{70, 40}
+                                           << Vec2{40, 20} << QList<int>{1} << QString();
+  // MODEL at (10, 50) in the model space; SHEET at (1200, 1100) and OFF at
+  // (1100, 1200) in the layout.
+  QTest::newRow("in a layout") << QStringLiteral("layout.dxf") << 1 << false << Vec2{1150, 1050} << Vec2{1250, 1150}
+                               << QList<int>{1} << QStringLiteral("Layout1");
+}
+
+// A rectangle drawn on the picture, in the model space or the layout shown,
+// becomes the choice's area: the texts inside it are changed, highlighted
+// and counted, the area framed; a plain drag still moves the picture.
+void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
+  QFETCH(QString, file);
+  QFETCH(int, picture);
+  QFETCH(bool, area_button);
+  QFETCH(Vec2, from);
+  QFETCH(Vec2, to);
+  QFETCH(QList<int>, changed);
+  QFETCH(QString, layout);
+  PreviewWindow* preview = choose_input(path(file));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  form_->txt_Y->setText(QStringLiteral("-5"));
+  preview->picture_choice()->setCurrentIndex(picture);
+  PreviewCanvas* canvas = preview->canvas();
+  QCOMPARE(canvas->picture(), std::size_t(picture));
+
+  // Without Shift or the button, a drag moves the picture and chooses nothing.
+  const Box before = canvas->visible();
+  drag(canvas, from, to, Qt::NoModifier);
+  QVERIFY(canvas->visible().min_x != before.min_x);
+  QVERIFY(preview->text_choice().empty());
+  preview->canvas()->fit();
+
+  if (area_button) QTest::mouseClick(preview->area_button(), Qt::LeftButton);
+  drag(canvas, from, to, area_button ? Qt::NoModifier : Qt::ShiftModifier);
+  const TextChoice& choice = preview->text_choice();
+  QVERIFY(choice.has_area());
+  const TextArea& area = choice.area();
+  const double pixel = 1 / canvas->scale();
+  QVERIFY2(std::fabs(area.x1 - std::min(from.x, to.x)) <= pixel && std::fabs(area.y1 - std::min(from.y, to.y)) <= pixel &&
+               std::fabs(area.x2 - std::max(from.x, to.x)) <= pixel && std::fabs(area.y2 - std::max(from.y, to.y)) <= pixel,
+           qPrintable(QStringLiteral("%1 %2 %3 %4").arg(area.x1).arg(area.y1).arg(area.x2).arg(area.y2)));
+  QCOMPARE(QString::fromStdString(area.layout), layout);
+  QCOMPARE(changed_texts(*preview), changed);
+  QCOMPARE(canvas->picture(), std::size_t(picture));
+  QVERIFY2(preview->status_text().contains(QStringLiteral("選択: 範囲 (")) &&
+               preview->status_text().contains(QStringLiteral("1 個を変更します。")),
+           qPrintable(preview->status_text()));
+  QVERIFY(preview->clear_button()->isEnabled());
+
+  // The area framed, the chosen text highlighted where it goes.
+  const QImage image = canvas->grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const QPointF edge = canvas->to_screen(Vec2{(from.x + to.x) / 2, std::max(from.y, to.y)}) * ratio;
+  QVERIFY(pixels_near(image, edge, 4, [](QColor c) { return c.red() < 100 && c.green() > 150 && c.blue() > 200; }) > 0);
+  const Vec2 moved = preview->plan().fields[changed[0]].insert;
+  QVERIFY(highlighted_near(image, canvas->to_screen(Vec2{moved.x + 5, moved.y + 2}) * ratio, 12) > 0);
+}
+
+// A click on a text adds it to the choice by its place, a second click takes
+// it away; a click beside any text does nothing. A text picked off the
+// layer entered is named as left alone.
+void PreviewWindowTest::a_click_picks_a_text_and_a_second_takes_it_away() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  PreviewCanvas* canvas = preview->canvas();
+  const QPoint wall = canvas->to_screen(Vec2{52, 32}).toPoint();
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{80, 50}).toPoint());
+  QVERIFY(preview->text_choice().empty());
+
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, wall);
+  QCOMPARE(preview->text_choice().places(), std::vector<std::size_t>{2});
+  QCOMPARE(changed_texts(*preview), QList<int>{1});
+  QVERIFY2(preview->status_text().contains(QStringLiteral("選択: クリックで選んだ文字 1 個。")) &&
+               preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変更します。")),
+           qPrintable(preview->status_text()));
+
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, wall);
+  QVERIFY(preview->text_choice().empty());
+  QCOMPARE(changed_texts(*preview), (QList<int>{0, 1}));
+  QVERIFY(!preview->status_text().contains(QStringLiteral("選択")));
+
+  form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{12, 12}).toPoint());
+  QCOMPARE(preview->text_choice().places(), std::vector<std::size_t>{1});
+  QCOMPARE(changed_texts(*preview), QList<int>());
+  QVERIFY2(preview->status_text().contains(
+               QStringLiteral("クリックで選んだ文字のうち 1 個は 画層名 の画層にないため変更しません。")),
+           qPrintable(preview->status_text()));
+}
+
+void PreviewWindowTest::the_choice_is_cleared_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Esc") << QStringLiteral("Esc");
+  QTest::newRow("選択解除") << QStringLiteral("button");
+  QTest::newRow("closing the preview") << QStringLiteral("close");
+  QTest::newRow("another input entered") << QStringLiteral("input");
+  QTest::newRow("another drawing read") << QStringLiteral("read");
+}
+
+// The choice is never kept out of sight, nor for another drawing: back to
+// the whole layer.
+void PreviewWindowTest::the_choice_is_cleared() {
+  QFETCH(QString, how);
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  PreviewCanvas* canvas = preview->canvas();
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
+  QCOMPARE(changed_texts(*preview), QList<int>{1});
+
+  if (how == QLatin1String("Esc")) {
+    QTest::keyClick(preview, Qt::Key_Escape);
+  } else if (how == QLatin1String("button")) {
+    QTest::mouseClick(preview->clear_button(), Qt::LeftButton);
+  } else if (how == QLatin1String("close")) {
+    preview->close();
+  } else if (how == QLatin1String("input")) {
+    form_->txt_Input->setText(path("types.dxf"));
+  } else {
+    QVERIFY(choose_input(path("types.dxf")) == preview);
+  }
+  QVERIFY(preview->text_choice().empty());
+  QVERIFY(!preview->clear_button()->isEnabled());
+  QVERIFY(preview->plan().choice.empty());
+  QVERIFY(!preview->status_text().contains(QStringLiteral("選択")));
+}
 
 }  // namespace dumol
 
