@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +30,7 @@
 #include "dxf/scan_layer.h"
 #include "ui/library_text.h"
 #include "ui/preview_window.h"
+#include "ui/test_fonts.h"
 #include "ui/test_settings.h"
 #include "ui/twips.h"
 
@@ -303,6 +303,7 @@ class Form1Test : public QObject {
 #ifdef _WIN32
     QCOMPARE(from_library(ansi_code_page_mismatch()), QString());
 #endif
+    QCOMPARE(add_offscreen_fonts(), QString());
     QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
     QCoreApplication::setApplicationName(QStringLiteral("dumol"));
   }
@@ -963,9 +964,6 @@ void Form1Test::completer_closes_with_dialog() {
 }
 
 void Form1Test::file_dialog_shows_names_and_details_whole() {
-  // Qt's offscreen platform for Windows looks for fonts only in Qt's own
-  // folder, which has none: texts have no widths there to judge.
-  if (QFontDatabase::families().isEmpty()) QSKIP("no fonts on this platform");
   // Names as long as usual ones, and the widest size in bytes.
   const QStringList names = {QStringLiteral("acadsharp_sample_AC1032_ascii.dxf"),
                              QStringLiteral("平面図_2026年12月_改訂3.dxf")};

@@ -10,6 +10,7 @@
 #include "ui/library_text.h"
 #include "ui/preview_canvas.h"
 #include "ui/preview_test_util.h"
+#include "ui/test_fonts.h"
 
 #ifdef _WIN32
 #include "tools/windows/ansi_code_page.h"
@@ -80,6 +81,7 @@ class PreviewCanvasTest : public QObject {
 #ifdef _WIN32
     QCOMPARE(from_library(ansi_code_page_mismatch()), QString());
 #endif
+    QCOMPARE(add_offscreen_fonts(), QString());
     QVERIFY(dir_.isValid());
   }
 

@@ -17,6 +17,7 @@
 #include "ui/library_text.h"
 #include "ui/preview_test_util.h"
 #include "ui/preview_window.h"
+#include "ui/test_fonts.h"
 #include "ui/test_settings.h"
 
 #ifdef _WIN32
@@ -72,6 +73,7 @@ class PreviewWindowTest : public QObject {
 #ifdef _WIN32
     QCOMPARE(from_library(ansi_code_page_mismatch()), QString());
 #endif
+    QCOMPARE(add_offscreen_fonts(), QString());
     QCoreApplication::setOrganizationName(QStringLiteral("dumol"));
     QCoreApplication::setApplicationName(QStringLiteral("dumol"));
     // Settings go to a folder of the test's own, never to the user's.
@@ -524,9 +526,6 @@ void PreviewWindowTest::request_changed_while_reading() {
 // frame at full strength when the request changes nothing, faint when it
 // changes a text, which is drawn in the highlight's rose.
 void PreviewWindowTest::highlight_dims_the_rest() {
-#ifdef Q_OS_WIN
-  QSKIP("under wine no highlight pixel is found near the moved text; not yet understood");
-#endif
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(preview));
@@ -613,9 +612,6 @@ void PreviewWindowTest::pointing_at_a_text_tells_its_numbers() {
 // Beside the status line, the drawing point under the cursor, to the
 // pixel.
 void PreviewWindowTest::coordinates_follow_the_cursor() {
-#ifdef Q_OS_WIN
-  QSKIP("under wine the shown Y is off by more than a pixel; not yet understood");
-#endif
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(preview));
