@@ -41,8 +41,10 @@ struct TextMarks {
   // Its place: 1 for the first text entity (TEXT, MTEXT or ATTRIB, whatever
   // the kinds chosen) behind the line "ENTITIES", 2 for the next, ...
   std::size_t place = 0;
-  // The first values of groups 10 and 20, before any move; 0 where the
-  // entity has none, the value a drawing gives an absent coordinate.
+  // Its insertion point before any move: the first values of its groups 10
+  // and 20 (of an MTEXT without them, those of the 11 and 21 of its
+  // embedded columns, where it is drawn then); 0 where the entity has none,
+  // the value a drawing gives an absent coordinate.
   double x = 0, y = 0;
   // Whether it stands in paper space (group 67 is 1), and the name of its
   // layout (group 410, empty when it has none).

@@ -135,21 +135,24 @@ void add(LineCount* total, LineCount more) {
   total->crlf_only = total->crlf_only && more.crlf_only;
 }
 
-// The bit that records a pair of group `code` holding one of TextMarks,
-// else 0.
-unsigned mark_bit(int code) {
+// The bit that records a pair of group `code`, whose role in the entity's
+// part in hand is `role`, holding one of TextMarks, else 0. The insertion
+// point is known by its role: an MTEXT's own 10/20, else its embedded
+// columns' 11/21, where the picture of the drawing puts it too.
+enum MarkBit : unsigned { kMarkHandle = 1, kMarkX = 2, kMarkY = 4, kMarkPaperSpace = 8, kMarkLayout = 16 };
+unsigned mark_bit(int code, GroupRole role) {
+  if (role == GroupRole::kX) return kMarkX;
+  if (role == GroupRole::kY) return kMarkY;
   switch (code) {
-    case kGroupHandle: return 1;
-    case kGroupX: return 2;
-    case kGroupY: return 4;
-    case kGroupPaperSpace: return 8;
-    case kGroupLayoutName: return 16;
+    case kGroupHandle: return kMarkHandle;
+    case kGroupPaperSpace: return kMarkPaperSpace;
+    case kGroupLayoutName: return kMarkLayout;
     default: return 0;
   }
 }
 
-// Whether a pair of group `code` holds one of TextMarks.
-bool is_mark(int code) { return mark_bit(code) != 0; }
+// Whether a pair of group `code` in `part` holds one of TextMarks.
+bool is_mark(int code, TextPart part) { return mark_bit(code, group_role(part, code)) != 0; }
 
 // A value line of a text entity that may be rewritten, by its place in the
 // reader's buffer.
@@ -208,7 +211,7 @@ class EntityPass {
   std::size_t pair_end(std::size_t code_line) const;
   Status convert_entity();
   Status pass_entity_start();
-  void note_mark(int code, std::string_view value);
+  void note_mark(int code, GroupRole role, std::string_view value);
   bool decide(bool on_layer);
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
@@ -297,17 +300,17 @@ Status EntityPass::pass_entity_start() {
   return Status();
 }
 
-// Keeps what the choice decides on from the pair of `code` and `value`
-// of the entity in hand: the first of each.
-void EntityPass::note_mark(int code, std::string_view value) {
-  const unsigned bit = mark_bit(code);
+// Keeps what the choice decides on from the pair of `code` and `value`,
+// whose role is `role`, of the entity in hand: the first of each.
+void EntityPass::note_mark(int code, GroupRole role, std::string_view value) {
+  const unsigned bit = mark_bit(code, role);
   if (bit == 0 || (marks_read_ & bit) != 0) return;
   marks_read_ |= bit;
-  switch (code) {
-    case kGroupHandle: marks_.handle = read_handle(value); break;
-    case kGroupX: marks_.x = val_Of(value); break;
-    case kGroupY: marks_.y = val_Of(value); break;
-    case kGroupPaperSpace: marks_.paper_space = val_Of(value) == 1; break;
+  switch (bit) {
+    case kMarkHandle: marks_.handle = read_handle(value); break;
+    case kMarkX: marks_.x = val_Of(value); break;
+    case kMarkY: marks_.y = val_Of(value); break;
+    case kMarkPaperSpace: marks_.paper_space = val_Of(value) == 1; break;
     default: layout_.assign(value);
   }
 }
@@ -490,8 +493,8 @@ Status EntityPass::convert_entity() {
       break;
     }
     if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
-    if (choosing) note_mark(code, line);
     GroupRole role = group_role(part, code);
+    if (choosing) note_mark(code, role, line);
     if (role == GroupRole::kKept) continue;
     if (role == GroupRole::kEmbedded) {
       part = embedded_part(type_);
@@ -633,12 +636,12 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
 
     bool holds(int code) const {
       return code == kGroupLayer || group_role(part, code) != GroupRole::kKept ||
-             (pass.edit_.choosing() && is_mark(code));
+             (pass.edit_.choosing() && is_mark(code, part));
     }
     Status pair(int code, std::string_view, const std::string_view* value, std::size_t line_number) {
       if (code == kGroupLayer && !on_layer) on_layer = pass.edit_.changes(pass.type_, *value);
-      if (value != nullptr && pass.edit_.choosing()) pass.note_mark(code, *value);
       const GroupRole role = group_role(part, code);
+      if (value != nullptr && pass.edit_.choosing()) pass.note_mark(code, role, *value);
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (role == GroupRole::kHeight && part == TextPart::kMtext && !has_height) {
         has_height = true;

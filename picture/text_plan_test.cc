@@ -210,10 +210,14 @@ TEST(TextPlanTest, ChoiceAgreesWithTheConversion) {
       "  0", "INSERT", "  5", "A4", "  8", "0", " 66", "1",
       "  0", "ATTRIB", "  5", "A5", "  8", "WALL", " 10", "9", " 20", "9", " 40", "1", "  1", "v",
       "  0", "SEQEND", "  5", "A6",
-      "  0", "TEXT", "  8", "DOOR", " 10", "2", " 20", "2", " 40", "1", "  1", "no handle"};
+      "  0", "TEXT", "  8", "DOOR", " 10", "2", " 20", "2", " 40", "1", "  1", "no handle",
+      // Without its own insertion point: it stands at its embedded columns'
+      // 11/21, not at their direction 10/20.
+      "  0", "MTEXT", "  8", "WALL", " 40", "1", "  1", "e", "101", "Embedded Object", " 10", "1", " 20", "1",
+      " 11", "8", " 21", "8"};
   const std::string drawing = lf(kEntities + texts + kEnd);
   DrawingGeometry g = geometry_of(drawing);
-  ASSERT_EQ(g.texts.size(), 5u);
+  ASSERT_EQ(g.texts.size(), 6u);
   EntityTypes all = EntityTypes::none();
   for (EntityType type : kEntityTypes) all.add(type);
   auto area = [](double xa, double ya, double xb, double yb, const char* layout) {
@@ -232,10 +236,11 @@ TEST(TextPlanTest, ChoiceAgreesWithTheConversion) {
     EntityTypes types;
     std::vector<int> changed;
   } cases[] = {
-      {"model space area", area(5, 5, 0, 0, ""), all, {1, 0, 1, 0, 1}},
-      {"layout area", area(0, 0, 5, 5, "layout1"), all, {0, 1, 0, 0, 0}},
-      {"picks, some missing", picked("a5,#1,#5,#2,ff"), EntityTypes(), {1, 1, 0, 0, 1}},
-      {"picks of every kind", picked("A3,#4"), all, {0, 0, 1, 1, 0}},
+      {"model space area", area(5, 5, 0, 0, ""), all, {1, 0, 1, 0, 1, 0}},
+      {"layout area", area(0, 0, 5, 5, "layout1"), all, {0, 1, 0, 0, 0, 0}},
+      {"area around embedded columns", area(7.5, 7.5, 8.5, 8.5, ""), all, {0, 0, 0, 0, 0, 1}},
+      {"picks, some missing", picked("a5,#1,#5,#2,ff"), EntityTypes(), {1, 1, 0, 0, 1, 0}},
+      {"picks of every kind", picked("A3,#4"), all, {0, 0, 1, 1, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,6 +262,8 @@ TEST(TextPlanTest, ChoiceAgreesWithTheConversion) {
     ASSERT_EQ(written.size(), g.texts.size());
     for (std::size_t i = 0; i < g.texts.size(); ++i) {
       EXPECT_EQ(plan.changed[i], c.changed[i]) << i;
+      // converted_texts() reads the first 10, which the last MTEXT lacks.
+      if (i + 1 == g.texts.size()) continue;
       EXPECT_EQ(written[i].insert.x, g.texts[i].fields.insert.x + (c.changed[i] ? 10 : 0)) << i;
     }
   }
