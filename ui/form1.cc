@@ -394,6 +394,8 @@ void Form1::open_preview(const QString& input) {
 void Form1::show_preview() {
   if (preview_ == nullptr) return;
   PreviewWindow::remember_closed(false);
+  // A minimised window stays so when shown.
+  preview_->setWindowState(preview_->windowState() & ~Qt::WindowMinimized);
   preview_->show();
   preview_->raise();
 }

@@ -116,12 +116,16 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   area_button_->setToolTip(QStringLiteral("ドラッグした範囲の文字だけを変換します（Shift を押しながらのドラッグでも選べます）。"
                                           "文字をクリックすると、その文字を選択に加えるか外します"));
   connect(area_button_, &QPushButton::toggled, canvas_, &PreviewCanvas::set_area_mode);
-  bar->addWidget(area_button_);
   clear_button_ = new QPushButton(QStringLiteral("選択解除"), this);
   clear_button_->setToolTip(QStringLiteral("範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）"));
   clear_button_->setEnabled(false);
   connect(clear_button_, &QPushButton::clicked, this, &PreviewWindow::clear_choice);
-  bar->addWidget(clear_button_);
+  // On a row of their own: the bar above is as wide as the window may be
+  // beside Form1 on a small screen.
+  auto* choice_bar = new QHBoxLayout;
+  choice_bar->addWidget(area_button_);
+  choice_bar->addWidget(clear_button_);
+  choice_bar->addStretch(1);
   bar->addWidget(progress_, 1);
   // Keeps the boxes together at the left while the progress bar is hidden.
   bar->addStretch(0);
@@ -138,6 +142,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   splitter->setChildrenCollapsible(false);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
+  layout->addLayout(choice_bar);
   layout->addWidget(splitter, 1);
   cursor_ = new QLabel(this);
   cursor_->setAlignment(Qt::AlignRight | Qt::AlignTop);

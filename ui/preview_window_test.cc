@@ -118,6 +118,7 @@ class PreviewWindowTest : public QObject {
   void a_click_picks_a_text_and_a_second_takes_it_away();
   void the_choice_is_cleared_data();
   void the_choice_is_cleared();
+  void a_choice_out_of_sight_is_not_converted();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -718,8 +719,21 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
   QVERIFY(preview->text_choice().empty());
   preview->canvas()->fit();
 
+  // Pixels of the area's frame near the middle of its upper edge.
+  auto frame_pixels = [&] {
+    const QImage image = canvas->grab().toImage();
+    const QPointF edge = canvas->to_screen(Vec2{(from.x + to.x) / 2, std::max(from.y, to.y)}) * image.devicePixelRatio();
+    return pixels_near(image, edge, 4, [](QColor c) { return c.red() < 100 && c.green() > 150 && c.blue() > 200; });
+  };
   if (area_button) QTest::mouseClick(preview->area_button(), Qt::LeftButton);
-  drag(canvas, from, to, area_button ? Qt::NoModifier : Qt::ShiftModifier);
+  const Qt::KeyboardModifiers modifiers = area_button ? Qt::NoModifier : Qt::ShiftModifier;
+  const QPoint start = canvas->to_screen(from).toPoint(), end = canvas->to_screen(to).toPoint();
+  QTest::mousePress(canvas, Qt::LeftButton, modifiers, start);
+  QTest::mouseMove(canvas, end);
+  // Drawn while the button is held.
+  QVERIFY(frame_pixels() > 0);
+  QVERIFY(preview->text_choice().empty());
+  QTest::mouseRelease(canvas, Qt::LeftButton, modifiers, end);
   const TextChoice& choice = preview->text_choice();
   QVERIFY(choice.has_area());
   const TextArea& area = choice.area();
@@ -736,12 +750,10 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
   QVERIFY(preview->clear_button()->isEnabled());
 
   // The area framed, the chosen text highlighted where it goes.
+  QVERIFY(frame_pixels() > 0);
   const QImage image = canvas->grab().toImage();
-  const qreal ratio = image.devicePixelRatio();
-  const QPointF edge = canvas->to_screen(Vec2{(from.x + to.x) / 2, std::max(from.y, to.y)}) * ratio;
-  QVERIFY(pixels_near(image, edge, 4, [](QColor c) { return c.red() < 100 && c.green() > 150 && c.blue() > 200; }) > 0);
   const Vec2 moved = preview->plan().fields[changed[0]].insert;
-  QVERIFY(highlighted_near(image, canvas->to_screen(Vec2{moved.x + 5, moved.y + 2}) * ratio, 12) > 0);
+  QVERIFY(highlighted_near(image, canvas->to_screen(Vec2{moved.x + 5, moved.y + 2}) * image.devicePixelRatio(), 12) > 0);
 }
 
 // A click on a text adds it to the choice by its place, a second click takes
@@ -814,6 +826,32 @@ void PreviewWindowTest::the_choice_is_cleared() {
   QVERIFY(!preview->clear_button()->isEnabled());
   QVERIFY(preview->plan().choice.empty());
   QVERIFY(!preview->status_text().contains(QStringLiteral("選択")));
+}
+
+// 変換開始 with the preview minimised converts nothing, as for the kinds:
+// it shows the preview, saying that text is chosen, and converts the choice
+// when pressed again with it in view.
+void PreviewWindowTest::a_choice_out_of_sight_is_not_converted() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  PreviewCanvas* canvas = preview->canvas();
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
+  preview->showMinimized();
+  QVERIFY(preview->isMinimized());
+  QFile::remove(path("chosen_out.dxf"));
+  form_->txt_Oname->setText(path("chosen_out.dxf"));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(!QFile::exists(path("chosen_out.dxf")));
+  QVERIFY(preview->isVisible() && !preview->isMinimized());
+  QVERIFY2(preview->status_text().contains(QStringLiteral("プレビューで変換する文字が選ばれています。")),
+           qPrintable(preview->status_text()));
+
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QFile output(path("chosen_out.dxf"));
+  QVERIFY(output.open(QIODevice::ReadOnly));
+  QCOMPARE(output.readAll().count("\r\n999\r\n"), 1);
 }
 
 }  // namespace dumol
