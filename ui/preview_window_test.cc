@@ -119,6 +119,7 @@ class PreviewWindowTest : public QObject {
   void the_choice_is_cleared_data();
   void the_choice_is_cleared();
   void a_choice_out_of_sight_is_not_converted();
+  void a_pick_of_a_kind_not_chosen_is_named();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -852,6 +853,30 @@ void PreviewWindowTest::a_choice_out_of_sight_is_not_converted() {
   QFile output(path("chosen_out.dxf"));
   QVERIFY(output.open(QIODevice::ReadOnly));
   QCOMPARE(output.readAll().count("\r\n999\r\n"), 1);
+}
+
+// A text picked while its kind was chosen, then left out of the kinds, is
+// one the conversion does not find: the status line and the report name it.
+void PreviewWindowTest::a_pick_of_a_kind_not_chosen_is_named() {
+  PreviewWindow* preview = choose_input(path("types.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  preview->type_box(EntityType::kMtext)->click();
+  PreviewCanvas* canvas = preview->canvas();
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
+  QCOMPARE(preview->text_choice().places(), std::vector<std::size_t>{2});
+  preview->type_box(EntityType::kMtext)->click();
+  const QString missing = QStringLiteral("指定した文字図形 #2 は見つかりませんでした。");
+  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 0 個を変更します。") + missing),
+           qPrintable(preview->status_text()));
+
+  QFile::remove(path("missing_out.dxf"));
+  form_->txt_Oname->setText(path("missing_out.dxf"));
+  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QVERIFY(QFile::exists(path("missing_out.dxf")));
+  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 0 個を変換しました。") + missing),
+           qPrintable(preview->status_text()));
 }
 
 }  // namespace dumol
