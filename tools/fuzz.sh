@@ -57,6 +57,10 @@ max_len() {
 }
 # Seconds an input may take: the preview's reading has budgets that bound it.
 timeout_of() { [ "$1" = geometry ] && echo 3 || echo 10; }
+# How inputs are scheduled. The geometry target reaches tens of thousands of
+# features, and the entropic scheduler's bookkeeping of them takes over 40%
+# of its time; plain scheduling tries half as many inputs again.
+scheduling_of() { [ "$1" = geometry ] && echo -entropic=0 || echo -entropic=1; }
 
 run_target() {
   local target=$1
@@ -69,7 +73,7 @@ run_target() {
   done
   local status=0
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$(timeout_of "$target")" -rss_limit_mb=2048 \
-    -max_len="$(max_len "$target")" -dict=fuzz/dxf.dict -print_final_stats=1 \
+    -max_len="$(max_len "$target")" "$(scheduling_of "$target")" -dict=fuzz/dxf.dict -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$target-" "${seeds[@]}" >"$build/logs/$target.log" 2>&1 || status=$?
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$target.log" | grep -o '[0-9]*$' || true)
