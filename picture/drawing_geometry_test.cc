@@ -289,6 +289,47 @@ TEST(DrawingGeometryTest, LinesTooLongToKeepAreCut) {
   EXPECT_NE(std::find(g.notes.begin(), g.notes.end(), kMsgTextsUncounted), g.notes.end());
 }
 
+// The text budget pays for each text entity kept and for the layout names
+// it keeps; once an entity does not fit, none behind it is kept, so that the
+// kept ones are the first ones read and their places are the conversion's.
+// Every one of them is drawn all the same.
+TEST(DrawingGeometryTest, TextBudgetKeepsTheFirstTextsAndPaysForLayoutNames) {
+  auto text = [](const std::string& layout, double x) {
+    const Lines space = layout.empty() ? Lines{} : Lines{" 67", "1", "410", layout};
+    return Lines{"  0", "TEXT", "  8", "0"} + space +
+           Lines{" 10", std::string(num_Text(x).view()), " 20", "0", " 40", "1", "  1", "t"};
+  };
+  const std::string long_name(2 * sizeof(TextEntity), 'S');
+  const struct {
+    const char* name;
+    std::size_t budget;  // in entities
+    std::string layout;  // of the second and third
+    std::vector<double> kept;  // the insertion points' x
+  } cases[] = {
+      {"no layout names", 4, "", {1, 2, 3, 4}},
+      // The name takes the room of two entities; the fourth would fit.
+      {"a name too long for the room left", 4, long_name, {1}},
+      // The third would fit but for the name, short as it is.
+      {"a short name takes room too", 3, "Sheet", {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeometryOptions options;
+    options.text_budget = c.budget * sizeof(TextEntity);
+    const Lines entities = text("", 1) + text(c.layout, 2) + text(c.layout, 3) + text("", 4);
+    DrawingGeometry g = geometry_of(lf(kEntities + entities + kEnd), options);
+    EXPECT_EQ(g.text_entities(), 4u);
+    std::vector<double> kept;
+    for (const TextEntity& entity : g.texts) kept.push_back(entity.fields.insert.x);
+    EXPECT_EQ(kept, c.kept);
+    const bool full = c.kept.size() < 4;
+    EXPECT_EQ(std::find(g.notes.begin(), g.notes.end(), kMsgTooManyTexts) != g.notes.end(), full);
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < g.pictures(); ++i) drawn += g.picture(i).texts().size();
+    EXPECT_EQ(drawn, 4u);
+  }
+}
+
 TEST(DrawingGeometryTest, BrokenInputIsReadAsFarAsItGoes) {
   // Cut off after a code line.
   DrawingGeometry cut = geometry_of(lf(kEntities + line("0", 0, 0, 1, 1) + Lines{"  0", "LINE", " 10"}));

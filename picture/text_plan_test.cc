@@ -61,6 +61,20 @@ std::vector<Written> converted_texts(const std::string& output) {
   return texts;
 }
 
+// A choice of the area with corners (xa, ya) and (xb, yb) in `layout`.
+TextChoice area(double xa, double ya, double xb, double yb, const char* layout) {
+  TextChoice choice;
+  choice.set_area(make_area(xa, ya, xb, yb, layout));
+  return choice;
+}
+
+// A choice of the picks `list` (see parse_picks()).
+TextChoice picked(const char* list) {
+  TextChoice choice;
+  EXPECT_TRUE(parse_picks(list, &choice).ok());
+  return choice;
+}
+
 TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
   const std::string shift_jis_layer = "\x95\xB6\x8E\x9A";  // 文字
   Lines texts = {
@@ -220,16 +234,6 @@ TEST(TextPlanTest, ChoiceAgreesWithTheConversion) {
   ASSERT_EQ(g.texts.size(), 6u);
   EntityTypes all = EntityTypes::none();
   for (EntityType type : kEntityTypes) all.add(type);
-  auto area = [](double xa, double ya, double xb, double yb, const char* layout) {
-    TextChoice choice;
-    choice.set_area(make_area(xa, ya, xb, yb, layout));
-    return choice;
-  };
-  auto picked = [](const char* list) {
-    TextChoice choice;
-    EXPECT_TRUE(parse_picks(list, &choice).ok());
-    return choice;
-  };
   const struct {
     const char* name;
     TextChoice choice;
@@ -373,6 +377,38 @@ TEST(TextPlanTest, CountsSayWhatTheBudgetsLeftOut) {
   EXPECT_EQ(layers[0].uncounted.total(EntityType::kText), g.uncounted.total(EntityType::kText));
   // The layer list is cut: a layer it lacks may still be in the drawing.
   EXPECT_TRUE(declares_layer(g, "L199", ""));
+}
+
+// With a choice, whether an entity the geometry did not keep (past the text
+// budget) or kept without its layer lines is chosen is not known: whatever
+// the choice, its changed count says it may be more.
+TEST(TextPlanTest, ChoiceNeverCountsUnknownEntitiesAsExact) {
+  auto text = [](const std::string& handle, const std::string& layer) {
+    return Lines{"  0", "TEXT", "  5", handle, "  8", layer, " 10", "1", " 20", "2", " 40", "1", "  1", "t"};
+  };
+  // The second's layer line is longer than the picture keeps; the fourth is
+  // past the budget.
+  const Lines texts = text("A1", "0") + text("A2", std::string(3 << 20, 'L')) + text("A3", "0") + text("A4", "0");
+  GeometryOptions options;
+  options.text_budget = 3 * sizeof(TextEntity);
+  DrawingGeometry g = geometry_of(lf(kEntities + texts + kEnd), options);
+  ASSERT_EQ(g.texts.size(), 3u);
+  const struct {
+    const char* name;
+    TextChoice choice;
+    const char* said;
+  } cases[] = {
+      {"no choice", TextChoice(), "TEXT 4 個のうち 3 個以上（1 個は未確認）を変更します。"},
+      {"an area around all", area(0, 0, 5, 5, ""), "TEXT 4 個のうち 2 個以上（2 個は未確認）を変更します。"},
+      {"a pick of a kept one", picked("A1"), "TEXT 4 個のうち 1 個以上（2 個は未確認）を変更します。"},
+      {"a pick of the one not kept", picked("A4"), "TEXT 4 個のうち 0 個以上（2 個は未確認）を変更します。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, TrnParam{}, EntityTypes(), "", &plan, c.choice).ok());
+    EXPECT_EQ(msg_would_change(plan), c.said);
+  }
 }
 
 }  // namespace
