@@ -299,6 +299,8 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
     image(e, style, t == "WIPEOUT");
   } else if (t == "OLE2FRAME") {
     ole_frame(e, style);
+  } else if (t == "VIEWPORT") {
+    viewport_frame(e, style);
   } else if (t == "XLINE" || t == "RAY") {
     endless_line(e, style, t == "RAY");
   } else if (t == "TOLERANCE") {
@@ -310,11 +312,9 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
 
 bool EntityPainter::drawn_as_nothing(const RawEntity& e) const {
   const std::string& t = e.type;
-  // What is left of a polyline, an invisible attribute, the definition of
-  // an attribute in a block (its references show the attribute itself),
-  // and the view of a layout, which shows the model space rather than
-  // being drawn in it.
-  return t.empty() || t == "SEQEND" || t == "VERTEX" || t == "ATTRIB" || t == "ATTDEF" || t == "VIEWPORT";
+  // What is left of a polyline, an invisible attribute, and the definition
+  // of an attribute in a block (its references show the attribute itself).
+  return t.empty() || t == "SEQEND" || t == "VERTEX" || t == "ATTRIB" || t == "ATTDEF";
 }
 
 void EntityPainter::finish() {
@@ -832,6 +832,19 @@ void EntityPainter::image(const RawEntity& e, const Style& style, bool wipeout) 
 void EntityPainter::ole_frame(const RawEntity& e, const Style& style) {
   const Vec2 a{e.number(10), e.number(20)}, b{e.number(11), e.number(21)};
   path({a, {b.x, a.y}, b, {a.x, b.y}}, to_world_, style.rgb, true, false);
+}
+
+// A layout's view of the model space shows as its frame, as CAD programs
+// draw it; what it shows is not drawn. The view with ID 1 is the layout's
+// sheet itself, which has no frame.
+void EntityPainter::viewport_frame(const RawEntity& e, const Style& style) {
+  constexpr int kGroupViewportId = 69;
+  const double half_width = e.number(40) / 2, half_height = e.number(41) / 2;
+  if (group_int(e.number(kGroupViewportId)) == 1 || !(half_width > 0) || !(half_height > 0)) return;
+  const Vec2 c{e.number(10), e.number(20)};
+  path({{c.x - half_width, c.y - half_height}, {c.x + half_width, c.y - half_height},
+        {c.x + half_width, c.y + half_height}, {c.x - half_width, c.y + half_height}},
+       to_world_, style.rgb, true, false);
 }
 
 void EntityPainter::endless_line(const RawEntity& e, const Style& style, bool one_way) {

@@ -179,6 +179,7 @@ class EntityPainter {
   void attribute_definition(const RawEntity& e, const Style& style);
   void image(const RawEntity& e, const Style& style, bool wipeout);
   void ole_frame(const RawEntity& e, const Style& style);
+  void viewport_frame(const RawEntity& e, const Style& style);
   void endless_line(const RawEntity& e, const Style& style, bool one_way);
   void draw_endless_lines();
   void tolerance(const RawEntity& e, const Style& style);

@@ -81,7 +81,7 @@ TEST(EntityPainterTest, KindsNotDrawnAreCounted) {
   Lines entities;
   for (int i = 0; i < 4; ++i) entities = entities + Lines{"  0", "3DSOLID", "  8", "0"};
   entities = entities + Lines{"  0", "REGION", "  8", "0"} +
-             // An invisible attribute, a viewport, an unknown kind on a layer that is off.
+             // An invisible attribute, a viewport of no size, an unknown kind on a layer that is off.
              Lines{"  0", "ATTRIB", "  8", "0", " 70", "1", "  1", "x", "  0", "VIEWPORT", "  8", "0"} +
              Lines{"  0", "3DSOLID", "  8", "OFF"};
   const Lines layers = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", "  0", "LAYER",
@@ -140,8 +140,8 @@ TEST(EntityPainterTest, LeadersDrawLinesArrowheadsAndText) {
 // MLINE elements at their offsets along each vertex's miter; a MESH's
 // faces; an IMAGE's frame and a WIPEOUT painted in the background's colour
 // from their pixel vectors (the clip boundary counts from the image's top
-// left corner); an OLE2FRAME's frame; XLINE and RAY across the extents of
-// the rest.
+// left corner); an OLE2FRAME's frame, a layout's VIEWPORT's frame; XLINE
+// and RAY across the extents of the rest.
 TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
   const Lines entities = {
       "  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 11", "100", " 21", "100",
@@ -160,10 +160,13 @@ TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
       " 14", "0.5", " 24", "-0.5",
       "  0", "XLINE", "  8", "0", " 10", "50", " 20", "40", " 11", "1", " 21", "0",
       "  0", "RAY", "  8", "0", " 10", "50", " 20", "40", " 11", "0", " 21", "-1",
-      "  0", "OLE2FRAME", "  8", "0", " 70", "2", " 10", "60", " 20", "20", " 11", "70", " 21", "10"};
+      "  0", "OLE2FRAME", "  8", "0", " 70", "2", " 10", "60", " 20", "20", " 11", "70", " 21", "10",
+      "  0", "VIEWPORT", "  8", "0", " 10", "80", " 20", "50", " 40", "20", " 41", "10", " 69", "2",
+      // The sheet's own view: no frame.
+      "  0", "VIEWPORT", "  8", "0", " 10", "50", " 20", "50", " 40", "400", " 41", "300", " 69", "1"};
   DrawingGeometry g = geometry_of(lf(kEntities + entities + kEnd));
   const DisplayList& list = g.list;
-  ASSERT_EQ(list.paths().size(), 9u);
+  ASSERT_EQ(list.paths().size(), 10u);
   expect_points(points_of(list, list.paths()[1]), {{0, 0}, {10, 0}});
   expect_points(points_of(list, list.paths()[2]), {{0, 1}, {10, 1}});
   expect_points(points_of(list, list.paths()[3]), {{0, 0}, {5, 0}, {5, 5}});
@@ -176,8 +179,10 @@ TEST(EntityPainterTest, ConstructionKindsAreDrawn) {
   EXPECT_TRUE(list.paths()[5].filled);
   EXPECT_EQ(list.paths()[5].rgb, kBackgroundRgb);
   expect_points(points_of(list, list.paths()[6]), {{60, 20}, {70, 20}, {70, 10}, {60, 10}});
-  expect_points(points_of(list, list.paths()[7]), {{0, 40}, {100, 40}});
-  expect_points(points_of(list, list.paths()[8]), {{50, 40}, {50, 0}});
+  expect_points(points_of(list, list.paths()[7]), {{70, 45}, {90, 45}, {90, 55}, {70, 55}});
+  EXPECT_TRUE(list.paths()[7].closed);
+  expect_points(points_of(list, list.paths()[8]), {{0, 40}, {100, 40}});
+  expect_points(points_of(list, list.paths()[9]), {{50, 40}, {50, 0}});
   expect_box(list.geometry_extents(), 0, 0, 100, 100);
   EXPECT_TRUE(g.notes.empty());
 }

@@ -94,18 +94,8 @@ MIN_SPAN = 0.1
 # The developers who make the preview draw these right take them out.
 KNOWN_MISSES = {
     # Written with ezdxf, one kind each.
-    "leader.dxf": {"framing": "the fit frames a strip of the drawing (viewBox -2 -2 44 4): the LEADER left out"},
-    "multileader.dxf": {"text": "MULTILEADER's text a part of a line from where ezdxf draws it (0.51: on the threshold)"},
-    "3dface.dxf": {"framing": "the fit collapses to a point (viewBox 1e-10 wide)"},
-    "linetypes.dxf": {"geometry": "linetypes drawn solid"},
-    "mtext_codes.dxf": {"text": "MTEXT not wrapped at its width; %%d, %%c, %%p, ^J shown raw"},
-    "layout_text.dxf": {"framing": "the fit collapses to a point"},
-    "layout_text.dxf [Sheet]": {"geometry": "the VIEWPORT's frame not drawn"},
-    "one_text.dxf": {"framing": "the fit collapses to the insertion point"},
-    "one_hatch.dxf": {"framing": "the fit collapses to a point"},
-    # The real drawings.
-    "acadsharp_sample_AC1032_ascii.dxf": {"geometry": "hatches drawn as outlines (0.80: on the threshold)"},
-    "cn_acad2004_ansi936_groove.dxf": {"text": "MTEXT and dimension text placed apart from ezdxf's"},
+    "mtext_codes.dxf": {"text": "MTEXT's inline heights scale the whole note, not their run (\\H0.875x;), and a "
+                                "stack reads a/b on the line (\\S1/2;), where ezdxf sets them smaller and stacked"},
 }
 
 
