@@ -52,6 +52,8 @@ void PreviewCanvas::show_picture(std::size_t picture, std::shared_ptr<const Draw
   picture_ = picture;
   index_ = picture == 0 ? model_index_ : std::move(index);
   base_valid_ = false;
+  picker_.reset();
+  emit shown_changed();
   note_highlighting();
   fit();
 }
@@ -144,7 +146,7 @@ void PreviewCanvas::leaveEvent(QEvent* event) {
 
 std::optional<PickedText> PreviewCanvas::text_under(QPointF pixel) const {
   if (!geometry_ || !index_) return std::nullopt;
-  if (!picker_) picker_ = std::make_unique<TextPicker>(geometry_->list, *index_, plan_);
+  if (!picker_) picker_ = std::make_unique<TextPicker>(geometry_->picture(picture_), *index_, plan_);
   return picker_->text_at(view().to_world(pixel), kPickPixels / scale_);
 }
 

@@ -120,6 +120,7 @@ class PreviewWindowTest : public QObject {
   void the_choice_is_cleared();
   void a_choice_out_of_sight_is_not_converted();
   void a_pick_of_a_kind_not_chosen_is_named();
+  void a_click_in_a_layout_picks_its_text();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -877,6 +878,24 @@ void PreviewWindowTest::a_pick_of_a_kind_not_chosen_is_named() {
   QVERIFY(QFile::exists(path("missing_out.dxf")));
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 0 個を変換しました。") + missing),
            qPrintable(preview->status_text()));
+}
+
+// The texts of the layout shown are the ones found under the mouse there,
+// before and after the layout is chosen.
+void PreviewWindowTest::a_click_in_a_layout_picks_its_text() {
+  PreviewWindow* preview = choose_input(path("layout.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QString());
+  form_->txt_Y->setText(QStringLiteral("-40"));
+  PreviewCanvas* canvas = preview->canvas();
+  // Found in the model space first, so that a finder of its texts is made.
+  QTest::mouseMove(canvas, canvas->to_screen(Vec2{12, 12}).toPoint());
+  preview->picture_choice()->setCurrentIndex(1);
+  // SHEET stands at (1200, 1100), 20 high, and goes to (1200, 1060).
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{1215, 1070}).toPoint());
+  QCOMPARE(preview->text_choice().places(), std::vector<std::size_t>{2});
+  QCOMPARE(changed_texts(*preview), QList<int>{1});
 }
 
 }  // namespace dumol
