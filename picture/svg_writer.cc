@@ -8,6 +8,7 @@
 #include "picture/messages.h"
 #include "picture/picture_style.h"
 #include "picture/picture_view.h"
+#include "picture/text_place.h"
 
 namespace dumol {
 namespace {
@@ -144,6 +145,34 @@ const char* baseline(VAlign align) {
   }
 }
 
+// The characters of a vertical text at `place`, each centred in its cell
+// (the frame's Y points down). A run of wide characters down a column is
+// one <text> written top to bottom, whose glyphs stand a font size apart
+// as the cells do; any other character, which a viewer would turn on its
+// side there, is a <text> of its own.
+void stacked_elements(std::string* out, const TextPlace& place, const std::string& text) {
+  const std::vector<StackedCharacter> cells = stacked_characters(place, text);
+  for (std::size_t i = 0; i < cells.size();) {
+    const StackedCharacter& first = cells[i];
+    const double x = first.centre.x * place.height, y = -first.centre.y * place.height;
+    std::string run = first.text;
+    std::size_t next = i + 1;
+    if (wide_character(first.text, 0)) {
+      for (; next < cells.size() && cells[next].centre.x == first.centre.x && wide_character(cells[next].text, 0);
+           ++next) {
+        run += cells[next].text;
+      }
+    }
+    if (next - i > 1) {
+      *out += "<text x=\"" + number(x) + "\" y=\"" + number(y - kStackedPitch * place.height / 2) +
+              "\" writing-mode=\"tb\" text-anchor=\"start\">" + escaped(run) + "</text>";
+    } else {
+      *out += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\">" + escaped(run) + "</text>";
+    }
+    i = next;
+  }
+}
+
 // A <text> of `text` at `place`. The picture's Y axis points up, so the
 // glyphs are turned upright again (unless the text is mirrored).
 void text_element(std::string* out, const TextPlace& place, const std::string& text, const std::string& fill,
@@ -155,13 +184,9 @@ void text_element(std::string* out, const TextPlace& place, const std::string& t
                                 (place.mirrored ? " 1" : " -1") + ")";
   const std::string look = "font-size=\"" + number(place.height * kFontPerHeight) + "\" fill=\"" + fill + "\"";
   if (place.vertical) {
-    // Each character centred in its cell (the frame's Y points down).
     *out += "<g transform=\"" + transform + "\" " + look + " text-anchor=\"middle\" dominant-baseline=\"central\"" +
             extra + ">";
-    for (const StackedCharacter& c : stacked_characters(place, text)) {
-      *out += "<text x=\"" + number(c.centre.x * place.height) + "\" y=\"" + number(-c.centre.y * place.height) +
-              "\">" + escaped(c.text) + "</text>";
-    }
+    stacked_elements(out, place, text);
     *out += "</g>\n";
     return;
   }
@@ -251,7 +276,8 @@ void highlight_element(std::string* out, const DrawText& text, const TextPlan& p
 
 // The bytes the primitives of `list` take in a picture, about.
 std::size_t estimated_size(const DisplayList& list) {
-  // Vertical text is an element for each character.
+  // Vertical text is counted as an element for each character, as text of
+  // narrow characters is written.
   constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerText = 400, kPerVerticalByte = 40;
   std::size_t size = list.points().size() * kPerPoint + list.bends().size() * kPerArc +
                      list.paths().size() * kPerElement + list.arcs().size() * (kPerElement + kPerPoint + kPerArc);

@@ -136,17 +136,19 @@ TEST(SvgWriterTest, DrawsEachLayoutWithChangedTextApart) {
   EXPECT_EQ(svg.substr(svg.size() - 19), "</g>\n</svg>\n</svg>\n");
 }
 
-// An MTEXT drawn top to bottom: one <text> for each character, centred in
-// its cell, the first line the right column.
+// An MTEXT drawn top to bottom: each character centred in its cell, the
+// first line the right column; a run of wide characters down a column is
+// one <text> written top to bottom from the top of its first cell.
 TEST(SvgWriterTest, VerticalTextStacksItsCharacters) {
   const std::string drawing =
       "0\nSECTION\n2\nENTITIES\n"
-      "0\nMTEXT\n8\nA\n10\n0\n20\n0\n40\n3\n71\n1\n72\n3\n1\nab\\Pc\n"
+      "0\nMTEXT\n8\nA\n10\n0\n20\n0\n40\n3\n71\n1\n72\n3\n1\nab\\P\\U+7E26\\U+66F8c\\U+7E26\n"
       "0\nENDSEC\n0\nEOF\n";
   std::string svg = picture(drawing, TrnParam());
   EXPECT_NE(svg.find("text-anchor=\"middle\" dominant-baseline=\"central\">"
                      "<text x=\"7.5\" y=\"2.1\">a</text><text x=\"7.5\" y=\"6.3\">b</text>"
-                     "<text x=\"2.5\" y=\"2.1\">c</text></g>"),
+                     "<text x=\"2.5\" y=\"0\" writing-mode=\"tb\" text-anchor=\"start\">\xE7\xB8\xA6\xE6\x9B\xB8</text>"
+                     "<text x=\"2.5\" y=\"10.5\">c</text><text x=\"2.5\" y=\"14.7\">\xE7\xB8\xA6</text></g>"),
             std::string::npos)
       << svg;
 }
