@@ -324,10 +324,14 @@ struct PictureFrame {
   double bottom = 0;
 };
 
-// The request's area when it lies in the model space, else null.
-const TextArea* model_space_area(const TextPlan& plan) {
-  if (!plan.choice.has_area() || !stands_in(TextMarks(), plan.choice.area().layout)) return nullptr;
-  return &plan.choice.area();
+// The request's area when it lies in picture `picture` (the model space or
+// a layout), by the rule that decides which texts it chooses; else null.
+const TextArea* area_in_picture(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture) {
+  if (!plan.choice.has_area()) return nullptr;
+  TextMarks marks;
+  marks.paper_space = picture != 0;
+  if (picture != 0) marks.layout = geometry.picture_name(picture);
+  return stands_in(marks, plan.choice.area().layout) ? &plan.choice.area() : nullptr;
 }
 
 PictureFrame picture_frame(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture, double top) {
@@ -335,8 +339,8 @@ PictureFrame picture_frame(const DrawingGeometry& geometry, const TextPlan& plan
   frame.picture = picture;
   frame.top = top;
   Box view = first_view(geometry, picture, geometry.picture(picture).fit_extents(), &plan);
-  // The request's area is framed in the model space's picture.
-  if (const TextArea* area = model_space_area(plan); area != nullptr && picture == 0) {
+  // The request's area is framed in its picture.
+  if (const TextArea* area = area_in_picture(geometry, plan, picture); area != nullptr) {
     view.add(Vec2{area->x1, area->y1});
     view.add(Vec2{area->x2, area->y2});
   }
@@ -414,7 +418,7 @@ void write_picture(const DrawingGeometry& geometry, const TextPlan& plan, const 
     }
     out += "</g>\n";
   }
-  if (const TextArea* area = model_space_area(plan); area != nullptr && frame.picture == 0) {
+  if (const TextArea* area = area_in_picture(geometry, plan, frame.picture); area != nullptr) {
     out += "<g transform=\"scale(1 -1)\"><rect class=\"area\" data-area=\"" + exact(area->x1) + " " + exact(area->y1) +
            " " + exact(area->x2) + " " + exact(area->y2) + "\" x=\"" + number(area->x1) + "\" y=\"" + number(area->y1) +
            "\" width=\"" + number(area->x2 - area->x1) + "\" height=\"" + number(area->y2 - area->y1) +
@@ -428,11 +432,12 @@ void write_picture(const DrawingGeometry& geometry, const TextPlan& plan, const 
 
 Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, const std::string& title,
                          const std::function<Status(std::string_view)>& write, std::size_t budget) {
-  // The model space, and each layout that holds changed text.
+  // The model space, and each layout that holds changed text or the
+  // request's area.
   const ChangesSeen seen = count_changes_seen(geometry, plan);
   std::vector<std::size_t> shown = {0};
   for (std::size_t i = 1; i < geometry.pictures(); ++i) {
-    if (seen.by_picture[i] > 0) shown.push_back(i);
+    if (seen.by_picture[i] > 0 || area_in_picture(geometry, plan, i) != nullptr) shown.push_back(i);
   }
   std::size_t size = 0;
   for (std::size_t i : shown) size += estimated_size(geometry.picture(i));

@@ -100,6 +100,31 @@ TEST(SvgWriterTest, FramesTheAreaOfTheModelSpace) {
   EXPECT_EQ(svg_picture(g, plan, "t.dxf").find("class=\"area\""), std::string::npos);
 }
 
+// A layout's area is framed in that layout's picture, which is drawn for it
+// even when the area holds no text; its name compares as the conversion
+// compares it.
+TEST(SvgWriterTest, FramesTheAreaOfALayoutInItsPicture) {
+  const std::string drawing =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nTEXT\n8\nA\n10\n1\n20\n2\n40\n1\n1\nmodel\n"
+      "0\nTEXT\n8\nA\n67\n1\n410\nSheet 1\n10\n5\n20\n6\n40\n1\n1\nsheet\n"
+      "0\nENDSEC\n0\nEOF\n";
+  auto in = testing::memory_reader(drawing);
+  DrawingGeometry g;
+  ASSERT_TRUE(read_geometry(*in, {}, &g).ok());
+  TextChoice choice;
+  choice.set_area(make_area(0, 0, 2, 3, "SHEET 1"));
+  TextPlan plan;
+  ASSERT_TRUE(plan_text_changes(g, TrnParam{}, EntityTypes(), "", &plan, choice).ok());
+  const std::string svg = svg_picture(g, plan, "t.dxf");
+  const std::size_t sheet = svg.find("<svg class=\"picture\" data-layout=\"Sheet 1\"");
+  ASSERT_NE(sheet, std::string::npos) << svg;
+  const std::size_t area = svg.find("<rect class=\"area\" data-area=\"0 0 2 3\"");
+  ASSERT_NE(area, std::string::npos) << svg;
+  EXPECT_GT(area, sheet);
+  EXPECT_EQ(svg.find("<rect class=\"area\"", area + 1), std::string::npos);  // not on the model space
+}
+
 // Model space and one picture for each layout that holds changed text;
 // each text entity says its layout, its angle as CAD programs report it
 // (from 0 up to 360) and its height.
