@@ -143,13 +143,15 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Puts `window` beside `frame` (never over it) on the side of the screen
-// with more room, narrowed to that room when it is wider (but never below the
-// least width its controls need, so that on a narrow screen its far edge
-// leaves the screen), made no taller than the screen (with a gap at its
-// edges), level with it as far as the screen's height allows.
-// `margins` is the frame the window system puts around a window: a window's
-// own is known only once it is shown.
+// The frame around `window`, which is shown.
+QMargins frame_margins(const QWidget& window) {
+  const QRect inner = window.geometry(), outer = window.frameGeometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
+
+}  // namespace
+
 void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, const QRect& screen) {
   constexpr int kGap = 8;
   const int room_right = screen.right() - frame.right() - kGap, room_left = frame.left() - kGap - screen.left();
@@ -161,15 +163,6 @@ void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, 
   window.move(room_right >= room_left ? frame.right() + kGap : frame.left() - kGap - outer.width(),
               std::max(screen.top(), std::min(frame.top(), screen.bottom() - kGap - outer.height())));
 }
-
-// The frame around `window`, which is shown.
-QMargins frame_margins(const QWidget& window) {
-  const QRect inner = window.geometry(), outer = window.frameGeometry();
-  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                  outer.bottom() - inner.bottom());
-}
-
-}  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));

@@ -5,6 +5,8 @@
 #define DUMOL_UI_FORM1_H_
 
 #include <QFileDialog>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -114,6 +116,15 @@ class Form1 : public QWidget {
   // 変換開始 was pressed during the scan: the conversion follows it.
   bool convert_after_scan_ = false;
 };
+
+// Puts `window` beside `frame` (never over it) on the side of the screen
+// with more room, narrowed to that room when it is wider (but never below the
+// least width its controls need, so that on a narrow screen its far edge
+// leaves the screen), made no taller than the screen (with a gap at its
+// edges), level with it as far as the screen's height allows.
+// `margins` is the frame the window system puts around a window: a window's
+// own is known only once it is shown. Form1 places its preview so.
+void place_beside(QWidget& window, const QRect& frame, const QMargins& margins, const QRect& screen);
 
 }  // namespace dumol
 
