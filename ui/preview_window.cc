@@ -1,5 +1,6 @@
 #include "ui/preview_window.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -45,6 +48,41 @@ bool has_full_width_digit(const QString& text) {
 // Where the conversion keeps the file it replaces, as the conversion names it.
 QString backup_of(const QString& output) { return from_library(backup_name(to_library(output))); }
 
+// The choice of the picture shown: as wide as its longest entry where the
+// window has the room, else as narrow as some 20 characters, the entry
+// shown shortened in the middle, so that its count stays in sight. Each
+// entry's tooltip holds it whole.
+class PictureChoice : public QComboBox {
+ public:
+  static constexpr int kLeastLength = 20;  // in widths of an X
+
+  explicit PictureChoice(QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    view()->setTextElideMode(Qt::ElideMiddle);
+  }
+
+  QSize minimumSizeHint() const override {
+    QSize size = QComboBox::minimumSizeHint();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize least(kLeastLength * fontMetrics().horizontalAdvance(QLatin1Char('X')), fontMetrics().height());
+    const int least_width = style()->sizeFromContents(QStyle::CT_ComboBox, &option, least, this).width();
+    size.setWidth(std::min(size.width(), least_width));
+    return size;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, text.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+};
+
 }  // namespace
 
 struct PreviewWindow::LoadJob {
@@ -74,10 +112,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   canvas_ = new PreviewCanvas(this);
   fit_button_ = new QPushButton(QStringLiteral("全体表示"), this);
   fit_button_->setToolTip(QStringLiteral("図面全体を表示します（F キー）"));
-  picture_choice_ = new QComboBox(this);
+  picture_choice_ = new PictureChoice(this);
   picture_choice_->setObjectName(QStringLiteral("picture_choice"));
   picture_choice_->setToolTip(QStringLiteral("表示する空間（モデルまたはレイアウト）と、そこで変更する文字の数"));
-  picture_choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   picture_choice_->setVisible(false);
   connect(picture_choice_, &QComboBox::currentIndexChanged, this, &PreviewWindow::choose_picture);
   progress_ = new QProgressBar(this);
@@ -88,10 +125,12 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   progress_->setMinimumWidth(8 * progress_->fontMetrics().averageCharWidth());
   status_ = new QLabel(this);
   status_->setWordWrap(true);
+  // A word longer than the room (a long output file name) is cut at the
+  // window's edge rather than widening the window past the screen's edge.
+  status_->setMinimumWidth(12 * status_->fontMetrics().averageCharWidth());
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
-  bar->addWidget(picture_choice_);
   bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
   for (EntityType type : kEntityTypes) {
     const std::string_view name = entity_type_name(type);
@@ -120,15 +159,17 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   clear_button_->setToolTip(QStringLiteral("範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）"));
   clear_button_->setEnabled(false);
   connect(clear_button_, &QPushButton::clicked, this, &PreviewWindow::clear_choice);
-  // On a row of their own: the bar above is as wide as the window may be
-  // beside Form1 on a small screen.
+  bar->addStretch(1);
+  // On a row of their own, with the choice of the picture and the progress
+  // bar: the bar above is as wide as the window may be beside Form1 on a
+  // small screen.
   auto* choice_bar = new QHBoxLayout;
   choice_bar->addWidget(area_button_);
   choice_bar->addWidget(clear_button_);
-  choice_bar->addStretch(1);
-  bar->addWidget(progress_, 1);
-  // Keeps the boxes together at the left while the progress bar is hidden.
-  bar->addStretch(0);
+  choice_bar->addWidget(picture_choice_);
+  choice_bar->addWidget(progress_, 1);
+  // Keeps the buttons together at the left while the progress bar is hidden.
+  choice_bar->addStretch(0);
   layers_ = new LayerPanel(this);
   layers_->show_kinds(types_);
   connect(layers_, &LayerPanel::layer_chosen, this, &PreviewWindow::layer_chosen);
@@ -358,7 +399,9 @@ void PreviewWindow::list_pictures() {
     const bool kept = i == canvas_->picture() && !choice_.empty();
     if (i > 0 && seen_.by_picture[i] == 0 && !kept) continue;
     const QString name = i == 0 ? QString() : from_library(std::string(geometry_->picture_name(i)));
-    picture_choice_->addItem(msg_picture_choice(name, seen_.by_picture[i]), QVariant::fromValue<qulonglong>(i));
+    const QString entry = msg_picture_choice(name, seen_.by_picture[i]);
+    picture_choice_->addItem(entry, QVariant::fromValue<qulonglong>(i));
+    picture_choice_->setItemData(picture_choice_->count() - 1, entry, Qt::ToolTipRole);
     if (i == canvas_->picture()) picture_choice_->setCurrentIndex(picture_choice_->count() - 1);
   }
   picture_choice_->setVisible(picture_choice_->count() > 1);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -57,6 +58,17 @@ const QByteArray kLayoutDrawing =
     "  0\r\nTEXT\r\n  8\r\nOFF\r\n 67\r\n1\r\n 10\r\n1100\r\n 20\r\n1200\r\n 40\r\n20\r\n  1\r\nOFF\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
+// A frame and a TEXT in the model space, and a TEXT in a layout of a long
+// name.
+const QByteArray kLongLayoutDrawing =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 90\r\n2\r\n 10\r\n0\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n60\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n10\r\n 20\r\n50\r\n 40\r\n5\r\n  1\r\nMODEL\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 67\r\n1\r\n410\r\n"
+    "A1 General Arrangement Plan - Level 03 - Revision C - Issued for Construction\r\n"
+    " 10\r\n10\r\n 20\r\n10\r\n 40\r\n5\r\n  1\r\nSHEET\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
 // One circle far from the origin, and nothing else.
 const QByteArray kOneCircle =
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
@@ -84,6 +96,7 @@ class PreviewWindowTest : public QObject {
     QVERIFY(write_file(path("types.dxf"), kTypesDrawing));
     QVERIFY(write_file(path("layout.dxf"), kLayoutDrawing));
     QVERIFY(write_file(path("circle.dxf"), kOneCircle));
+    QVERIFY(write_file(path("long_layout.dxf"), kLongLayoutDrawing));
   }
   // Each test starts as a first run: no settings, a new window.
   void init() {
@@ -121,6 +134,8 @@ class PreviewWindowTest : public QObject {
   void a_choice_out_of_sight_is_not_converted();
   void a_pick_of_a_kind_not_chosen_is_named();
   void a_click_in_a_layout_picks_its_text();
+  void stands_whole_beside_form1_on_a_small_screen_data();
+  void stands_whole_beside_form1_on_a_small_screen();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -896,6 +911,54 @@ void PreviewWindowTest::a_click_in_a_layout_picks_its_text() {
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{1215, 1070}).toPoint());
   QCOMPARE(preview->text_choice().places(), std::vector<std::size_t>{2});
   QCOMPARE(changed_texts(*preview), QList<int>{1});
+}
+
+// Placed beside Form1 centred on a small screen, the preview stands whole on
+// it, every control inside it: with a layout of a long name in the choice of
+// pictures, a long output name in the status line, and while it reads a
+// drawing (the progress bar shown).
+void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen_data() {
+  QTest::addColumn<QRect>("screen");
+  QTest::newRow("1280x800") << QRect(0, 0, 1280, 800);
+  QTest::newRow("1366x768") << QRect(0, 0, 1366, 768);
+  QTest::newRow("1280x1024, second screen") << QRect(1920, 0, 1280, 1024);
+}
+
+void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen() {
+  QFETCH(QRect, screen);
+  form_->txt_Oname->setText(path("General_Arrangement_Plan_Level_03_Revision_C_Issued_for_Construction.dxf"));
+  PreviewWindow* preview = choose_input(path("long_layout.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QComboBox* choice = preview->picture_choice();
+  QVERIFY(choice->isVisible());
+  const QString sheet = QStringLiteral("A1 General Arrangement Plan - Level 03 - Revision C - Issued for Construction");
+  QCOMPARE(choice->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("レイアウト「%1」（変更 1 個）").arg(sheet));
+  QVERIFY(preview->status_text().contains(QStringLiteral("General_Arrangement_Plan")));
+  const QRect form = form_->frameGeometry();
+  const QPoint corner((screen.width() - form.width()) / 2, (screen.height() - form.height()) / 2);
+  const QRect centred(screen.topLeft() + corner, form.size());
+  const QMargins margins(form_->geometry().left() - form.left(), form_->geometry().top() - form.top(),
+                         form.right() - form_->geometry().right(), form.bottom() - form_->geometry().bottom());
+  auto check = [&] {
+    place_beside(*preview, centred, margins, screen);
+    const QRect outer = preview->QWidget::geometry().marginsAdded(margins);
+    QVERIFY2(screen.contains(outer) && !outer.intersects(centred),
+             qPrintable(QStringLiteral("(%1, %2) %3x%4, its least width %5")
+                            .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())
+                            .arg(preview->minimumSizeHint().width())));
+    for (const QWidget* control : preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!control->isVisibleTo(preview)) continue;
+      QVERIFY2(preview->rect().contains(control->geometry()), control->metaObject()->className());
+    }
+  };
+  check();
+  if (QTest::currentTestFailed()) return;
+  // The progress bar, shown while a drawing is read, needs no more width.
+  preview->load(path("long_layout.dxf"));
+  QVERIFY(preview->loading());
+  check();
+  QVERIFY(QTest::qWaitFor([preview] { return !preview->loading(); }));
 }
 
 }  // namespace dumol
