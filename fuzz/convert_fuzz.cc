@@ -243,10 +243,15 @@ Chosen chosen_by(const std::vector<std::string_view>& input, std::size_t pairs_f
     if (group_code(input[i]) != 0 || !entity_type_of(input[i + 1], &type)) continue;
     ++place;
     if (!types.has(type)) continue;
+    // The insertion point is the first 10/20, in an embedded columns part
+    // (behind an MTEXT's 101) the first 11/21.
     std::optional<std::string_view> handle, x, y, paper, layout;
+    Place::Part part = type == EntityType::kMtext ? Place::kMtext : Place::kText;
     for (std::size_t j = i + 2; j + 1 < input.size() && group_code(input[j]) != 0; j += 2) {
       const int code = group_code(input[j]);
-      std::optional<std::string_view>* mark = code == 5 ? &handle : code == 10 ? &x : code == 20 ? &y
+      part = part_after(type, code, part);
+      const int x_code = part == Place::kColumns ? 11 : 10;
+      std::optional<std::string_view>* mark = code == 5 ? &handle : code == x_code ? &x : code == x_code + 10 ? &y
                                               : code == 67 ? &paper : code == 410 ? &layout : nullptr;
       if (mark != nullptr && !*mark) *mark = input[j + 1];
     }
