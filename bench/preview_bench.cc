@@ -12,19 +12,31 @@
 // first picture with Form1's layer scan before the reading, and the event
 // loop's worst stall over the whole choice; and the peak resident memory of
 // the whole run.
+//
+//   dumol_preview_bench --abandon TRIES SMALL.dxf DRAWING.dxf...
+//
+// prints, for each drawing, how long its whole reading takes, then how long
+// the window takes to end it when SMALL.dxf is chosen in the middle of it
+// (the milliseconds from the choice until no reading is left, the small
+// drawing's own included) and when the window is destroyed in the middle of
+// it (the destructor's milliseconds), the worst of TRIES choices made at
+// even steps through the reading.
 #include <sys/resource.h>
 #include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,17 +185,75 @@ bool measure_choice(const char* path) {
   return true;
 }
 
+// Runs the event loop for `ms` milliseconds, or until the window's reading
+// ends; false when it ended.
+bool still_reading_after(const dumol::PreviewWindow& window, double ms) {
+  QElapsedTimer timer;
+  timer.start();
+  stall_until([&] { return !window.reading() || milliseconds(timer) >= ms; });
+  return window.reading();
+}
+
+// The abandonment of `path` in the middle of its reading, `tries` times
+// each way, at even steps through it.
+void measure_abandon(int tries, const QString& small, const char* path) {
+  const QString drawing = QString::fromLocal8Bit(path);
+  double whole_ms = 0;
+  {
+    dumol::PreviewWindow window;
+    QElapsedTimer whole;
+    whole.start();
+    window.load(drawing);
+    stall_until([&window] { return !window.reading(); });
+    whole_ms = milliseconds(whole);
+  }
+  double worst_choice = -1, worst_close = -1;
+  for (int i = 1; i <= tries; ++i) {
+    const double at = whole_ms * i / (tries + 1);
+    {
+      dumol::PreviewWindow window;
+      window.load(drawing);
+      if (still_reading_after(window, at)) {
+        QElapsedTimer timer;
+        timer.start();
+        window.load(small);
+        stall_until([&window] { return !window.reading(); });
+        worst_choice = std::max(worst_choice, milliseconds(timer));
+      }
+    }
+    auto window = std::make_unique<dumol::PreviewWindow>();
+    window->load(drawing);
+    if (still_reading_after(*window, at)) {
+      QElapsedTimer timer;
+      timer.start();
+      window.reset();
+      worst_close = std::max(worst_close, milliseconds(timer));
+    }
+  }
+  // -1: the reading always ended before the choice.
+  std::printf("%-20s whole reading %6.0f ms; ended %6.1f ms after another choice, %6.1f ms after the window's "
+              "end (worst of %d)\n",
+              QFileInfo(drawing).fileName().toStdString().c_str(), whole_ms, worst_choice, worst_close, tries);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: dumol_preview_bench DRAWING.dxf\n");
-    return 2;
-  }
-  // Form1 keeps settings (whether the preview was closed): never the user's.
+  // Form1 and the preview keep settings (whether the preview was closed):
+  // never the user's.
   QTemporaryDir settings;
   dumol::keep_settings_in(settings.path());
+  if (argc >= 5 && std::string(argv[1]) == "--abandon") {
+    const int tries = std::max(1, std::atoi(argv[2]));
+    for (int i = 4; i < argc; ++i) measure_abandon(tries, QString::fromLocal8Bit(argv[3]), argv[i]);
+    return 0;
+  }
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dumol_preview_bench DRAWING.dxf\n       dumol_preview_bench --abandon TRIES SMALL.dxf DRAWING.dxf...\n");
+    return 2;
+  }
   const bool read = measure_preview(argv[1]) && measure_choice(argv[1]);
   std::printf("peak memory        %ld MB\n", peak_rss_mb());
   return read ? 0 : 1;

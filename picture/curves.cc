@@ -70,11 +70,16 @@ void PathShape::map(const Affine& map) {
   for (PathBend& bend : bends) bend.arc = bend.arc.mapped(map);
 }
 
-PathShape bulged_path(const std::vector<std::pair<Vec2, double>>& vertices, bool closed) {
+PathShape bulged_path(const std::vector<std::pair<Vec2, double>>& vertices, bool closed,
+                      const std::function<bool()>& keep_going) {
   PathShape shape;
+  // Room for a bend at each vertex at once: a long path's bends are not
+  // copied as they grow (memory not written to costs nothing).
   shape.points.reserve(vertices.size());
+  shape.bends.reserve(vertices.size());
   EllipseArc arc;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
+    if ((i + 1) % kAskEvery == 0 && keep_going && !keep_going()) break;
     shape.points.push_back(vertices[i].first);
     const bool last = i + 1 == vertices.size();
     if (last && !closed) break;

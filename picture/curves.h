@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -61,9 +62,15 @@ struct PathShape {
   void map(const Affine& map);
 };
 
+// How many items a long computation makes between two questions to its
+// `keep_going` (a millisecond of work or less).
+constexpr std::size_t kAskEvery = std::size_t{1} << 14;
+
 // A polyline through `vertices` (point, bulge to the next); a closed one
-// also bends back to its first vertex.
-PathShape bulged_path(const std::vector<std::pair<Vec2, double>>& vertices, bool closed);
+// also bends back to its first vertex. `keep_going`, when given, is asked
+// every kAskEvery vertices; when it says no, the path ends there.
+PathShape bulged_path(const std::vector<std::pair<Vec2, double>>& vertices, bool closed,
+                      const std::function<bool()>& keep_going = {});
 
 // The steps that flatten `arc` so that no point of it strays more than
 // `tolerance` from the straight segments, at most `max_steps`, at least 1.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace dumol {
@@ -16,9 +17,41 @@ double percentile(const std::vector<double>& sorted, double fraction) {
   return sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1))];
 }
 
-// fit_box() on one axis: the range of `values` (sorted) that the rule keeps.
-void fit_axis(std::vector<double>& values, double* low, double* high) {
-  std::sort(values.begin(), values.end());
+// Sorts `values` in pieces and merges of them, asking `keep_going` after
+// each (a few milliseconds of work); false, the values left unsorted, when
+// it says no.
+bool sort_in_pieces(std::vector<double>& values, const std::function<bool()>& keep_going) {
+  if (!keep_going) {
+    std::sort(values.begin(), values.end());
+    return true;
+  }
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  const std::size_t size = values.size();
+  for (std::size_t i = 0; i < size; i += kPiece) {
+    std::sort(values.begin() + i, values.begin() + std::min(i + kPiece, size));
+    if (!keep_going()) return false;
+  }
+  // Merged into a second list, which the first round writes piece by piece
+  // and the later ones reuse.
+  std::vector<double> merged;
+  merged.reserve(size);
+  for (std::size_t width = kPiece; width < size; width *= 2) {
+    merged.clear();
+    for (std::size_t i = 0; i < size; i += 2 * width) {
+      const std::size_t middle = std::min(i + width, size), end = std::min(i + 2 * width, size);
+      std::merge(values.begin() + i, values.begin() + middle, values.begin() + middle, values.begin() + end,
+                 std::back_inserter(merged));
+      if (!keep_going()) return false;
+    }
+    values.swap(merged);
+  }
+  return true;
+}
+
+// fit_box() on one axis: the range of `values` that the rule keeps; false
+// when `keep_going` said no.
+bool fit_axis(std::vector<double>& values, double* low, double* high, const std::function<bool()>& keep_going) {
+  if (!sort_in_pieces(values, keep_going)) return false;
   double median = percentile(values, 0.5);
   double gap = kGapFactor * (percentile(values, 0.75) - percentile(values, 0.25));
   gap = std::max(gap, 1e-9 * std::max(std::fabs(median), 1.0));
@@ -31,6 +64,19 @@ void fit_axis(std::vector<double>& values, double* low, double* high) {
   if (values[down] == values[up]) down = 0, up = values.size() - 1;
   *low = values[down];
   *high = values[up];
+  return true;
+}
+
+// Makes room in `items` for `more` items, of which a list of `budget` bytes
+// holds at most budget / sizeof(T): once the list is large, for all of them
+// at once, so that it is not copied again as it grows (a copy of a hundred
+// MB is a long step that no check interrupts; memory not written to costs
+// nothing).
+template <typename T>
+void make_room_for(std::vector<T>& items, std::size_t more, std::size_t budget) {
+  const std::size_t needed = items.size() + more, most = budget / sizeof(T);
+  if (needed <= items.capacity() || needed < most / 64) return;
+  items.reserve(std::max(needed, most));
 }
 
 // A path's look: all but its places in the lists.
@@ -47,12 +93,13 @@ DrawPath path_style(std::uint32_t rgb, bool closed, bool filled, std::uint32_t p
 
 void DisplayList::add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled,
                            std::uint32_t pattern) {
-  add_path(points.data(), points.size(), {}, path_style(rgb, closed, filled, pattern));
+  add_path(points.data(), points.size(), {}, path_style(rgb, closed, filled, pattern), {});
 }
 
 void DisplayList::add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled,
-                           std::uint32_t pattern) {
-  add_path(shape.points.data(), shape.points.size(), shape.bends, path_style(rgb, closed, filled, pattern));
+                           std::uint32_t pattern, const std::function<bool()>& keep_going) {
+  add_path(shape.points.data(), shape.points.size(), shape.bends, path_style(rgb, closed, filled, pattern),
+           keep_going);
 }
 
 std::uint32_t DisplayList::add_pattern(const LinePattern& pattern) {
@@ -66,17 +113,24 @@ std::uint32_t DisplayList::add_pattern(const LinePattern& pattern) {
 }
 
 void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends,
-                           DrawPath style) {
+                           DrawPath style, const std::function<bool()>& keep_going) {
+  auto stop = [&keep_going](std::size_t done) { return done % kAskEvery == 0 && keep_going && !keep_going(); };
   Box box;
-  for (std::size_t i = 0; i < count; ++i) box.add(points[i]);
-  for (const PathBend& bend : bends) box.add(bend.arc.box());
+  for (std::size_t i = 0; i < count; ++i) {
+    box.add(points[i]);
+    if (stop(i + 1)) return;
+  }
+  for (std::size_t i = 0; i < bends.size(); ++i) {
+    box.add(bends[i].arc.box());
+    if (stop(i + 1)) return;
+  }
   extents_.add(box);
   geometry_extents_.add(box);
   if (count == 0 || !keep_next()) return;
   const std::size_t bytes = sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend);
   // The point list holds at most 2G points (see make_room()).
   if (bytes <= primitive_limit() && count <= kMaxPathPoints) {
-    add_kept_path(points, count, bends, style);
+    add_kept_path(points, count, bends, style, keep_going);
     return;
   }
   shrunk_ = true;
@@ -85,7 +139,7 @@ void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vec
                                : std::min((primitive_limit() - sizeof(DrawPath)) / sizeof(Vec2), kMaxPathPoints);
   if (most == 0) return;
   if (count <= most) {
-    add_kept_path(points, count, {}, style);
+    add_kept_path(points, count, {}, style, keep_going);
     return;
   }
   // Every step-th point and the last one, joined by straight lines.
@@ -93,18 +147,36 @@ void DisplayList::add_path(const Vec2* points, std::size_t count, const std::vec
   const std::size_t step = (count + most - 2) / (most - 1);
   for (std::size_t i = 0; i + 1 < count; i += step) evenly.push_back(points[i]);
   evenly.push_back(points[count - 1]);
-  add_kept_path(evenly.data(), evenly.size(), {}, style);
+  add_kept_path(evenly.data(), evenly.size(), {}, style, keep_going);
 }
 
 void DisplayList::add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends,
-                                DrawPath style) {
+                                DrawPath style, const std::function<bool()>& keep_going) {
   DrawPath path = style;
   path.first = static_cast<std::uint32_t>(points_.size());
   path.count = static_cast<std::uint32_t>(count);
   path.first_bend = static_cast<std::uint32_t>(bends_.size());
   path.bend_count = static_cast<std::uint32_t>(bends.size());
-  points_.insert(points_.end(), points, points + count);
-  bends_.insert(bends_.end(), bends.begin(), bends.end());
+  make_room_for(points_, count, budget_);
+  make_room_for(bends_, bends.size(), budget_);
+  make_room_for(paths_, 1, budget_);
+  // In pieces, asking between them; told no, the lists are as they were.
+  auto stop = [&keep_going](std::size_t next, std::size_t end) { return next < end && keep_going && !keep_going(); };
+  for (std::size_t i = 0; i < count; i += kAskEvery) {
+    points_.insert(points_.end(), points + i, points + std::min(count, i + kAskEvery));
+    if (stop(i + kAskEvery, count)) {
+      points_.resize(path.first);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < bends.size(); i += kAskEvery) {
+    bends_.insert(bends_.end(), bends.begin() + i, bends.begin() + std::min(bends.size(), i + kAskEvery));
+    if (stop(i + kAskEvery, bends.size())) {
+      points_.resize(path.first);
+      bends_.resize(path.first_bend);
+      return;
+    }
+  }
   paths_.push_back(path);
   set_bytes(bytes_ + sizeof(DrawPath) + count * sizeof(Vec2) + bends.size() * sizeof(PathBend));
   make_room();
@@ -119,6 +191,7 @@ void DisplayList::add_arc(const DrawArc& arc) {
     shrunk_ = true;
     return;
   }
+  make_room_for(arcs_, 1, budget_);
   arcs_.push_back(arc);
   set_bytes(bytes_ + sizeof(DrawArc));
   make_room();
@@ -136,6 +209,7 @@ void DisplayList::add_text(DrawText text) {
     text.text.resize(size);
   }
   set_bytes(bytes_ + text_bytes(text));
+  make_room_for(texts_, 1, budget_);
   texts_.push_back(std::move(text));
   make_room();
 }
@@ -233,17 +307,22 @@ Box DisplayList::fit_extents() const {
   return fit_box(boxes);
 }
 
-Box fit_box(const std::vector<Box>& boxes) {
+Box fit_box(const std::vector<Box>& boxes, const std::function<bool()>& keep_going) {
   std::vector<double> xs, ys;
+  xs.reserve(2 * boxes.size());
+  ys.reserve(2 * boxes.size());
+  std::size_t taken = 0;
   for (const Box& box : boxes) {
+    if (++taken % kAskEvery == 0 && keep_going && !keep_going()) return Box();
     if (box.empty()) continue;
     xs.insert(xs.end(), {box.min_x, box.max_x});
     ys.insert(ys.end(), {box.min_y, box.max_y});
   }
   Box fit;
   if (xs.empty()) return fit;
-  fit_axis(xs, &fit.min_x, &fit.max_x);
-  fit_axis(ys, &fit.min_y, &fit.max_y);
+  if (!fit_axis(xs, &fit.min_x, &fit.max_x, keep_going) || !fit_axis(ys, &fit.min_y, &fit.max_y, keep_going)) {
+    return Box();
+  }
   return fit;
 }
 

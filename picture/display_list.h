@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,10 +83,12 @@ class DisplayList {
 
   // Each adds a primitive, unless thinning drops it, made smaller when it
   // alone would take more than a quarter of the budget. A path needs at
-  // least one point.
+  // least one point. `keep_going`, when given, is asked every kAskEvery
+  // points and arcs of a long path; when it says no, the path is left out.
   void add_path(const std::vector<Vec2>& points, std::uint32_t rgb, bool closed, bool filled,
                 std::uint32_t pattern = kSolid);
-  void add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled, std::uint32_t pattern = kSolid);
+  void add_path(const PathShape& shape, std::uint32_t rgb, bool closed, bool filled, std::uint32_t pattern = kSolid,
+                const std::function<bool()>& keep_going = {});
   // The entry of patterns() that holds `pattern` (in drawing units), added
   // when new; kSolid once kMaxPatterns patterns are held.
   std::uint32_t add_pattern(const LinePattern& pattern);
@@ -130,9 +133,11 @@ class DisplayList {
  private:
   static constexpr std::size_t kMaxPathPoints = std::size_t{1} << 30;
 
-  void add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, DrawPath style);
+  void add_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, DrawPath style,
+                const std::function<bool()>& keep_going);
   // Adds a path that fits; `style` gives all but its places in the lists.
-  void add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, DrawPath style);
+  void add_kept_path(const Vec2* points, std::size_t count, const std::vector<PathBend>& bends, DrawPath style,
+                     const std::function<bool()>& keep_going);
   bool keep_next();
   void make_room();
   void thin_out();
@@ -174,8 +179,10 @@ class DisplayList {
 //     drawing of one entity has its two edges alone.
 // A drawing that has its detail in one corner and a frame around it keeps
 // the frame (its gap is about the drawing's size); a stray point far out
-// is dropped, and so is everything behind it.
-Box fit_box(const std::vector<Box>& boxes);
+// is dropped, and so is everything behind it. `keep_going`, when given, is
+// asked every few milliseconds of work on many boxes; when it says no, the
+// box is empty.
+Box fit_box(const std::vector<Box>& boxes, const std::function<bool()>& keep_going = {});
 
 }  // namespace dumol
 

@@ -61,6 +61,23 @@ TEST(FitBoxTest, LeavesOutStrayPrimitivesAndKeepsTheDrawing) {
   EXPECT_TRUE(fit_box({}).empty());
 }
 
+// Many boxes, in no order: sorted in pieces and merged when fit_box() may
+// be stopped, with the same result; stopped, an empty box.
+TEST(FitBoxTest, ManyBoxesGiveTheSameBoxWhetherItMayBeStoppedOrNot) {
+  constexpr int kBoxes = 200001;
+  std::vector<Box> boxes;
+  for (int i = 0; i < kBoxes; ++i) {
+    const int k = static_cast<int>((static_cast<long long>(i) * 7919) % kBoxes);
+    boxes.push_back(box_of(k % 1000, k / 1000, k % 1000 + 1, k / 1000 + 1));
+  }
+  boxes[kBoxes / 3] = box_of(1e20, -1e20, 1e20, -1e20);
+  int asked = 0;
+  expect_box(fit_box(boxes, [&asked] { return ++asked > 0; }), 0, 0, 1000, 201);
+  EXPECT_GT(asked, 10);
+  expect_box(fit_box(boxes), 0, 0, 1000, 201);
+  EXPECT_TRUE(fit_box(boxes, [] { return false; }).empty());
+}
+
 TEST(DisplayListTest, ThinsOutEvenlyWithinTheBudgetAndKeepsTheExtents) {
   DisplayList list(64 * 1024);
   const int offered = 20000;

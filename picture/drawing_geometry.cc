@@ -21,6 +21,7 @@ namespace {
 // Numbers kept of one entity at most; a polyline of more vertices is drawn
 // as far as they go.
 constexpr std::size_t kMaxEntityNumbers = std::size_t{1} << 22;
+constexpr std::size_t kReserveEntityNumbersFrom = std::size_t{1} << 16;
 constexpr std::size_t kMaxEntityText = std::size_t{1} << 20;
 // The longest line the picture holds: of a longer one it keeps this many
 // bytes and reads past the rest (a text is cut with a note, a layer line
@@ -202,6 +203,13 @@ void GeometryReader::take(int code, std::string_view value) {
     return;
   }
   if (RawEntity::numeric_code(code)) {
+    std::vector<std::pair<std::int16_t, double>>& numbers = entity_.numbers;
+    // A long entity takes room for as many numbers as are kept at once, so
+    // that they are never copied as they grow (a copy of tens of MB is a
+    // long step without a check; memory not written to costs nothing).
+    if (numbers.size() == numbers.capacity() && numbers.size() >= kReserveEntityNumbersFrom) {
+      numbers.reserve(kMaxEntityNumbers);
+    }
     if (entity_.numbers.size() < kMaxEntityNumbers) {
       entity_.numbers.push_back({static_cast<std::int16_t>(code), val_Of(value)});
     } else {

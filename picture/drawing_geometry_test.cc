@@ -272,6 +272,52 @@ TEST(DrawingGeometryTest, ReadingIsAbandonedWithinOneBlockReference) {
   EXPECT_LT(g.list.paths().size(), 1000u);
 }
 
+// The reading asks whether to go on within one long entity too, as often
+// as between short ones (every 65,536 units of work), and stops there when
+// told to: here, once every pair has been read, while the last entity is
+// drawn.
+TEST(DrawingGeometryTest, ReadingAsksWhetherToGoOnWithinOneLongEntity) {
+  Lines bulged = {"  0", "LWPOLYLINE", "  8", "0", " 90", "200000"};
+  for (int i = 0; i < 200000; ++i) bulged.insert(bulged.end(), {" 10", std::to_string(i), " 20", "0", " 42", "1e300"});
+  Lines hatch = {"  0", "HATCH", "  8", "0", " 10", "0", " 20", "0", " 30", "0", "  2", "SOLID",
+                 " 70", "1",  " 91", "1", " 92", "1",  " 93", "100000"};
+  for (int i = 0; i < 100000; ++i) {
+    hatch.insert(hatch.end(),
+                 {" 72", "2", " 10", std::to_string(2 * i), " 20", "0", " 40", "1", " 50", "0", " 51", "180", " 73", "1"});
+  }
+  // One text of 100,000 characters, 100 times over.
+  const Lines text = {"  0", "TEXT", "  8", "0", " 40", "1", "  1", std::string(100000, 'A')};
+  const Lines texts = blocks(block("T", text)) + kEntities + insert("T", {" 70", "100"});
+  struct Case {
+    const char* name;
+    Lines drawing;
+  };
+  for (const Case& c : {Case{"bulged polyline", kEntities + bulged}, Case{"hatch of arcs", kEntities + hatch},
+                        Case{"long texts", texts}}) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = lf(c.drawing + kEnd);
+    for (bool go_on : {true, false}) {
+      GeometryOptions options;
+      int asked_while_drawing = 0;
+      options.progress = [&](std::uint64_t read) {
+        if (read < bytes.size() - 20) return true;  // not yet at the closing ENDSEC
+        ++asked_while_drawing;
+        return go_on;
+      };
+      auto in = memory_reader(bytes);
+      DrawingGeometry g;
+      EXPECT_EQ(read_geometry(*in, options, &g).message(), go_on ? "" : kMsgAbandoned);
+      // Hundreds of thousands of points and arcs, or 10 MB of text: a check
+      // every 65,536 of them, not one for the whole entity.
+      if (go_on) {
+        EXPECT_GE(asked_while_drawing, 5);
+      } else {
+        EXPECT_EQ(asked_while_drawing, 1);
+      }
+    }
+  }
+}
+
 // Of a line longer than the picture keeps, a text shows its start with a
 // note; a layer line's entity is counted as of an unknown layer.
 TEST(DrawingGeometryTest, LinesTooLongToKeepAreCut) {

@@ -8,6 +8,7 @@
 #define DUMOL_PICTURE_DRAWING_INDEX_H_
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "picture/drawing_geometry.h"
@@ -35,7 +36,10 @@ struct DrawingIndex {
 };
 
 // The index of picture `picture` of `geometry` (see DrawingGeometry::picture()).
-DrawingIndex index_drawing(const DrawingGeometry& geometry, std::size_t picture = 0);
+// `keep_going`, when given, is asked every few milliseconds of work; when
+// it says no, the index is left incomplete.
+DrawingIndex index_drawing(const DrawingGeometry& geometry, std::size_t picture = 0,
+                           const std::function<bool()>& keep_going = {});
 
 }  // namespace dumol
 

@@ -224,7 +224,7 @@ void EntityPainter::path(std::vector<Vec2> points, const Affine& map, std::uint3
 void EntityPainter::path(PathShape shape, const Affine& map, std::uint32_t rgb, bool closed, bool filled) {
   if (!charge(shape.points.size() + shape.bends.size())) return;
   shape.map(map);
-  context_.list.add_path(shape, rgb, closed, filled, pattern_);
+  context_.list.add_path(shape, rgb, closed, filled, pattern_, [this] { return pace(kAskEvery); });
 }
 
 void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
@@ -411,7 +411,11 @@ void EntityPainter::face(const RawEntity& e, const Style& style) {
 void EntityPainter::lwpolyline(const RawEntity& e, const Style& style) {
   const double constant = e.number(43);
   std::vector<WideVertex> vertices;
+  // Each vertex has two numbers at least.
+  vertices.reserve(e.numbers.size() / 2);
+  std::size_t read = 0;
   for (const auto& [code, value] : e.numbers) {
+    if (++read % kAskEvery == 0 && !pace(kAskEvery)) return;
     if (code == 10) vertices.push_back({{value, 0}, constant, constant, 0});
     if (vertices.empty()) continue;
     if (code == 20) vertices.back().at.y = value;
@@ -429,7 +433,8 @@ void EntityPainter::polyline(const std::vector<WideVertex>& vertices, bool close
   const bool wide = std::any_of(vertices.begin(), vertices.end(),
                                 [](const WideVertex& v) { return v.start_width > 0 || v.end_width > 0; });
   if (!wide) {
-    path(bulged_path(bulged_vertices(vertices), closed), map, rgb, closed, false);
+    PathShape shape = bulged_path(bulged_vertices(vertices), closed, [this] { return pace(kAskEvery); });
+    if (!context_.meter.abandoned()) path(std::move(shape), map, rgb, closed, false);
     return;
   }
   for (std::vector<Vec2>& band : wide_polyline(vertices, closed, kMaxEntityPoints)) {
@@ -519,7 +524,12 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
       shape = bulged_path(vertices, true);
     } else {
       const int edges = std::clamp(group_int(g.next(93)), 0, 1 << 22);
+      // Room at once for the points and arcs of its edges, as far as the
+      // hatch may take them: they are not copied as they grow.
+      shape.points.reserve(std::min(2 * static_cast<std::size_t>(edges), points_left));
+      shape.bends.reserve(std::min(static_cast<std::size_t>(edges), points_left));
       for (int k = 0; k < edges && !g.done(); ++k) {
+        if ((k + 1) % kAskEvery == 0 && !pace(kAskEvery)) return;
         if (shape.points.size() >= points_left) {
           context_.tables.note(kMsgEntityCut);
           break;
@@ -571,7 +581,9 @@ void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t te
   text.text = drawn_text(e, fields, page);
   text.rgb = style.rgb;
   text.entity = text_entity;
-  if (charge(1)) context_.list.add_text(std::move(text));
+  // Its characters are work too (a text of thousands takes as long as
+  // thousands of points), though a block reference's budget counts it once.
+  if (charge(1) && context_.meter.add(text.text.size(), false)) context_.list.add_text(std::move(text));
 }
 
 const DrawingTables::Block* EntityPainter::block_to_insert(const RawEntity& e, std::string* key) {

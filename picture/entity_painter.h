@@ -146,6 +146,10 @@ class EntityPainter {
   bool drawn_as_nothing(const RawEntity& entity) const;
   // Counts `units` of work; false once the reading is abandoned.
   bool charge(std::size_t units) { return context_.meter.add(units, depth_ > 0); }
+  // Counts `units` of work done within one entity, which charge() counts
+  // once it is drawn: the checks come as often in a long entity as between
+  // short ones.
+  bool pace(std::size_t units) { return context_.meter.add(units, false); }
   // Whether a block reference may draw on; notes it when not.
   bool may_insert();
   void path(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb, bool closed, bool filled);

@@ -245,14 +245,19 @@ void PreviewWindow::load(const QString& file) {
     };
     job->status = read_drawing_geometry(path, options, job->geometry.get());
     // What the canvas needs of a drawing, made here rather than in the
-    // window's thread: for millions of primitives it takes seconds.
+    // window's thread: for millions of primitives it takes seconds, asking
+    // as the reading does whether to go on.
+    const auto keep_going = [&job] { return !job->abandoned.load(); };
     if (!job->status.ok() || job->abandoned) return;
-    job->index = index_drawing(*job->geometry);
+    job->index = index_drawing(*job->geometry, 0, keep_going);
     job->picture_indexes.push_back(nullptr);
-    for (std::size_t i = 1; i < job->geometry->pictures(); ++i) {
-      job->picture_indexes.push_back(std::make_shared<const DrawingIndex>(index_drawing(*job->geometry, i)));
+    for (std::size_t i = 1; i < job->geometry->pictures() && !job->abandoned; ++i) {
+      job->picture_indexes.push_back(
+          std::make_shared<const DrawingIndex>(index_drawing(*job->geometry, i, keep_going)));
     }
+    if (job->abandoned) return;
     count_texts_by_layer(*job->geometry, "", &job->layers);
+    if (job->abandoned) return;
     if (job->has_param) {
       job->planned = plan_text_changes(*job->geometry, job->param, job->types, "", &job->plan).ok();
     }
