@@ -154,6 +154,15 @@ class PreviewWindowTest : public QObject {
     if (preview != nullptr && !QTest::qWaitFor([preview] { return !preview->loading(); }, 20000)) return nullptr;
     return preview;
   }
+  // Chooses the drawing with a layout and asks for every layer moved 40
+  // down: its preview once shown, else null.
+  PreviewWindow* choose_layout_drawing_moved_down() {
+    PreviewWindow* preview = choose_input(path("layout.dxf"));
+    if (preview == nullptr || !QTest::qWaitForWindowExposed(preview)) return nullptr;
+    form_->cmb_Layer->setEditText(QString());
+    form_->txt_Y->setText(QStringLiteral("-40"));
+    return preview;
+  }
 
   // Drags the left button across the canvas from the drawing point `from`
   // to `to`, with `modifiers` held.
@@ -645,11 +654,8 @@ void PreviewWindowTest::coordinates_follow_the_cursor() {
 }
 
 void PreviewWindowTest::a_layout_is_chosen_and_shows_its_changed_text() {
-  PreviewWindow* preview = choose_input(path("layout.dxf"));
+  PreviewWindow* preview = choose_layout_drawing_moved_down();
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
-  form_->cmb_Layer->setEditText(QString());
-  form_->txt_Y->setText(QStringLiteral("-40"));
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 3 個のうち 3 個を変更します。"
                                                           "うち 2 個はレイアウト「Layout1」にあります。"
                                                           "うち 1 個は非表示の画層にあります。")),
@@ -898,11 +904,8 @@ void PreviewWindowTest::a_pick_of_a_kind_not_chosen_is_named() {
 // The texts of the layout shown are the ones found under the mouse there,
 // before and after the layout is chosen.
 void PreviewWindowTest::a_click_in_a_layout_picks_its_text() {
-  PreviewWindow* preview = choose_input(path("layout.dxf"));
+  PreviewWindow* preview = choose_layout_drawing_moved_down();
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
-  form_->cmb_Layer->setEditText(QString());
-  form_->txt_Y->setText(QStringLiteral("-40"));
   PreviewCanvas* canvas = preview->canvas();
   // Found in the model space first, so that a finder of its texts is made.
   QTest::mouseMove(canvas, canvas->to_screen(Vec2{12, 12}).toPoint());
