@@ -41,7 +41,8 @@ class GeometryReader {
         options_(options),
         geometry_(geometry),
         tables_([this] { return code_page(); }),
-        context_{tables_, geometry->list, [this] { return code_page(); }, work_meter(), {}, {}, {}, {}},
+        meter_(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
+        context_{tables_, geometry->list, [this] { return code_page(); }, meter_, {}, {}, {}, {}},
         painter_(context_, Affine{}),
         head_(in) {}
 
@@ -55,7 +56,7 @@ class GeometryReader {
     LayoutPainter(GeometryReader& reader, std::string name, DisplayList empty)
         : key(std::move(name)),
           list(std::move(empty)),
-          context{reader.tables_, this->list, [&reader] { return reader.code_page(); }, reader.work_meter(), {}, {}, {}, {}},
+          context{reader.tables_, this->list, [&reader] { return reader.code_page(); }, reader.meter_, {}, {}, {}, {}},
           painter(context, Affine{}) {}
     std::string key;  // the layout's name, empty for the active layout (no group 410)
     DisplayList list;
@@ -75,7 +76,6 @@ class GeometryReader {
   // and its painter (null for kNoPicture).
   std::uint32_t picture_of_entity();
   EntityPainter* painter_of(std::uint32_t picture);
-  WorkMeter work_meter();
   bool abandoned() const;
   void finish_painting();
   void keep_layouts();
@@ -85,6 +85,9 @@ class GeometryReader {
   const GeometryOptions& options_;
   DrawingGeometry* geometry_;
   DrawingTables tables_;
+  // One for the whole reading: the model space and every layout draw
+  // within the same budget of work.
+  WorkMeter meter_;
   PaintContext context_;
   EntityPainter painter_;
 
@@ -320,15 +323,7 @@ EntityPainter* GeometryReader::painter_of(std::uint32_t picture) {
   return picture == 0 ? &painter_ : &layout_painters_[picture - 1]->painter;
 }
 
-WorkMeter GeometryReader::work_meter() {
-  return WorkMeter(options_.insert_work, [this] { return !options_.progress || options_.progress(bytes_); });
-}
-
-bool GeometryReader::abandoned() const {
-  return context_.meter.abandoned() ||
-         std::any_of(layout_painters_.begin(), layout_painters_.end(),
-                     [](const auto& layout) { return layout->context.meter.abandoned(); });
-}
+bool GeometryReader::abandoned() const { return meter_.abandoned(); }
 
 void GeometryReader::finish_painting() {
   painter_.finish();

@@ -234,6 +234,24 @@ TEST(DrawingGeometryTest, BlocksThatInsertThemselvesOrMultiplyEndlesslyStop) {
   EXPECT_EQ(self.notes.size(), 1u);
 }
 
+// The work block references may make is one budget for the whole
+// reading: an array in the model space and one in each of 16 layouts draw
+// no more copies together than one alone may.
+TEST(DrawingGeometryTest, TheModelSpaceAndTheLayoutsShareOneBudgetOfWork) {
+  const Lines defs = blocks(block("B", line("0", 0, 0, 1, 0)));
+  const Lines array = {" 70", "100", " 71", "100", " 44", "1", " 45", "1"};
+  Lines refs = insert("B", array);
+  for (int i = 1; i <= 16; ++i) refs = refs + insert("B", array + Lines{" 67", "1", "410", "L" + std::to_string(i)});
+  GeometryOptions options;
+  options.insert_work = 1000;
+  DrawingGeometry g = geometry_of(lf(defs + kEntities + refs + kEnd), options);
+  ASSERT_EQ(g.pictures(), 17u);
+  std::size_t copies = 0;
+  for (std::size_t i = 0; i < g.pictures(); ++i) copies += g.picture(i).paths().size();
+  EXPECT_GT(copies, 0u);
+  EXPECT_LE(copies, options.insert_work);
+}
+
 // Shift-JIS "ア" (83 41) and "ヂ" (83 61) differ in the case bit of their
 // second byte: as names they stay two blocks and two layers.
 TEST(DrawingGeometryTest, ShiftJisNamesThatDifferInACaseBitStayApart) {

@@ -88,7 +88,8 @@ struct PaintContext {
   // Decodes the drawing's text; asked when the first text is drawn, once the
   // header has been read.
   std::function<CodePage*()> code_page;
-  WorkMeter meter;
+  // The reading's, which every picture's painters share.
+  WorkMeter& meter;
   // The names of the blocks being drawn (see DrawingTables::key()),
   // outermost first: a block that inserts itself, directly or through
   // others, is drawn once.
