@@ -2,9 +2,8 @@
 # Builds the libFuzzer targets (CMake preset "fuzz": clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60), two at a
 # time, then prints how many inputs each tried. A crash, a failed check, a
-# leak or an input that takes over 10 seconds (3 for geometry, whose budgets
-# keep every input to milliseconds) stops its target, leaves the input in
-# build/fuzz/crashes/ and makes the script fail.
+# leak or an input that hangs (takes over a minute) stops its target, leaves
+# the input in build/fuzz/crashes/ and makes the script fail.
 #
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]     targets: line_reader numeric_text convert scan geometry
 #   bash tools/fuzz.sh --minimize TARGET CRASH   the smallest input that still fails
@@ -55,8 +54,11 @@ max_len() {
     *) echo 16384 ;;
   esac
 }
-# Seconds an input may take: the preview's reading has budgets that bound it.
-timeout_of() { [ "$1" = geometry ] && echo 3 || echo 10; }
+# Seconds an input may take before it counts as a hang: a guard, not a
+# measure of speed, since a busy machine runs the sanitized targets many
+# times slower. The preview's budgets keep a geometry input to milliseconds
+# on a quiet machine; the hostile drawings' times are measured by bench/.
+hang_guard_seconds=60
 # How inputs are scheduled. The geometry target reaches tens of thousands of
 # features, and the entropic scheduler's bookkeeping of them takes over 40%
 # of its time; plain scheduling tries half as many inputs again.
@@ -72,7 +74,7 @@ run_target() {
     if [ -d "$folder" ]; then seeds+=("$folder"); fi
   done
   local status=0
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$(timeout_of "$target")" -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$hang_guard_seconds" -rss_limit_mb=2048 \
     -max_len="$(max_len "$target")" "$(scheduling_of "$target")" -dict=fuzz/dxf.dict -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$target-" "${seeds[@]}" >"$build/logs/$target.log" 2>&1 || status=$?
   local runs

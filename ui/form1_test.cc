@@ -32,6 +32,7 @@
 #include "ui/preview_window.h"
 #include "ui/test_fonts.h"
 #include "ui/test_settings.h"
+#include "ui/test_wait.h"
 #include "ui/twips.h"
 
 #ifdef _WIN32
@@ -40,6 +41,8 @@
 
 namespace dumol {
 namespace {
+
+using testing::kHangGuardMs;
 
 // The four messages of the request checks.
 const QString kNoInput = QStringLiteral("入力ファイル名がありません");
@@ -203,10 +206,18 @@ Answer read_detail_columns(const QString& folder, int files, ColumnsSeen* seen) 
     if (!file_dialog || !details) return false;
     file_dialog->setDirectory(folder);
     // The folder is read, and the columns fitted, in the background.
-    const bool listed =
-        QTest::qWaitFor([details, files] { return details->model()->rowCount(details->rootIndex()) == files; });
-    QTest::qWait(100);
+    const bool listed = QTest::qWaitFor(
+        [details, files] { return details->model()->rowCount(details->rootIndex()) == files; }, kHangGuardMs);
     const QAbstractItemView* view = details;
+    const auto fitted = [details, view] {
+      for (int column = 0; column < details->header()->count(); ++column) {
+        if (view->sizeHintForColumn(column) > details->header()->sectionSize(column)) return false;
+      }
+      return true;
+    };
+    // The columns are fitted to the names later still: a fault leaves them
+    // narrow, and the wait ends at the hang guard.
+    static_cast<void>(listed && QTest::qWaitFor(fitted, kHangGuardMs));
     for (int column = 0; listed && column < details->header()->count(); ++column) {
       seen->needed << view->sizeHintForColumn(column);
       seen->given << details->header()->sectionSize(column);
@@ -250,8 +261,8 @@ Answer answer_yes() {
 QString click_answering(QAbstractButton* button, QList<Answer> answers) {
   ModalAnswers modal(std::move(answers));
   QTest::mouseClick(button, Qt::LeftButton);
-  // Waited for up to five seconds: a dialog that never opens shows in the problems.
-  static_cast<void>(QTest::qWaitFor([&modal] { return modal.used_up(); }));
+  // Waited for up to the hang guard: a dialog that never opens shows in the problems.
+  static_cast<void>(QTest::qWaitFor([&modal] { return modal.used_up(); }, kHangGuardMs));
   return modal.problems();
 }
 
@@ -365,12 +376,12 @@ class Form1Test : public QObject {
   void browse_input(const QString& file) {
     QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(file)}), QString());
     ModalAnswers unexpected({});
-    QTRY_VERIFY(!form_->scanning());
+    DUMOL_TRY_VERIFY(!form_->scanning());
     QCOMPARE(unexpected.problems(), QString());
   }
   // Waits until every layer scan has ended and the window has taken (or
   // dropped) what it found.
-  void wait_for_scans() { QTRY_VERIFY(form_->findChildren<QThread*>().isEmpty()); }
+  void wait_for_scans() { DUMOL_TRY_VERIFY(form_->findChildren<QThread*>().isEmpty()); }
 
   // A new window, as when the program is started (again).
   void start() {
@@ -561,7 +572,7 @@ void Form1Test::browse_fills_sorted_layer_list() {
   QVERIFY(write_file(path("layers.dxf"), kLayers));
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Br, {type_file_name(path("layers.dxf"), &seen)}), QString());
-  QTRY_VERIFY(!form_->scanning());
+  DUMOL_TRY_VERIFY(!form_->scanning());
   QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
   QCOMPARE(seen.file_name, QString());
   QCOMPARE(seen.name_filters, QStringList({"DXFファイル(*.dxf)", "すべてのファイル(*)"}));
@@ -617,7 +628,7 @@ void Form1Test::drop_chooses_the_input() {
   QVERIFY(drop_file(form_->txt_X, path("layers.dxf")));
   QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
   QCOMPARE(form_->txt_X->text(), QStringLiteral("0"));
-  QTRY_VERIFY(!form_->scanning());
+  DUMOL_TRY_VERIFY(!form_->scanning());
   QCOMPARE(form_->cmb_Layer->count(), 4);
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
@@ -627,10 +638,10 @@ void Form1Test::drop_chooses_the_input() {
   QVERIFY(!drop_file(form_.get(), path("notes.txt")));
   QCOMPARE(form_->txt_Input->text(), path("layers.dxf"));
 
-  QTRY_VERIFY(form_->preview() != nullptr && !form_->preview()->loading());
+  DUMOL_TRY_VERIFY(form_->preview() != nullptr && !form_->preview()->loading());
   QVERIFY(drop_file(form_->preview()->canvas(), path("sub/OTHER.DXF")));
   QCOMPARE(form_->txt_Input->text(), path("sub/OTHER.DXF"));
-  QTRY_VERIFY(!form_->scanning());
+  DUMOL_TRY_VERIFY(!form_->scanning());
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
   QCOMPARE(seen.file_name, QStringLiteral("OTHER.DXF"));
   QCOMPARE(seen.folder, path("sub"));
@@ -640,7 +651,7 @@ void Form1Test::drop_chooses_the_input() {
   const QString working = QDir::currentPath();
   QDir::setCurrent(dir_->path());
   form_->choose_input(QStringLiteral("layers.dxf"));
-  QTRY_VERIFY(!form_->scanning());
+  DUMOL_TRY_VERIFY(!form_->scanning());
   QDir::setCurrent(working);
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
   QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
@@ -718,11 +729,11 @@ void Form1Test::chosen_texts_alone_are_converted() {
   QFETCH(QByteArray, expected);
   QVERIFY(write_file(path("layers.dxf"), kLayers));
   form_->choose_input(path("layers.dxf"));
-  QTRY_VERIFY(!form_->scanning());
+  DUMOL_TRY_VERIFY(!form_->scanning());
   PreviewWindow* preview = form_->preview();
   QVERIFY(preview != nullptr);
-  QTRY_VERIFY(!preview->loading());
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  DUMOL_TRY_VERIFY(!preview->loading());
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->clearEditText();
   PreviewCanvas* canvas = preview->canvas();
   if (by_area) {
@@ -953,7 +964,7 @@ void Form1Test::completer_closes_with_dialog() {
     if (!box) return false;
     box->setFocus();
     QTest::keyClicks(static_cast<QWidget*>(nullptr), path("layers.dxf"));
-    popup_shown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+    popup_shown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kHangGuardMs);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
     return true;
   };

@@ -12,16 +12,12 @@
 
 #include "ui/preview_test_util.h"
 #include "ui/preview_window.h"
+#include "ui/test_wait.h"
 
 namespace dumol {
 namespace {
 
 using namespace testing;  // preview_test_util.h
-
-// How long an abandoned reading may take to end before the test calls it
-// hung: far beyond what the checks allow, far below what the drawings ask
-// for without them.
-constexpr int kHangGuardMs = 1000;
 
 // A drawing made to be hard to read, and how far into it (in thousandths
 // of its bytes, as the progress bar shows them) the reading is inside the
@@ -188,13 +184,14 @@ class PreviewAbandonTest : public QObject {
     read_into_hard_part(window, drawing);
     if (QTest::currentTestFailed()) return;
     window.load(small());
-    QTRY_COMPARE(loaded.count(), 1);
+    DUMOL_TRY_COMPARE(loaded.count(), 1);
     QVERIFY(window.geometry() != nullptr);
     QCOMPARE(window.geometry()->list.paths().size(), std::size_t{1});
     QCOMPARE(window.geometry()->list.texts().size(), std::size_t{2});
-    // The abandoned reading ends at its next check, long before its budget
-    // of work would end it.
-    QTRY_VERIFY_WITH_TIMEOUT(!window.reading(), kHangGuardMs);
+    // The abandoned reading ends at its next check, not at the end of its
+    // budget of work. How soon is measured by bench/abandon.sh.
+    DUMOL_TRY_VERIFY(!window.reading());
+    QCOMPARE(window.readings_stopped(), 1);
   }
 
   void closing_ends_the_reading_data() { add_rows(); }
@@ -218,7 +215,7 @@ class PreviewAbandonTest : public QObject {
     window.load(hostile);
     auto* bar = window.findChild<QProgressBar*>();
     QVERIFY(bar != nullptr);
-    QTRY_VERIFY(bar->value() >= drawing.inside);
+    DUMOL_TRY_VERIFY(bar->value() >= drawing.inside);
     QVERIFY2(window.reading(), "the reading ended before the choice");
   }
 

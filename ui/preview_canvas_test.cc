@@ -11,6 +11,7 @@
 #include "ui/preview_canvas.h"
 #include "ui/preview_test_util.h"
 #include "ui/test_fonts.h"
+#include "ui/test_wait.h"
 
 #ifdef _WIN32
 #include "tools/windows/ansi_code_page.h"
@@ -123,7 +124,7 @@ void PreviewCanvasTest::kept_picture_follows_drawing_and_view() {
   // Fitted alike, the blue drawing is seen in the very same view as the
   // red one was painted for.
   canvas.set_drawing(blue_drawing, index_drawing(*blue_drawing), nullptr);
-  QTRY_VERIFY(painted(canvas));
+  DUMOL_TRY_VERIFY(painted(canvas));
   QImage picture = canvas.grab().toImage();
   QVERIFY(blue_near(picture, on_picture(canvas, picture, left_edge)) > 0);
   QCOMPARE(red_near(picture, on_picture(canvas, picture, left_edge)), 0);
@@ -134,7 +135,7 @@ void PreviewCanvasTest::kept_picture_follows_drawing_and_view() {
   picture = canvas.grab().toImage();
   QCOMPARE(canvas.picture_ready(), !background);
   QVERIFY(blue_near(picture, on_picture(canvas, picture, left_edge)) > 0);
-  QTRY_VERIFY(painted(canvas));
+  DUMOL_TRY_VERIFY(painted(canvas));
   picture = canvas.grab().toImage();
   QVERIFY(blue_near(picture, on_picture(canvas, picture, left_edge)) > 0);
   QCOMPARE(blue_near(picture, before), 0);

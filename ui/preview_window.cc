@@ -52,23 +52,37 @@ QString backup_of(const QString& output) { return from_library(backup_name(to_li
 // window has the room, else as narrow as some 20 characters, the entry
 // shown shortened in the middle, so that its count stays in sight. Each
 // entry's tooltip holds it whole.
+//
+// Its width follows its entries through its size hints alone, which the
+// window's layout reads: Qt's AdjustToContents would also resize the box
+// itself, 20 ms after its entries change and outside the layout, so that
+// for a moment it stood past the window's edge, longer on a busy machine.
 class PictureChoice : public QComboBox {
  public:
   static constexpr int kLeastLength = 20;  // in widths of an X
 
-  explicit PictureChoice(QWidget* parent) : QComboBox(parent) {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    view()->setTextElideMode(Qt::ElideMiddle);
-  }
+  explicit PictureChoice(QWidget* parent) : QComboBox(parent) { view()->setTextElideMode(Qt::ElideMiddle); }
+
+  QSize sizeHint() const override { return box_around(widest_entry()); }
 
   QSize minimumSizeHint() const override {
-    QSize size = QComboBox::minimumSizeHint();
+    return box_around(std::min(widest_entry(), kLeastLength * fontMetrics().horizontalAdvance(QLatin1Char('X'))));
+  }
+
+ private:
+  int widest_entry() const {
+    if (count() == 0) return 7 * fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().boundingRect(itemText(i)).width());
+    return widest;
+  }
+
+  // The box around a text `width` pixels wide, as the style draws it.
+  QSize box_around(int width) const {
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QSize least(kLeastLength * fontMetrics().horizontalAdvance(QLatin1Char('X')), fontMetrics().height());
-    const int least_width = style()->sizeFromContents(QStyle::CT_ComboBox, &option, least, this).width();
-    size.setWidth(std::min(size.width(), least_width));
-    return size;
+    const QSize text(width, std::max(fontMetrics().height(), 14) + 2);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
   }
 
  protected:
@@ -87,6 +101,8 @@ class PictureChoice : public QComboBox {
 
 struct PreviewWindow::LoadJob {
   std::atomic<bool> abandoned{false};
+  // Abandoned, and a check within a step of the reading saw it.
+  std::atomic<bool> stopped{false};
   std::atomic<std::uint64_t> bytes_read{0};
   QString file;
   std::uint64_t file_size = 0;
@@ -238,16 +254,20 @@ void PreviewWindow::load(const QString& file) {
   job_ = job;
   setWindowTitle(info.fileName());
   QThread* thread = QThread::create([job, path = to_library(file)] {
+    const auto keep_going = [&job] {
+      if (!job->abandoned) return true;
+      job->stopped = true;
+      return false;
+    };
     GeometryOptions options;
-    options.progress = [&job](std::uint64_t bytes) {
+    options.progress = [&job, &keep_going](std::uint64_t bytes) {
       job->bytes_read = bytes;
-      return !job->abandoned.load();
+      return keep_going();
     };
     job->status = read_drawing_geometry(path, options, job->geometry.get());
     // What the canvas needs of a drawing, made here rather than in the
     // window's thread: for millions of primitives it takes seconds, asking
     // as the reading does whether to go on.
-    const auto keep_going = [&job] { return !job->abandoned.load(); };
     if (!job->status.ok() || job->abandoned) return;
     job->index = index_drawing(*job->geometry, 0, keep_going);
     job->picture_indexes.push_back(nullptr);
@@ -266,6 +286,7 @@ void PreviewWindow::load(const QString& file) {
   connect(thread, &QThread::finished, this, [this, thread, job] {
     threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
     thread->deleteLater();
+    if (job->stopped) ++readings_stopped_;
     if (job == job_) finish_load(job);
   });
   progress_->setValue(0);
@@ -409,6 +430,7 @@ void PreviewWindow::list_pictures() {
     picture_choice_->setItemData(picture_choice_->count() - 1, entry, Qt::ToolTipRole);
     if (i == canvas_->picture()) picture_choice_->setCurrentIndex(picture_choice_->count() - 1);
   }
+  picture_choice_->updateGeometry();  // its width follows its entries
   picture_choice_->setVisible(picture_choice_->count() > 1);
   if (picture_choice_->currentIndex() < 0 || picture_choice_->currentData().toULongLong() != canvas_->picture()) {
     picture_choice_->setCurrentIndex(0);

@@ -89,6 +89,10 @@ class PreviewWindow : public QWidget {
   bool loading() const { return job_ != nullptr; }
   // Whether a reading, an abandoned one too, has not ended yet.
   bool reading() const { return !threads_.empty(); }
+  // How many abandoned readings ended at one of the checks within a step
+  // (the reading of the file, the index of a picture), rather than running
+  // the step to its end.
+  int readings_stopped() const { return readings_stopped_; }
   QString status_text() const;
   const TextPlan& plan() const { return plan_; }
   const DrawingGeometry* geometry() const { return geometry_.get(); }
@@ -176,6 +180,7 @@ class PreviewWindow : public QWidget {
 
   std::shared_ptr<LoadJob> job_;  // the reading under way, if any
   std::vector<QThread*> threads_; // readings not yet ended, abandoned ones too
+  int readings_stopped_ = 0;
   std::shared_ptr<DrawingGeometry> geometry_;
   std::string load_error_;
   TrnParam param_;            // the last request that passed the checks

@@ -20,6 +20,7 @@
 #include "ui/preview_window.h"
 #include "ui/test_fonts.h"
 #include "ui/test_settings.h"
+#include "ui/test_wait.h"
 
 #ifdef _WIN32
 #include "tools/windows/ansi_code_page.h"
@@ -149,16 +150,16 @@ class PreviewWindowTest : public QObject {
   PreviewWindow* choose_input(const QString& file) {
     form_->txt_Input->setText(file);
     form_->cmd_Layer->click();
-    if (!QTest::qWaitFor([this] { return !form_->scanning(); })) return nullptr;
+    if (!QTest::qWaitFor([this] { return !form_->scanning(); }, kHangGuardMs)) return nullptr;
     PreviewWindow* preview = form_->preview();
-    if (preview != nullptr && !QTest::qWaitFor([preview] { return !preview->loading(); }, 20000)) return nullptr;
+    if (preview != nullptr && !QTest::qWaitFor([preview] { return !preview->loading(); }, kHangGuardMs)) return nullptr;
     return preview;
   }
   // Chooses the drawing with a layout and asks for every layer moved 40
   // down: its preview once shown, else null.
   PreviewWindow* choose_layout_drawing_moved_down() {
     PreviewWindow* preview = choose_input(path("layout.dxf"));
-    if (preview == nullptr || !QTest::qWaitForWindowExposed(preview)) return nullptr;
+    if (preview == nullptr || !QTest::qWaitForWindowExposed(preview, kHangGuardMs)) return nullptr;
     form_->cmb_Layer->setEditText(QString());
     form_->txt_Y->setText(QStringLiteral("-40"));
     return preview;
@@ -190,7 +191,7 @@ class PreviewWindowTest : public QObject {
 void PreviewWindowTest::choosing_a_file_opens_the_preview() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   QCOMPARE(preview->windowTitle(), QStringLiteral("drawing.dxf"));
   // Form1 keeps its place and size; the preview stands beside it.
   QVERIFY(!preview->frameGeometry().intersects(form_->frameGeometry()) ||
@@ -224,7 +225,7 @@ void PreviewWindowTest::typing_updates_the_highlight() {
   QFETCH(double, y);
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(layer);
   form_->txt_X->clear();
   QTest::keyClicks(form_->txt_X, move_x);
@@ -294,7 +295,7 @@ void PreviewWindowTest::conversion_count_appears() {
 void PreviewWindowTest::closing_is_remembered() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   preview->close();
   QVERIFY(PreviewWindow::closed_by_user());
   // Choosing an input again shows it again.
@@ -313,15 +314,16 @@ void PreviewWindowTest::closing_is_remembered() {
 }
 
 void PreviewWindowTest::another_file_abandons_the_reading() {
-  // A drawing large enough to be still in reading when the next is chosen.
+  // A drawing large enough to be mostly still in reading when the next is
+  // chosen. Whether it is or not, the drawing chosen last is the one shown
+  // (a reading abandoned at its checks is tested in preview_abandon_test).
   QByteArray large = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   for (int i = 0; i < 200000; ++i) large += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n";
   large += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   QVERIFY(write_file(path("large.dxf"), large));
   form_->txt_Input->setText(path("large.dxf"));
   form_->cmd_Layer->click();
-  QTRY_VERIFY(!form_->scanning());
-  QVERIFY(form_->preview()->loading());
+  DUMOL_TRY_VERIFY(!form_->scanning());
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
   QCOMPARE(preview->windowTitle(), QStringLiteral("drawing.dxf"));
@@ -331,7 +333,7 @@ void PreviewWindowTest::another_file_abandons_the_reading() {
 void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
   PreviewWindow* preview = choose_input(path("types.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   // TEXT alone at first; that one box does not look disabled, and a click
   // leaves it ticked.
   QVERIFY(preview->type_box(EntityType::kText)->isChecked());
@@ -387,7 +389,7 @@ void PreviewWindowTest::choosing_mtext_changes_highlight_and_conversion() {
 void PreviewWindowTest::hidden_kinds_are_not_converted() {
   PreviewWindow* preview = choose_input(path("types.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   preview->type_box(EntityType::kMtext)->click();
   preview->type_box(EntityType::kAttrib)->click();
   preview->close();
@@ -451,7 +453,7 @@ void PreviewWindowTest::wrong_entry_names_its_field() {
   QFETCH(double, x);
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->txt_X->setText(QStringLiteral("5"));
   form_->txt_X->setText(move_x);
   form_->txt_Y->setText(move_y);
@@ -497,7 +499,7 @@ void PreviewWindowTest::status_line_follows_the_request() {
 void PreviewWindowTest::layer_panel_chooses_the_layer() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   LayerPanel* panel = preview->layer_panel();
   QCOMPARE(panel->topLevelItemCount(), 2);
   QCOMPARE(panel->topLevelItem(0)->text(LayerPanel::kName), QStringLiteral("WALL"));
@@ -544,7 +546,7 @@ void PreviewWindowTest::request_changed_while_reading() {
   preview.set_request(request("7"));
   preview.load(path("drawing.dxf"));
   preview.set_request(request("8"));
-  QTRY_VERIFY(!preview.loading());
+  DUMOL_TRY_VERIFY(!preview.loading());
   QVERIFY(preview.plan().changed[1]);
   QCOMPARE(preview.plan().fields[1].insert.x, 58.0);
 }
@@ -555,7 +557,7 @@ void PreviewWindowTest::request_changed_while_reading() {
 void PreviewWindowTest::highlight_dims_the_rest() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   auto frame_red = [preview] {
     const QImage picture = preview->canvas()->grab().toImage();
     int red = 0;
@@ -581,7 +583,7 @@ void PreviewWindowTest::highlight_dims_the_rest() {
 void PreviewWindowTest::leads_toggle_and_are_remembered() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
   form_->txt_Y->setText(QStringLiteral("-20"));
   QCOMPARE(preview->plan().fields[1].insert.y, 10.0);
@@ -600,7 +602,7 @@ void PreviewWindowTest::leads_toggle_and_are_remembered() {
   start_form1();
   preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
   form_->txt_Y->setText(QStringLiteral("-20"));
   QVERIFY(!preview->leads_box()->isChecked());
@@ -615,23 +617,23 @@ void PreviewWindowTest::leads_toggle_and_are_remembered() {
 void PreviewWindowTest::pointing_at_a_text_tells_its_numbers() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
   form_->txt_Y->setText(QStringLiteral("-20"));
   form_->txt_StrH->setText(QStringLiteral("1.5"));
   PreviewCanvas* canvas = preview->canvas();
   QTest::mouseMove(canvas, canvas->to_screen(Vec2{52, 12}).toPoint());
-  QTRY_VERIFY(preview->text_info()->isVisible());
+  DUMOL_TRY_VERIFY(preview->text_info()->isVisible());
   QCOMPARE(preview->text_info()->text(),
            QStringLiteral("TEXT　画層 WALL\n挿入点 (50, 30) → (50, 10)\n高さ 5 → 7.5"));
   QTest::mouseMove(canvas, canvas->to_screen(Vec2{12, 12}).toPoint());
-  QTRY_COMPARE(preview->text_info()->text(), QStringLiteral("TEXT　画層 壁（変更しません）\n挿入点 (10, 10)\n高さ 5"));
+  DUMOL_TRY_COMPARE(preview->text_info()->text(), QStringLiteral("TEXT　画層 壁（変更しません）\n挿入点 (10, 10)\n高さ 5"));
   QVERIFY(preview->text_info()->isVisible());
   QTest::mouseMove(canvas, canvas->to_screen(Vec2{80, 50}).toPoint());
-  QTRY_VERIFY(!preview->text_info()->isVisible());
+  DUMOL_TRY_VERIFY(!preview->text_info()->isVisible());
   // Back over a text, then a change of request: the note would be stale.
   QTest::mouseMove(canvas, canvas->to_screen(Vec2{52, 12}).toPoint());
-  QTRY_VERIFY(preview->text_info()->isVisible());
+  DUMOL_TRY_VERIFY(preview->text_info()->isVisible());
   form_->txt_Y->setText(QStringLiteral("-10"));
   QVERIFY(!preview->text_info()->isVisible());
 }
@@ -641,15 +643,15 @@ void PreviewWindowTest::pointing_at_a_text_tells_its_numbers() {
 void PreviewWindowTest::coordinates_follow_the_cursor() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   PreviewCanvas* canvas = preview->canvas();
   const double pixel = 1 / canvas->scale();
   for (const Vec2 p : {Vec2{20, 40}, Vec2{90, 5}, Vec2{-3, 61}}) {
     QTest::mouseMove(canvas, canvas->to_screen(p).toPoint());
     const QRegularExpression numbers(QStringLiteral("^X (-?[0-9.]+)  Y (-?[0-9.]+)$"));
     auto shown = [&](int axis) { return numbers.match(preview->cursor_text()).captured(axis).toDouble(); };
-    QTRY_VERIFY2(std::fabs(shown(1) - p.x) <= pixel && std::fabs(shown(2) - p.y) <= pixel,
-                 qPrintable(preview->cursor_text()));
+    DUMOL_TRY_VERIFY2(std::fabs(shown(1) - p.x) <= pixel && std::fabs(shown(2) - p.y) <= pixel,
+                      qPrintable(preview->cursor_text()));
   }
 }
 
@@ -688,7 +690,7 @@ void PreviewWindowTest::a_layout_is_chosen_and_shows_its_changed_text() {
 void PreviewWindowTest::a_drawing_of_one_entity_fits() {
   PreviewWindow* preview = choose_input(path("circle.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   const Box visible = preview->canvas()->visible();
   QVERIFY2(visible.min_x <= 995 && visible.max_x >= 1005 && visible.min_y <= 1995 && visible.max_y >= 2005,
            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(visible.min_x).arg(visible.min_y).arg(visible.max_x).arg(visible.max_y)));
@@ -728,7 +730,7 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
   QFETCH(QString, layout);
   PreviewWindow* preview = choose_input(path(file));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
   form_->txt_Y->setText(QStringLiteral("-5"));
   preview->picture_choice()->setCurrentIndex(picture);
@@ -785,7 +787,7 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
 void PreviewWindowTest::a_click_picks_a_text_and_a_second_takes_it_away() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
   PreviewCanvas* canvas = preview->canvas();
   const QPoint wall = canvas->to_screen(Vec2{52, 32}).toPoint();
@@ -828,7 +830,7 @@ void PreviewWindowTest::the_choice_is_cleared() {
   QFETCH(QString, how);
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
   PreviewCanvas* canvas = preview->canvas();
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
@@ -857,7 +859,7 @@ void PreviewWindowTest::the_choice_is_cleared() {
 void PreviewWindowTest::a_choice_out_of_sight_is_not_converted() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
   PreviewCanvas* canvas = preview->canvas();
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
@@ -882,7 +884,7 @@ void PreviewWindowTest::a_choice_out_of_sight_is_not_converted() {
 void PreviewWindowTest::a_pick_of_a_kind_not_chosen_is_named() {
   PreviewWindow* preview = choose_input(path("types.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
   preview->type_box(EntityType::kMtext)->click();
   PreviewCanvas* canvas = preview->canvas();
@@ -932,7 +934,7 @@ void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen() {
   form_->txt_Oname->setText(path("General_Arrangement_Plan_Level_03_Revision_C_Issued_for_Construction.dxf"));
   PreviewWindow* preview = choose_input(path("long_layout.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   QComboBox* choice = preview->picture_choice();
   QVERIFY(choice->isVisible());
   const QString sheet = QStringLiteral("A1 General Arrangement Plan - Level 03 - Revision C - Issued for Construction");
@@ -945,6 +947,9 @@ void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen() {
                          form.right() - form_->geometry().right(), form.bottom() - form_->geometry().bottom());
   auto check = [&] {
     place_beside(*preview, centred, margins, screen);
+    // Measured as the window is painted: a control shown or hidden asks
+    // the layout by a posted request, which the event loop answers first.
+    QCoreApplication::sendPostedEvents(preview, QEvent::LayoutRequest);
     const QRect outer = preview->QWidget::geometry().marginsAdded(margins);
     QVERIFY2(screen.contains(outer) && !outer.intersects(centred),
              qPrintable(QStringLiteral("(%1, %2) %3x%4, its least width %5")
@@ -961,7 +966,7 @@ void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen() {
   preview->load(path("long_layout.dxf"));
   QVERIFY(preview->loading());
   check();
-  QVERIFY(QTest::qWaitFor([preview] { return !preview->loading(); }));
+  QVERIFY(QTest::qWaitFor([preview] { return !preview->loading(); }, kHangGuardMs));
 }
 
 }  // namespace dumol
