@@ -70,13 +70,20 @@ bool fit_axis(std::vector<double>& values, double* low, double* high, const std:
 // Makes room in `items` for `more` items, of which a list of `budget` bytes
 // holds at most budget / sizeof(T): once the list is large, for all of them
 // at once, so that it is not copied again as it grows (a copy of a hundred
-// MB is a long step that no check interrupts; memory not written to costs
-// nothing).
+// MB is a long step that no check interrupts). Room not written to costs
+// no memory on Linux, but address space everywhere and commit charge on
+// Windows: the lists that share a budget take at most twice the budget so
+// (`*taken` counts it), and once that is used up grow as vectors do.
 template <typename T>
-void make_room_for(std::vector<T>& items, std::size_t more, std::size_t budget) {
-  const std::size_t needed = items.size() + more, most = budget / sizeof(T);
-  if (needed <= items.capacity() || needed < most / 64) return;
-  items.reserve(std::max(needed, most));
+void make_room_for(std::vector<T>& items, std::size_t more, std::size_t budget, std::size_t* taken) {
+  const std::size_t needed = items.size() + more;
+  if (needed <= items.capacity()) return;
+  const std::size_t room = budget <= std::numeric_limits<std::size_t>::max() / 2 ? 2 * budget : budget;
+  const std::size_t left = room - std::min(room, *taken);
+  const std::size_t most = std::min(budget, left) / sizeof(T);
+  if (needed < most / 64 || needed > most) return;
+  *taken += (most - items.capacity()) * sizeof(T);
+  items.reserve(most);
 }
 
 // A path's look: all but its places in the lists.
@@ -157,9 +164,9 @@ void DisplayList::add_kept_path(const Vec2* points, std::size_t count, const std
   path.count = static_cast<std::uint32_t>(count);
   path.first_bend = static_cast<std::uint32_t>(bends_.size());
   path.bend_count = static_cast<std::uint32_t>(bends.size());
-  make_room_for(points_, count, budget_);
-  make_room_for(bends_, bends.size(), budget_);
-  make_room_for(paths_, 1, budget_);
+  make_room_for(points_, count, budget_, &shared_->room_taken);
+  make_room_for(bends_, bends.size(), budget_, &shared_->room_taken);
+  make_room_for(paths_, 1, budget_, &shared_->room_taken);
   // In pieces, asking between them; told no, the lists are as they were.
   auto stop = [&keep_going](std::size_t next, std::size_t end) { return next < end && keep_going && !keep_going(); };
   for (std::size_t i = 0; i < count; i += kAskEvery) {
@@ -191,7 +198,7 @@ void DisplayList::add_arc(const DrawArc& arc) {
     shrunk_ = true;
     return;
   }
-  make_room_for(arcs_, 1, budget_);
+  make_room_for(arcs_, 1, budget_, &shared_->room_taken);
   arcs_.push_back(arc);
   set_bytes(bytes_ + sizeof(DrawArc));
   make_room();
@@ -209,7 +216,7 @@ void DisplayList::add_text(DrawText text) {
     text.text.resize(size);
   }
   set_bytes(bytes_ + text_bytes(text));
-  make_room_for(texts_, 1, budget_);
+  make_room_for(texts_, 1, budget_, &shared_->room_taken);
   texts_.push_back(std::move(text));
   make_room();
 }
@@ -225,19 +232,19 @@ void DisplayList::make_room() {
   // Over a shared budget, a list of one primitive of each kind is left as
   // it is: the others' primitives fill the budget.
   auto thinnable = [this] { return bytes_ > budget_ || paths_.size() > 1 || arcs_.size() > 1 || texts_.size() > 1; };
-  while ((*shared_bytes_ > budget_ && thinnable()) || points_.size() > kMostItems || bends_.size() > kMostItems) {
+  while ((shared_->bytes > budget_ && thinnable()) || points_.size() > kMostItems || bends_.size() > kMostItems) {
     thin_out();
   }
 }
 
 DisplayList DisplayList::sharing_budget() const {
   DisplayList list(budget_);
-  list.shared_bytes_ = shared_bytes_;
+  list.shared_ = shared_;
   return list;
 }
 
 void DisplayList::set_bytes(std::size_t bytes) {
-  *shared_bytes_ = *shared_bytes_ - bytes_ + bytes;
+  shared_->bytes = shared_->bytes - bytes_ + bytes;
   bytes_ = bytes;
 }
 

@@ -73,7 +73,7 @@ class DisplayList {
   // references of many sizes) makes one for each.
   static constexpr std::size_t kMaxPatterns = std::size_t{1} << 12;
   explicit DisplayList(std::size_t budget_bytes = kDefaultBudget)
-      : budget_(budget_bytes), shared_bytes_(std::make_shared<std::size_t>(0)) {}
+      : budget_(budget_bytes), shared_(std::make_shared<SharedBudget>()) {}
 
   // A new, empty list under the budget of this one: the bytes of all the
   // lists made so from one take the budget together, and the list that
@@ -148,8 +148,14 @@ class DisplayList {
   // Sets bytes_, keeping the count the lists sharing the budget take.
   void set_bytes(std::size_t bytes);
 
+  // What the lists under one budget have taken together.
+  struct SharedBudget {
+    std::size_t bytes = 0;       // of primitives
+    std::size_t room_taken = 0;  // of room made at once (see make_room_for)
+  };
+
   std::size_t budget_;
-  std::shared_ptr<std::size_t> shared_bytes_;  // the bytes of every list under budget_
+  std::shared_ptr<SharedBudget> shared_;
   std::size_t bytes_ = 0;
   std::size_t keep_every_ = 1;
   bool shrunk_ = false;

@@ -120,6 +120,31 @@ TEST(DisplayListTest, ListsSharingABudgetStayWithinItTogether) {
   EXPECT_GT(layout.paths().size(), 100u);
 }
 
+// The room the lists sharing a budget hold, written to or not: a drawing
+// with many layouts must not take the whole budget's room for each of them
+// (address space, and commit charge on Windows).
+TEST(DisplayListTest, ListsSharingABudgetHoldLittleMoreRoomThanItTogether) {
+  const std::size_t budget = 1 << 20;
+  DisplayList model(budget);
+  std::vector<DisplayList> layouts(16, model.sharing_budget());
+  std::size_t room = 0;
+  for (DisplayList* list = &model; list != layouts.data() + layouts.size();
+       list = list == &model ? layouts.data() : list + 1) {
+    for (int i = 0; i < 5000; ++i) {
+      list->add_path({{double(i), 0}}, 0, false, false);
+      list->add_arc(DrawArc{{{double(i), 0}, {1, 0}, {0, 1}, 0, kPi}, 0});
+      DrawText text;
+      text.text = "x";
+      list->add_text(text);
+    }
+    room += list->points().capacity() * sizeof(Vec2) + list->paths().capacity() * sizeof(DrawPath) +
+            list->arcs().capacity() * sizeof(DrawArc) + list->texts().capacity() * sizeof(DrawText);
+  }
+  // Twice the budget made at once, and what vectors grown by doubling hold
+  // for at most the budget's primitives.
+  EXPECT_LE(room, 4 * budget);
+}
+
 // One primitive over the whole budget: a path keeps evenly spaced points and
 // both its ends, a text is cut before a whole character, and the list fits.
 TEST(DisplayListTest, APrimitiveOverTheWholeBudgetIsMadeSmaller) {

@@ -15,6 +15,11 @@ counts (1 gives the sizes below, 0.01 a quick version of each). The names:
   vertical_mtext   a block of vertical MTEXT (72 = 3), inserted 500 times
   long_line        one TEXT whose string is a line of 200 MB
   many_layers      8,000,000 layers in the layer table
+  circle_arrays_in_layouts
+                   a block of one circle in a 1000 x 1000 INSERT array, in
+                   the model space and in each of 16 layouts
+  point_arrays_in_layouts
+                   the same of one POINT in a 520 x 520 array
 
 Lines end in CR LF; the header declares AutoCAD 2000 and ANSI_932.
 """
@@ -163,8 +168,38 @@ def many_layers(w, scale):
     tail(w)
 
 
+def layouts_of(w, body, layouts=16):
+    """`body` in the model space and in each of `layouts` layouts (paper
+    space, named by group 410), behind "ENTITIES"."""
+    entities_start(w)
+    body(w, ())
+    for i in range(layouts):
+        body(w, (67, 1, 410, f"Layout{i + 1}"))
+
+
+def block_array(w, columns, rows, space):
+    w.pairs(0, "INSERT", 100, "AcDbEntity", 8, "0", *space, 100, "AcDbBlockReference", 2, "B", 10, 0.0, 20, 0.0, 30, 0.0,
+            70, columns, 71, rows, 44, 1.0, 45, 1.0)
+
+
+def circle_arrays_in_layouts(w, scale):
+    side = max(1, int(1000 * scale ** 0.5))
+    head(w)
+    blocks(w, lambda b: b.pairs(0, "CIRCLE", 100, "AcDbEntity", 8, "0", 100, "AcDbCircle", 10, 0.0, 20, 0.0, 30, 0.0, 40, 0.4))
+    layouts_of(w, lambda e, space: block_array(e, side, side, space))
+    tail(w)
+
+
+def point_arrays_in_layouts(w, scale):
+    side = max(1, int(520 * scale ** 0.5))
+    head(w)
+    blocks(w, lambda b: b.pairs(0, "POINT", 100, "AcDbEntity", 8, "0", 100, "AcDbPoint", 10, 0.0, 20, 0.0, 30, 0.0))
+    layouts_of(w, lambda e, space: block_array(e, side, side, space))
+    tail(w)
+
+
 DRAWINGS = {f.__name__: f for f in (bulge_polyline, hatch_arcs, block_storm, insert_array, vertical_mtext,
-                                     long_line, many_layers)}
+                                     long_line, many_layers, circle_arrays_in_layouts, point_arrays_in_layouts)}
 
 
 def main():
