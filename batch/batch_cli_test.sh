@@ -29,6 +29,16 @@ expect() {  # expect STATUS DESCRIPTION -- COMMAND...
 }
 
 expect 0 "help" -- run_batch --help
+# --help, the manual page and docs/batch.md name the same options.
+source_root=$(dirname "$0")/..
+options_in() { grep -o -e '--[a-z][a-z-]*' | sort -u; }
+options_in <"$dir/out" >"$dir/help_options"
+sed 's/\\-/-/g' "$source_root/package/dumol-batch.1" | options_in >"$dir/manual_options"
+options_in <"$source_root/docs/batch.md" >"$dir/guide_options"
+for other in manual guide; do
+  diff "$dir/help_options" "$dir/${other}_options" >"$dir/options_diff" ||
+    { echo "FAIL: options of --help (<) and the $other (>) differ"; cat "$dir/options_diff"; failures=$((failures + 1)); }
+done
 expect 2 "bad usage" -- run_batch --bogus a b
 expect 2 "bad number" -- run_batch --move-x abc "$sample" "$dir/x.dxf"
 grep -qx "$sample: 入力された数値が不正です。" "$dir/err" || { echo "FAIL: message 4"; failures=$((failures + 1)); }

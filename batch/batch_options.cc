@@ -14,6 +14,8 @@ const char kBatchUsage[] =
     "  dumol-batch --help | --version\n"
     "\n"
     "DXF ファイルの TEXT 図形を移動し、高さを変えて、別のファイルに書き出します。\n"
+    "ほかの行はそのまま写します。ただし TEXT 図形の 10、20、40 の値は数値として\n"
+    "書き直し、行末はすべて CR LF にします。\n"
     "\n"
     "オプション:\n"
     "  --layer NAME       変換する画層（省略するとすべての画層）\n"
@@ -33,7 +35,7 @@ const char kBatchUsage[] =
     "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
     "  --backup           置き換える出力ファイルを 出力ファイル名.bak として残す\n"
     "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
-    "  --preview FILE     図面は書き出さず、変換で TEXT がどこへ動くかを SVG の絵にする\n"
+    "  --preview FILE     図面は書き出さず、変換で文字図形がどこへ動くかを SVG の絵にする\n"
     "\n"
     "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
 

@@ -7,7 +7,7 @@
 // The tables are ICU's on Linux (code_page_icu.cc) and Windows' own on
 // Windows (code_page_windows.cc: MultiByteToWideChar, WideCharToMultiByte,
 // LCMapStringEx), the ones the CAD programs that wrote the drawings use
-// there. The two differ in a few bytes and capitals (the README's table);
+// there. The two differ in a few bytes and capitals (the table of docs/windows.md);
 // code_page.cc holds what they share.
 #ifndef DUMOL_PLATFORM_CODE_PAGE_H_
 #define DUMOL_PLATFORM_CODE_PAGE_H_

@@ -110,7 +110,7 @@ TEST(UpperCase, UnicodeCapitalsWithoutLanguageRules) {
 }
 
 // Where ICU's tables and Windows' own differ (measured for every byte and
-// capital: the README's table), each build checks its own column. On
+// capital: the table of docs/windows.md), each build checks its own column. On
 // Windows, the Windows answer is what a Windows user gets: the one the CAD
 // program that wrote the drawing gave. Some are wine's answers (its tables
 // follow Microsoft's published mapping files), not yet checked on a real

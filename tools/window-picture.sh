@@ -10,32 +10,9 @@ picture=$1
 pattern=$2
 settle=$3
 shift 3
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number to the pipe.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "${DUMOL_SCREEN:-1280x800}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-read -r number <"$work/display"
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-"$@" &
-app=$!
-# Up to a minute: the first start of wine makes its prefix first.
-for _ in $(seq 300); do
-  xwininfo -root -tree 2>/dev/null | grep -q "$pattern" && break
-  kill -0 "$app" 2>/dev/null || { echo "$1 ended before its window appeared" >&2; exit 1; }
-  sleep 0.2
-done
-xwininfo -root -tree | grep -q "$pattern" || { echo "the window of $1 did not appear" >&2; exit 1; }
+source "$(dirname "$0")/virtual-display.sh"
+start_display
+start_program "$pattern" "$@"
 sleep "$settle"
 /usr/bin/import -window root "$picture"
 echo "$picture"

@@ -2,7 +2,7 @@
 # Measures where Windows' code-page tables and capitals (MultiByteToWideChar,
 # LCMapStringEx; here wine's) differ from ICU's, which dumol uses on Linux,
 # for every code page a drawing's header can name, and prints the result as
-# Markdown (the README's "Code pages on Windows" comes from it). The raw
+# Markdown (the table of docs/windows.md comes from it). The raw
 # Windows dump is kept in build/windows/code-pages/windows.txt.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
