@@ -214,7 +214,7 @@ void GeometryReader::take(int code, std::string_view value) {
       numbers.reserve(kMaxEntityNumbers);
     }
     if (entity_.numbers.size() < kMaxEntityNumbers) {
-      entity_.numbers.push_back({static_cast<std::int16_t>(code), val_Of(value)});
+      entity_.add_number(code, val_Of(value));
     } else {
       tables_.note(kMsgEntityCut);
       see_cut_number(code, val_Of(value));

@@ -14,11 +14,20 @@ void RawEntity::clear() {
   name.clear();
   linetype.clear();
   numbers.clear();
+  first_.clear();
+}
+
+void RawEntity::add_number(int code, double value) {
+  const auto found = find_first(code);
+  if (found == first_.end() || found->first != code) {
+    first_.insert(found, {static_cast<std::int16_t>(code), static_cast<std::uint32_t>(numbers.size())});
+  }
+  numbers.push_back({static_cast<std::int16_t>(code), value});
 }
 
 std::size_t RawEntity::bytes() const {
   return sizeof(RawEntity) + type.size() + layer.size() + text.size() + name.size() + linetype.size() +
-         numbers.size() * sizeof(numbers[0]);
+         numbers.size() * sizeof(numbers[0]) + first_.size() * sizeof(first_[0]);
 }
 
 bool RawEntity::numeric_code(int code) {

@@ -5,6 +5,7 @@
 #ifndef DUMOL_PICTURE_ENTITY_DATA_H_
 #define DUMOL_PICTURE_ENTITY_DATA_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,22 +37,20 @@ struct RawEntity {
   std::string text;   // group 3 values, then group 1 (TEXT, MTEXT, ATTRIB)
   std::string name;   // group 2: a block's name
   std::string linetype;  // group 6
+  // Added by add_number() alone, which keeps the place of each group's
+  // first value.
   std::vector<std::pair<std::int16_t, double>> numbers;
 
   void clear();
-  // The first value of group `code`, or `fallback`.
+  void add_number(int code, double value);
+  // The first value of group `code`, or `fallback`. Found among the
+  // entity's groups, not its numbers: a block's entity is asked for each
+  // copy, and may carry a hundred thousand groups that nothing reads.
   double number(int code, double fallback = 0) const {
-    for (const auto& [c, value] : numbers) {
-      if (c == code) return value;
-    }
-    return fallback;
+    const std::size_t at = first_of(code);
+    return at == kAbsent ? fallback : numbers[at].second;
   }
-  bool has(int code) const {
-    for (const auto& pair : numbers) {
-      if (pair.first == code) return true;
-    }
-    return false;
-  }
+  bool has(int code) const { return first_of(code) != kAbsent; }
   std::size_t bytes() const;
   // Whether group `code` holds numbers worth keeping, or is one of the
   // marks whose value is no number, where what counts is where they stand:
@@ -68,6 +67,23 @@ struct RawEntity {
   // refers to: a block's (2), or the dimension style (3) of a LEADER or
   // TOLERANCE.
   static bool name_code(std::string_view type, int code);
+
+ private:
+  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+  using FirstValue = std::pair<std::int16_t, std::uint32_t>;
+
+  std::vector<FirstValue>::const_iterator find_first(int code) const {
+    return std::lower_bound(first_.begin(), first_.end(), code,
+                            [](const FirstValue& first, int c) { return first.first < c; });
+  }
+  std::size_t first_of(int code) const {
+    const auto found = find_first(code);
+    return found != first_.end() && found->first == code ? found->second : kAbsent;
+  }
+
+  // Each group in `numbers` and the place of its first value, by group.
+  std::vector<FirstValue> first_;
 };
 
 // An integer group's value as read (a double), clamped to +-1e9 so that

@@ -753,8 +753,10 @@ void EntityPainter::multileader(const RawEntity& e, const Style& style) {
   mtext.type = "MTEXT";
   mtext.layer = e.layer;
   mtext.text = e.text;
-  mtext.numbers = {{10, text_at.x}, {20, text_at.y}, {40, text_height}, {41, width},
-                   {11, direction.x}, {21, direction.y}, {71, attachment}};
+  for (const auto& [code, value] : {std::pair<int, double>{10, text_at.x}, {20, text_at.y}, {40, text_height},
+                                    {41, width}, {11, direction.x}, {21, direction.y}, {71, attachment}}) {
+    mtext.add_number(code, value);
+  }
   text(mtext, style, -1);
 }
 

@@ -20,6 +20,9 @@ counts (1 gives the sizes below, 0.01 a quick version of each). The names:
                    the model space and in each of 16 layouts
   point_arrays_in_layouts
                    the same of one POINT in a 520 x 520 array
+  unused_groups_array
+                   a block of one LINE carrying 100,000 groups 39 that
+                   nothing reads, in a 2400 x 2400 INSERT array
 
 Lines end in CR LF; the header declares AutoCAD 2000 and ANSI_932.
 """
@@ -190,6 +193,19 @@ def circle_arrays_in_layouts(w, scale):
     tail(w)
 
 
+def unused_groups_array(w, scale):
+    def body(b):
+        b.pairs(0, "LINE", 100, "AcDbEntity", 8, "0", 100, "AcDbLine", 10, 0.0, 20, 0.0, 30, 0.0, 11, 1.0, 21, 0.0, 31, 0.0)
+        for _ in range(max(1, int(100000 * scale))):
+            b.pair(39, 0.0)
+
+    head(w)
+    blocks(w, body)
+    entities_start(w)
+    block_array(w, 2400, 2400, ())
+    tail(w)
+
+
 def point_arrays_in_layouts(w, scale):
     side = max(1, int(520 * scale ** 0.5))
     head(w)
@@ -199,7 +215,8 @@ def point_arrays_in_layouts(w, scale):
 
 
 DRAWINGS = {f.__name__: f for f in (bulge_polyline, hatch_arcs, block_storm, insert_array, vertical_mtext,
-                                     long_line, many_layers, circle_arrays_in_layouts, point_arrays_in_layouts)}
+                                     long_line, many_layers, circle_arrays_in_layouts, point_arrays_in_layouts,
+                                     unused_groups_array)}
 
 
 def main():
