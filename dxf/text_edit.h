@@ -180,15 +180,16 @@ class TextEdit {
 // are. The content is split over `pieces` (the values of its groups 3 and
 // then 1, in file order), and a code may be split between two of them: the
 // new number is written where the old one began, and the old one's bytes
-// are left out of both pieces.
+// are left out of both pieces. The codes are those mtext_codes() finds in
+// the content, read by character in `page`, the drawing's code page.
 //
 // Returns true and fills `*scaled` with the pieces, each edited or as it
 // was, when there was an absolute inline height to scale; false, with
 // `*scaled` cleared, when there was none or when a scaled height cannot be
 // written (it is not finite), in which case `*unwritable` (else npos) is
 // the index of the piece where that number begins.
-bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, std::vector<std::string>* scaled,
-                          std::size_t* unwritable);
+bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, CodePage* page,
+                          std::vector<std::string>* scaled, std::size_t* unwritable);
 
 }  // namespace dumol
 

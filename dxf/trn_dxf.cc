@@ -617,7 +617,7 @@ Status EntityPass::scale_pieces(double scale, const std::vector<std::size_t>& pi
   scaled_pieces_.clear();
   if (scale == 1) return Status();
   std::size_t bad = kNone;
-  if (scale_inline_heights(pieces_, scale, &scaled_pieces_, &bad) || bad == kNone) return Status();
+  if (scale_inline_heights(pieces_, scale, page_, &scaled_pieces_, &bad) || bad == kNone) return Status();
   return unwritable(piece_lines[bad]);
 }
 
