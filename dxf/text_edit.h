@@ -121,11 +121,16 @@ inline GroupRole group_role(TextPart part, int code) {
 
 class TextEdit {
  public:
-  // `param`, `page` (which decodes the drawing's layer names) and
+  // `param`, `page` (which decodes the drawing's layer and layout names) and
   // `choice` must outlive this object. Only entities of `types` are ever
   // changed, and of those only the ones `choice` chooses.
   TextEdit(const TrnParam& param, EntityTypes types, CodePage* page, const TextChoice& choice = kWholeLayer)
-      : param_(param), types_(types), layer_(param.Layer, page), choice_(choice), tally_(choice) {}
+      : param_(param),
+        types_(types),
+        layer_(param.Layer, page),
+        choice_(choice),
+        area_layout_(choice.area().layout, page),
+        tally_(choice) {}
 
   // Whether entities of `type` are looked at at all.
   bool chooses(EntityType type) const { return types_.has(type); }
@@ -143,7 +148,7 @@ class TextEdit {
   // then not among picks_missing().
   bool in_choice(const TextMarks& marks) {
     tally_.meet(marks);
-    return choice_.chooses(marks);
+    return choice_.chooses(marks, area_layout_);
   }
   // The picks no entity asked about so far had, by name (see PickTally).
   std::vector<std::string> picks_missing() const { return tally_.missing(); }
@@ -172,6 +177,7 @@ class TextEdit {
   EntityTypes types_;
   LayerMatch layer_;
   const TextChoice& choice_;
+  LayoutMatch area_layout_;
   PickTally tally_;
 };
 

@@ -310,7 +310,7 @@ void EntityPass::note_mark(int code, GroupRole role, std::string_view value) {
     case kMarkHandle: marks_.handle = read_handle(value); break;
     case kMarkX: marks_.x = val_Of(value); break;
     case kMarkY: marks_.y = val_Of(value); break;
-    case kMarkPaperSpace: marks_.paper_space = val_Of(value) == 1; break;
+    case kMarkPaperSpace: marks_.paper_space = in_paper_space(val_Of(value)); break;
     default: layout_.assign(value);
   }
 }

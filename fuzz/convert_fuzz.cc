@@ -10,8 +10,9 @@
 // that output must be the one of the conversion that holds them.
 //
 // With a choice of text, only the text entities that a plain reading of
-// their first 5, 10, 20, 67 and 410 groups and of their place puts in the
-// area or among the picks change (a TEXT outside has its numbers written
+// their first 5, 10, 20, 67 and 410 groups (layout names decoded in the
+// drawing's code page and compared in Unicode capitals) and of their place
+// puts in the area or among the picks change (a TEXT outside has its numbers written
 // anew, as on another layer), and the picks that none of the chosen kinds
 // has are named.
 //
@@ -28,8 +29,10 @@
 #include <string>
 
 #include "dxf/dxf_format.h"
+#include "dxf/header_code_page.h"
 #include "dxf/numeric_text.h"
 #include "dxf/trn_dxf.h"
+#include "platform/code_page.h"
 #include "fuzz/fuzz_request.h"
 #include "fuzz/fuzz_util.h"
 
@@ -214,13 +217,27 @@ std::uint64_t plain_handle(std::string_view value) {
   return handle;
 }
 
-bool same_in_capitals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
+// The drawing's code page as a conversion with `encoding` opens it; null
+// when it cannot, and the conversion fails.
+std::unique_ptr<CodePage> drawing_page(const std::vector<std::string_view>& input, const std::string& encoding) {
+  HeaderCodePage header;
+  for (std::size_t i = 0; i < input.size() && !is_entities_marker(input, i); ++i) header.see(input[i]);
+  std::unique_ptr<CodePage> page;
+  if (!open_drawing_code_page(encoding, header, &page).ok()) return nullptr;
+  return page;
+}
+
+// Whether an entity in paper space or not, with the group 410 `layout` (if
+// any), stands in the layout `chosen` names (UTF-8; "" or "Model" in any
+// capitals: the model space). A paper-space entity without a name stands
+// in the active layout, which the conversion takes to be the chosen one.
+bool in_chosen_layout(bool in_paper, std::optional<std::string_view> layout, std::string_view chosen,
+                      CodePage& page) {
+  const std::string chosen_upper = upper_case(chosen_name_decoded(chosen));
+  const bool model = chosen.empty() || chosen_upper == "MODEL";
+  if (!in_paper) return model;
+  if (!layout || layout->empty()) return !model;
+  return upper_case(page.decode(*layout)) == (model ? std::string("MODEL") : chosen_upper);
 }
 
 // The text entities a choice takes, by the line of their start, and the
@@ -233,7 +250,7 @@ struct Chosen {
 };
 
 Chosen chosen_by(const std::vector<std::string_view>& input, std::size_t pairs_from, std::size_t end, EntityTypes types,
-                 const TextChoice& choice) {
+                 const TextChoice& choice, CodePage& page) {
   Chosen chosen;
   chosen.starts.resize(input.size());
   std::vector<bool> handle_met(choice.handles().size()), place_met(choice.places().size());
@@ -266,10 +283,9 @@ Chosen chosen_by(const std::vector<std::string_view>& input, std::size_t pairs_f
     if (choice.has_area()) {
       const TextArea& a = choice.area();
       const double px = x ? val_Of(*x) : 0, py = y ? val_Of(*y) : 0;
-      const bool in_paper = paper && val_Of(*paper) == 1;
-      const bool in_layout = a.layout.empty() ? !in_paper
-                                              : in_paper && (!layout || layout->empty() || same_in_capitals(*layout, a.layout));
-      if (in_layout && std::min(a.x1, a.x2) <= px && px <= std::max(a.x1, a.x2) && std::min(a.y1, a.y2) <= py &&
+      // Group 67 is an integer group: its fraction is dropped.
+      const bool in_paper = paper && std::trunc(val_Of(*paper)) == 1;
+      if (in_chosen_layout(in_paper, layout, a.layout, page) && std::min(a.x1, a.x2) <= px && px <= std::max(a.x1, a.x2) && std::min(a.y1, a.y2) <= py &&
           py <= std::max(a.y1, a.y2)) {
         picked = true;
       }
@@ -318,7 +334,10 @@ std::size_t pairs_start(const std::vector<std::string_view>& input) {
 
 void check_output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
                   const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param,
-                  EntityTypes types, const TextChoice& choice) {
+                  const ConversionOptions& options) {
+  const EntityTypes types = options.entity_types;
+  const std::unique_ptr<CodePage> page = drawing_page(input, options.encoding);
+  FUZZ_CHECK(page != nullptr);
   std::size_t stamps = remove_stamps(output, other_clock);
   std::size_t changed = 0;
   for (EntityType type : kEntityTypes) {
@@ -329,7 +348,7 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
   FUZZ_CHECK(stamps == 0 || changed > 0);
   FUZZ_CHECK(output.size() == input.size());
   const std::size_t end = drawing_end(input);
-  const Chosen chosen = chosen_by(input, pairs_start(input), end, types, choice);
+  const Chosen chosen = chosen_by(input, pairs_start(input), end, types, options.choice, *page);
   for (EntityType type : kEntityTypes) FUZZ_CHECK(run.counts.changed(type) <= chosen.count[static_cast<int>(type)]);
   FUZZ_CHECK(run.counts.picks_missing == chosen.missing);
   bool in_choice = false;
@@ -400,8 +419,7 @@ void judge_conversion(const fuzz::RequestInput& input) {
   for (EntityType type : kEntityTypes) {
     FUZZ_CHECK(a.counts.total(type) == b.counts.total(type) && a.counts.changed(type) == b.counts.changed(type));
   }
-  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options.entity_types,
-               input.options.choice);
+  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dxf/layer_match.h"
 #include "dxf/text_choice.h"
 #include "picture/messages.h"
 #include "picture/picture_style.h"
@@ -328,10 +329,7 @@ struct PictureFrame {
 // a layout), by the rule that decides which texts it chooses; else null.
 const TextArea* area_in_picture(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture) {
   if (!plan.choice.has_area()) return nullptr;
-  TextMarks marks;
-  marks.paper_space = picture != 0;
-  if (picture != 0) marks.layout = geometry.picture_name(picture);
-  return stands_in(marks, plan.choice.area().layout) ? &plan.choice.area() : nullptr;
+  return same_layout(geometry.picture_name(picture), plan.choice.area().layout) ? &plan.choice.area() : nullptr;
 }
 
 PictureFrame picture_frame(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture, double top) {
