@@ -19,6 +19,7 @@
 // The first three bytes of the input are the request (see fuzz_request.h);
 // the rest is the file.
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,7 @@
 
 #include "dxf/dxf_format.h"
 #include "dxf/header_code_page.h"
+#include "dxf/mtext_codes.h"
 #include "dxf/numeric_text.h"
 #include "dxf/trn_dxf.h"
 #include "platform/code_page.h"
@@ -153,15 +155,43 @@ std::optional<double> mtext_factor(const std::vector<std::string_view>& input, s
   return std::nullopt;
 }
 
-// `text` without the characters a number is written with (digits, full
-// stop, sign, exponent): content in which only absolute inline heights
+// Whether `text` is a number as from_chars() reads one, wholly: what a
+// scaled inline height is written as, whatever its size and sign.
+bool is_plain_number(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// MTEXT content with the argument of each inline height that mtext_codes()
+// finds in it, read by character in `page`, replaced by "#" where it is a
+// number ("\\H2.5;", not "\\H1.5x;"): content in which only those numbers
 // changed reads the same, whatever the new heights' size and sign.
-std::string without_numbers(std::string_view text) {
-  std::string rest;
-  for (char c : text) {
-    if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e') rest += c;
+std::string inline_heights_masked(std::string_view text, CodePage& page) {
+  std::string masked;
+  std::size_t copied = 0;
+  for (const MtextCode& code : mtext_codes(text, &page)) {
+    if (code.kind != MtextCodeKind::kArgument || code.letter != 'H' || !code.closed) continue;
+    if (!is_plain_number(code.argument(text))) continue;
+    masked.append(text, copied, code.argument_begin - copied);
+    masked += '#';
+    copied = code.argument_end;
   }
-  return rest;
+  masked.append(text, copied);
+  return masked;
+}
+
+// The content of the MTEXT part of the entity whose code line 0 is
+// lines[start] (its groups 3 and 1, in order), as one text.
+std::string mtext_content(const std::vector<std::string_view>& lines, std::size_t start, EntityType type) {
+  std::string content;
+  Place::Part part = type == EntityType::kMtext ? Place::kMtext : Place::kText;
+  for (std::size_t i = start + 2; i + 1 < lines.size() && !is_entity_start(lines[i]); i += 2) {
+    const int code = group_code(lines[i]);
+    part = part_after(type, code, part);
+    if (part == Place::kMtext && (code == 1 || code == 3)) content += lines[i + 1];
+  }
+  return content;
 }
 
 bool is_number(std::string_view after, double value) { return std::isfinite(value) && after == num_Text(value).view(); }
@@ -196,7 +226,8 @@ void check_rewritten_other(const Place& place, int code, std::string_view before
   } else if ((mtext && (code == 41 || code == 46)) || (columns && code >= 40 && code <= 46)) {
     FUZZ_CHECK(factor && is_number(after, old_value * *factor));
   } else {
-    FUZZ_CHECK(mtext && (code == 1 || code == 3) && factor && without_numbers(before) == without_numbers(after));
+    // Content: judged whole, by check_output().
+    FUZZ_CHECK(mtext && (code == 1 || code == 3) && factor);
   }
 }
 
@@ -370,6 +401,11 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
         place.part = place.type == EntityType::kMtext ? Place::kMtext : Place::kText;
         in_choice = chosen.has(i);
         if (place.chosen) factor = mtext_factor(input, i, place.type, param);
+        // Of the content only absolute inline heights change.
+        if (place.chosen && place.type != EntityType::kText) {
+          FUZZ_CHECK(inline_heights_masked(mtext_content(input, i, place.type), *page) ==
+                     inline_heights_masked(mtext_content(output, i, place.type), *page));
+        }
       } else if (place.chosen) {
         place.part = part_after(place.type, code, place.part);
       }
