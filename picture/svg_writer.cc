@@ -360,7 +360,7 @@ void write_picture(const DrawingGeometry& geometry, const TextPlan& plan, const 
                    std::size_t keep, PieceWriter& writer) {
   std::string& out = *writer.out();
   const std::string name(geometry.picture_name(frame.picture));
-  const std::string label = frame.picture == 0 ? std::string("モデル") : "レイアウト「" + name + "」";
+  const std::string label = msg_picture_name(frame.picture == 0 ? "" : name);
   out += "<text x=\"8\" y=\"" + number(frame.top + 18) +
          "\" font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">" + escaped(label) + "</text>\n";
   const Box& view = frame.view;
