@@ -83,6 +83,9 @@ bool scale_inline_heights(const std::vector<std::string_view>& pieces, double fa
   *unwritable = std::string_view::npos;
   std::string content;
   for (std::string_view piece : pieces) content += piece;
+  // Every inline height starts with these bytes; most content has none,
+  // and is not read by character.
+  if (content.find("\\H") == std::string::npos) return false;
   const std::vector<HeightNumber> heights = find_inline_heights(content, page);
   if (heights.empty()) return false;
   scaled->resize(pieces.size());
