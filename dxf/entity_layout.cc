@@ -7,10 +7,6 @@ namespace dumol {
 
 namespace {
 
-constexpr int kGroupHandle = 5;
-constexpr int kGroupSubclass = 100;
-constexpr int kGroupOwner = 330;
-constexpr int kGroupLayoutObject = 340;
 constexpr std::string_view kPaperSpaceRecord = "*PAPER_SPACE";
 constexpr std::string_view kLayoutSubclass = "AcDbLayout";
 

@@ -18,10 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace dumol {
+#include "dxf/dxf_format.h"
 
-constexpr int kGroupPaperSpace = 67;  // 1: the entity is in paper space
-constexpr int kGroupLayoutName = 410;
+namespace dumol {
 
 // The name of model space's tab.
 constexpr std::string_view kModelLayout = "Model";

@@ -30,8 +30,7 @@ constexpr std::size_t kMaxLine = kMaxEntityText;
 // What a map's entry costs beside its key and value.
 constexpr std::size_t kEntryBytes = 64;
 constexpr std::size_t kProgressEveryPairs = 1 << 16;
-// A header variable's name, and the group of $LTSCALE's value.
-constexpr int kGroupVariable = 9;
+// The group of $LTSCALE's value.
 constexpr int kGroupLinetypeScaleValue = 40;
 
 class GeometryReader {
