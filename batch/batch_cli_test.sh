@@ -110,6 +110,14 @@ done
 expect 2 "--layout without --area" -- run_batch --layout Layout1 "$dir/places.dxf" "$dir/x.dxf"
 expect 0 "preview with an area" -- run_batch --area 0,0,2,2 --preview "$dir/a.svg" "$dir/places.dxf"
 grep -q 'class="area" data-area="0 0 2 2"' "$dir/a.svg" || { echo "FAIL: the area in the picture"; failures=$((failures + 1)); }
+# A layout named in Shift-JIS (レイアウト1, the drawing's code page by
+# default), chosen by its name as typed: its TEXT changes, the model
+# space's at the same place does not, in the file and in the picture.
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n 67\n1\n410\n\x83\x8c\x83\x43\x83\x41\x83\x45\x83\x671\n  8\n0\n 10\n1\n 20\n1\n  0\nTEXT\n  8\n0\n 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n' >"$dir/layout.dxf"
+expect 0 "area on a Shift-JIS layout" -- run_batch --area 0,0,2,2 --layout レイアウト1 --move-x 1 "$dir/layout.dxf" "$dir/layout_out.dxf"
+grep -q "TEXT 2 個のうち 1 個を変換しました。" "$dir/out" || { echo "FAIL: layout by its name"; cat "$dir/out"; failures=$((failures + 1)); }
+expect 0 "preview of an area on a Shift-JIS layout" -- run_batch --area 0,0,2,2 --layout レイアウト1 --preview "$dir/l.svg" "$dir/layout.dxf"
+grep -q "TEXT 2 個のうち 1 個を変更します。" "$dir/out" || { echo "FAIL: layout by its name in the picture"; cat "$dir/out"; failures=$((failures + 1)); }
 
 mkdir "$dir/folder"
 expect 1 "folder: one of two fails, the other converts" -- run_batch --output-dir "$dir/folder" "$sample" "$dir/missing.dxf"

@@ -1,5 +1,5 @@
-// Small facts of the ASCII drawing exchange format shared by the conversion
-// and the layer scan.
+// Small facts of the ASCII drawing exchange format shared by the conversion,
+// the layer scan and the picture.
 #ifndef DUMOL_DXF_DXF_FORMAT_H_
 #define DUMOL_DXF_DXF_FORMAT_H_
 
@@ -12,13 +12,16 @@
 
 namespace dumol {
 
-// The group codes that the conversion and the layer scan read.
+// The group codes the program reads: the conversion, the layer scan and
+// the picture.
 constexpr int kGroupEntityStart = 0;  // "  0": the type of the entity or table entry that begins here
 constexpr int kGroupText = 1;         // a text's string; the last piece of an MTEXT's content
 constexpr int kGroupName = 2;         // the name of a section, table or layer
 constexpr int kGroupTextMore = 3;     // a piece of an MTEXT's content, before the last one (group 1)
 constexpr int kGroupHandle = 5;       // the entity's handle, a hexadecimal number
+constexpr int kGroupLinetype = 6;     // the name of the entity's or layer's linetype
 constexpr int kGroupLayer = 8;
+constexpr int kGroupVariable = 9;     // a header variable's name
 constexpr int kGroupX = 10;           // the insertion point
 constexpr int kGroupAlignX = 11;      // the alignment point of justified text
 constexpr int kGroupY = 20;
@@ -26,9 +29,21 @@ constexpr int kGroupAlignY = 21;
 constexpr int kGroupHeight = 40;
 constexpr int kGroupWidth = 41;          // an MTEXT's reference width
 constexpr int kGroupDefinedHeight = 46;  // an MTEXT's defined height (the height of its columns)
+constexpr int kGroupLinetypeScale = 48;  // the entity's own scale of its linetype
+constexpr int kGroupDashLength = 49;     // an element of a linetype's pattern
+constexpr int kGroupInvisible = 60;      // 1: the entity is not shown
+constexpr int kGroupColourIndex = 62;    // ACI, see picture/drawing_colours.h
+constexpr int kGroupPaperSpace = 67;     // paper space or not, see in_paper_space() in entity_layout.h
+constexpr int kGroupViewportId = 69;     // a VIEWPORT's number in its layout
+constexpr int kGroupFlags = 70;          // the entity's or table entry's bit flags
+constexpr int kGroupSubclass = 100;      // the name of the subclass whose groups follow
 // "Embedded Object": what follows belongs to an object inside the entity,
 // whose groups mean other things than the entity's own.
 constexpr int kGroupEmbeddedObject = 101;
+constexpr int kGroupOwner = 330;         // the handle of the object that owns this one
+constexpr int kGroupLayoutObject = 340;  // a BLOCK_RECORD's LAYOUT, by its handle
+constexpr int kGroupLayoutName = 410;    // the name of the layout of a paper-space entity
+constexpr int kGroupTrueColour = 420;    // 0xRRGGBB, before the colour index
 
 // The code lines of groups 0 and 2 as nearly every program writes them:
 // three wide, right-aligned. The layer scan compares lines whole with them.

@@ -7,10 +7,6 @@ namespace dumol {
 
 namespace {
 
-constexpr int kGroupHandle = 5;
-constexpr int kGroupSubclass = 100;
-constexpr int kGroupOwner = 330;
-constexpr int kGroupLayoutObject = 340;
 constexpr std::string_view kPaperSpaceRecord = "*PAPER_SPACE";
 constexpr std::string_view kLayoutSubclass = "AcDbLayout";
 
@@ -27,9 +23,11 @@ std::string capitals(std::string_view value) {
 
 }  // namespace
 
-std::string_view entity_layout(int paper_space, std::optional<std::string_view> layout_group,
+bool in_paper_space(double value) { return value >= 1 && value < 2; }
+
+std::string_view entity_layout(bool paper_space, std::optional<std::string_view> layout_group,
                                std::string_view active_layout) {
-  if (paper_space != 1) return kModelLayout;
+  if (!paper_space) return kModelLayout;
   if (layout_group && !layout_group->empty()) return *layout_group;
   return active_layout;
 }

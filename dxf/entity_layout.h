@@ -18,21 +18,25 @@
 #include <string_view>
 #include <vector>
 
-namespace dumol {
+#include "dxf/dxf_format.h"
 
-constexpr int kGroupPaperSpace = 67;  // 1: the entity is in paper space
-constexpr int kGroupLayoutName = 410;
+namespace dumol {
 
 // The name of model space's tab.
 constexpr std::string_view kModelLayout = "Model";
 // The active layout's name in a drawing that names none.
 constexpr std::string_view kFirstLayout = "Layout1";
 
-// The layout of an entity behind "ENTITIES": kModelLayout when its group 67
-// (`paper_space`, absent as 0) is not 1, else its group 410 when it has one
-// that is not empty, else `active_layout` (see ActiveLayoutFinder). The
-// names are the drawing's bytes, not decoded.
-std::string_view entity_layout(int paper_space, std::optional<std::string_view> layout_group,
+// Whether an entity whose group 67 holds `value` (NaN when it has none)
+// stands in paper space: the value read as an integer group is read, its
+// fraction dropped, is 1. The picture and the choice both read it so.
+bool in_paper_space(double value);
+
+// The layout of an entity behind "ENTITIES": kModelLayout when it is not
+// `in_paper_space` (its group 67), else its group 410 when it has one that
+// is not empty, else `active_layout` (see ActiveLayoutFinder). The names
+// are the drawing's bytes, not decoded.
+std::string_view entity_layout(bool paper_space, std::optional<std::string_view> layout_group,
                                std::string_view active_layout);
 
 // Finds the name of the active layout from the pairs of a whole drawing,

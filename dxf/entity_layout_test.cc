@@ -1,5 +1,6 @@
 #include "dxf/entity_layout.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -16,22 +17,27 @@ std::string active_layout(const Pairs& pairs) {
   return finder.name();
 }
 
+// Group 67 is read as an integer group is, its fraction dropped: 1.5 is
+// paper space, 0.5 and 2 are not.
 TEST(EntityLayoutTest, ModelUnlessPaperSpaceThenTheNamedOrActiveLayout) {
   struct Case {
-    int paper_space;
+    double group_67;
     std::optional<std::string_view> layout_group;
     std::string_view expected;
   } cases[] = {
-      {0, std::nullopt, "Model"},
+      {std::nan(""), std::nullopt, "Model"},
       {0, "Sheet 2", "Model"},  // group 67 decides the space
       {2, std::nullopt, "Model"},
+      {0.5, "Sheet 2", "Model"},
+      {-1, "Sheet 2", "Model"},
       {1, "Sheet 2", "Sheet 2"},
+      {1.5, "Sheet 2", "Sheet 2"},
       {1, std::nullopt, "Active"},
       {1, "", "Active"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(entity_layout(c.paper_space, c.layout_group, "Active"), c.expected)
-        << c.paper_space << " " << c.layout_group.value_or("(none)");
+    EXPECT_EQ(entity_layout(in_paper_space(c.group_67), c.layout_group, "Active"), c.expected)
+        << c.group_67 << " " << c.layout_group.value_or("(none)");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "dxf/layer_match.h"
 
+#include "dxf/entity_layout.h"
 #include "platform/ascii.h"
 
 namespace dumol {
@@ -13,6 +14,12 @@ bool is_plain_ascii(std::string_view text) {
     if (c < 0x20 || c >= 0x7f || c == '\\') return false;
   }
   return true;
+}
+
+// A layout name chosen by the user in its capitals; the model space's as
+// kModelLayout's.
+std::string layout_capitals(std::string_view chosen) {
+  return chosen.empty() ? ascii_capitals(kModelLayout) : upper_case(chosen_name_decoded(chosen));
 }
 
 }  // namespace
@@ -44,5 +51,21 @@ bool LayerMatch::matches(std::string_view layer_line) {
 }
 
 bool LayerMatch::compute(std::string_view layer_line) { return name_capitals(layer_line, page_) == chosen_upper_; }
+
+bool same_layout(std::string_view a, std::string_view b) { return layout_capitals(a) == layout_capitals(b); }
+
+LayoutMatch::LayoutMatch(std::string_view chosen, CodePage* page)
+    : chosen_upper_(layout_capitals(chosen)), model_(chosen_upper_ == ascii_capitals(kModelLayout)), page_(page) {}
+
+bool LayoutMatch::matches(bool paper_space, std::string_view layout_line) {
+  // Model space, or the active layout: the chosen one, unless that is the
+  // model space.
+  if (!paper_space || layout_line.empty()) return paper_space != model_;
+  if (layout_line != last_line_) {
+    last_line_.assign(layout_line.data(), layout_line.size());
+    last_matches_ = name_capitals(layout_line, page_) == chosen_upper_;
+  }
+  return last_matches_;
+}
 
 }  // namespace dumol

@@ -1,5 +1,5 @@
 // Decides whether a layer name read from a drawing is the layer the user
-// chose. Names are equal when they are equal in capitals, after decoding
+// chose, and a layout name the layout chosen. Names are equal when they are equal in capitals, after decoding
 // from the drawing's code page (Unicode case mapping, not a byte-wise one:
 // upper-casing the bytes of Shift-JIS would turn "ヂ" into "ア"). Nothing
 // else is folded or trimmed: blanks count.
@@ -52,6 +52,39 @@ class LayerMatch {
   static constexpr std::size_t kRemembered = 16;
   std::vector<Answer> answers_;
   std::size_t next_slot_ = 0;
+};
+
+// Whether two layout names in CodePage::decode()'s form, as a TextArea
+// holds them, name the same layout: equal in Unicode capitals, "" and
+// "Model" (in any capitals) both the model space.
+bool same_layout(std::string_view a, std::string_view b);
+
+// Decides whether a text entity stands in the layout the user chose, by
+// its group 67 (paper space) and its group 410 (its layout's name), as
+// entity_layout() tells. A paper-space entity without a name stands in the
+// active layout, which is taken to be the chosen one: behind "ENTITIES"
+// paper space is the active layout's alone, and the conversion, reading the
+// drawing once, learns its name too late.
+class LayoutMatch {
+ public:
+  // `chosen` is UTF-8 in CodePage::decode()'s form, as the picture shows
+  // layout names and as the user types them; "" and "Model" (in any
+  // capitals) choose the model space. `page` decodes the drawing's names
+  // and must outlive this object.
+  LayoutMatch(std::string_view chosen, CodePage* page);
+
+  // Whether an entity in paper space or not, whose group 410 holds
+  // `layout_line` (empty when it has none), stands in the chosen layout.
+  bool matches(bool paper_space, std::string_view layout_line);
+
+ private:
+  std::string chosen_upper_;
+  bool model_;
+  CodePage* page_;
+  // The last name looked at and its answer: a drawing's texts stand in
+  // one or a few layouts.
+  std::string last_line_;
+  bool last_matches_ = false;
 };
 
 }  // namespace dumol

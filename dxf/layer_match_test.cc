@@ -65,5 +65,46 @@ TEST(LayerMatch, RemembersAnswersButNeverMixesThemUp) {
   }
 }
 
+// The choice's layout name is UTF-8 as the user typed it or the picture
+// showed it; the group 410 of the entity is the drawing's bytes.
+TEST(LayoutMatch, DecodesTheLayoutNameAndComparesInCapitals) {
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
+  const std::string sjis_layout1 = "\x83\x8c\x83\x43\x83\x41\x83\x45\x83\x67" "1";  // レイアウト1
+  const struct {
+    const char* chosen;
+    bool paper_space;
+    std::string layout_line;
+    bool matches;
+  } cases[] = {
+      {"レイアウト1", true, sjis_layout1, true},
+      {"レイアウト1", true, "Layout1", false},
+      {"ア", true, "\x83\x41", true},
+      {"ア", true, "\x83\x61", false},  // ヂ: equal to ア in ASCII capitals of the bytes
+      {"ａ", true, "\x82\x60", true},   // full-width a and A
+      {"layout1", true, "LAYOUT1", true},
+      {"Layout1", true, "", true},      // no name: the active layout, taken to be the chosen one
+      {"Layout1", false, "Layout1", false},
+      {"", false, "", true},            // the model space
+      {"model", false, "", true},
+      {"", true, "", false},
+      {"Model", true, "MODEL", true},
+  };
+  for (const auto& c : cases) {
+    LayoutMatch match(c.chosen, page.get());
+    EXPECT_EQ(match.matches(c.paper_space, c.layout_line), c.matches) << c.chosen << " / " << c.layout_line;
+    EXPECT_EQ(match.matches(c.paper_space, c.layout_line), c.matches) << c.chosen << " again";
+  }
+}
+
+TEST(LayoutMatch, DecodedNamesNameTheSameLayoutInCapitals) {
+  EXPECT_TRUE(same_layout("", "Model"));
+  EXPECT_TRUE(same_layout("model", "MODEL"));
+  EXPECT_TRUE(same_layout("ａ", "Ａ"));
+  EXPECT_TRUE(same_layout("レイアウト1", "レイアウト1"));
+  EXPECT_FALSE(same_layout("ア", "ヂ"));
+  EXPECT_FALSE(same_layout("Layout1", ""));
+}
+
 }  // namespace
 }  // namespace dumol

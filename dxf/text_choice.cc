@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "dxf/entity_layout.h"
 #include "dxf/messages.h"
 #include "platform/ascii.h"
 
@@ -69,19 +68,6 @@ std::uint64_t read_handle(std::string_view value) {
   return handle;
 }
 
-bool stands_in(const TextMarks& marks, std::string_view layout) {
-  if (layout.empty()) layout = kModelLayout;
-  // Behind "ENTITIES" paper space is the active layout's, whose name only
-  // the end of the drawing tells: an entity that does not name its layout
-  // is taken to stand in the one asked for, unless that is model space.
-  const bool model = equals_in_ascii_capitals(layout, ascii_capitals(kModelLayout));
-  const std::string_view asked = model ? kModelLayout : layout;
-  const std::string_view own = entity_layout(marks.paper_space ? 1 : 0,
-                                             marks.layout.empty() ? std::nullopt : std::optional(marks.layout),
-                                             model ? kFirstLayout : layout);
-  return equals_in_ascii_capitals(own, ascii_capitals(asked));
-}
-
 void TextChoice::pick_handle(std::uint64_t handle) {
   if (handle != 0) insert_sorted(&handles_, handle);
 }
@@ -94,9 +80,9 @@ void TextChoice::unpick_handle(std::uint64_t handle) { erase_sorted(&handles_, h
 
 void TextChoice::unpick_place(std::size_t place) { erase_sorted(&places_, place); }
 
-bool TextChoice::chooses(const TextMarks& marks) const {
+bool TextChoice::chooses(const TextMarks& marks, LayoutMatch& area_layout) const {
   if (empty()) return true;
-  if (has_area_ && stands_in(marks, area_.layout) && area_.contains(marks.x, marks.y)) return true;
+  if (has_area_ && area_.contains(marks.x, marks.y) && area_layout.matches(marks.paper_space, marks.layout)) return true;
   std::size_t index = 0;
   return (marks.handle != 0 && find_sorted(handles_, marks.handle, &index)) ||
          find_sorted(places_, marks.place, &index);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf/layer_match.h"
 #include "platform/status.h"
 
 namespace dumol {
@@ -20,7 +21,9 @@ namespace dumol {
 // y1 <= y2 (make_area() puts them so).
 struct TextArea {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  std::string layout;  // empty (or "Model"): the model space
+  // The layout's name as the picture shows it and the user types it
+  // (UTF-8, see LayoutMatch); empty (or "Model"): the model space.
+  std::string layout;
 
   bool contains(double x, double y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
   bool operator==(const TextArea& other) const {
@@ -46,8 +49,9 @@ struct TextMarks {
   // embedded columns, where it is drawn then); 0 where the entity has none,
   // the value a drawing gives an absent coordinate.
   double x = 0, y = 0;
-  // Whether it stands in paper space (group 67 is 1), and the name of its
-  // layout (group 410, empty when it has none).
+  // Whether it stands in paper space (see in_paper_space()), and the name
+  // of its layout as the drawing writes it (group 410, empty when it has
+  // none).
   bool paper_space = false;
   std::string_view layout;
 };
@@ -56,14 +60,6 @@ struct TextMarks {
 // (capitals or small letters, blanks around them allowed, at most 16
 // significant ones); 0 when it holds anything else.
 std::uint64_t read_handle(std::string_view value);
-
-// Whether an entity with `marks` stands in `layout` (empty or "Model": the
-// model space), by entity_layout(); layout names compare in ASCII
-// capitals. A paper space entity without a layout name stands in the
-// active layout, whatever its name: behind "ENTITIES" paper space is that
-// layout's alone, and the conversion, reading the drawing once, learns its
-// name too late.
-bool stands_in(const TextMarks& marks, std::string_view layout);
 
 // The text entities a request changes, besides its layer and kinds: those
 // whose insertion point lies in the area, and those picked by handle or by
@@ -89,9 +85,10 @@ class TextChoice {
   void unpick_handle(std::uint64_t handle);
   void unpick_place(std::size_t place);
 
-  // Whether an entity with `marks` is chosen: inside the area (its layout's,
-  // edges included), or picked.
-  bool chooses(const TextMarks& marks) const;
+  // Whether an entity with `marks` is chosen: picked, or inside the area
+  // (edges included) and in its layout, as `area_layout`, which matches
+  // area().layout in the drawing's code page, tells.
+  bool chooses(const TextMarks& marks, LayoutMatch& area_layout) const;
 
   bool operator==(const TextChoice& other) const {
     return has_area_ == other.has_area_ && (!has_area_ || area_ == other.area_) && handles_ == other.handles_ &&

@@ -200,6 +200,25 @@ TEST(TextChoice, AreaOnALayoutTakesOnlyThatLayoutsPaperSpace) {
             crlf(kHead + kept_text("", " 5 ", " 5 ") + moved(layout1) + kept(layout2) + moved(unnamed) + kTail));
 }
 
+// A layout named in Shift-JIS is chosen by its name as the user types it,
+// and by no other.
+TEST(TextChoice, AreaOnALayoutNamedInTheDrawingsCodePage) {
+  const Lines named = {"  0", "TEXT", " 67", "1", "410", "\x83\x8c\x83\x43\x83\x41\x83\x45\x83\x67" "1", "  8", "0",
+                       " 10", "5", " 20", "5"};  // レイアウト1
+  const std::string input = lf(kHead + named + kTail);
+  const Lines moved = {"  0", "TEXT", " 67", "1", "410", named[5], "  8", "0", " 10", " 10 ", " 20", " 4 "};
+  const Lines kept = {"  0", "TEXT", " 67", "1", "410", named[5], "  8", "0", " 10", " 5 ", " 20", " 5 "};
+  const struct {
+    const char* layout;
+    const Lines& out;
+  } cases[] = {{"レイアウト1", moved}, {"レイヂウト1", kept}, {"Layout1", kept}};
+  for (const auto& c : cases) {
+    auto result = convert(input, move_request(), with_choice(area_choice(0, 0, 10, 10, c.layout)));
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_EQ(result.output, crlf(kHead + c.out + kTail)) << c.layout;
+  }
+}
+
 TEST(TextChoice, ReadsAreasAndPicksAndRefusesTheRest) {
   TextArea area;
   ASSERT_TRUE(parse_area(" 10, -2.5e1 ,+0,3", "", &area).ok());

@@ -1,83 +1,32 @@
 #include "dxf/text_edit.h"
 
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "dxf/dxf_format.h"
+#include "dxf/mtext_codes.h"
 #include "dxf/numeric_text.h"
 #include "platform/ascii.h"
 
 namespace dumol {
 namespace {
 
-// A place in content split over pieces; at the end, piece == pieces.size().
-struct Place {
-  std::size_t piece = 0;
-  std::size_t offset = 0;
-  bool operator==(const Place& other) const { return piece == other.piece && offset == other.offset; }
-};
-
-// Walks the bytes of content split over pieces, passing over empty ones.
-class PieceCursor {
- public:
-  explicit PieceCursor(const std::vector<std::string_view>& pieces) : pieces_(pieces) { settle(); }
-  bool at_end() const { return at_.piece == pieces_.size(); }
-  char byte() const { return pieces_[at_.piece][at_.offset]; }
-  const Place& place() const { return at_; }
-  void next() {
-    ++at_.offset;
-    settle();
-  }
-
- private:
-  void settle() {
-    while (at_.piece < pieces_.size() && at_.offset == pieces_[at_.piece].size()) {
-      ++at_.piece;
-      at_.offset = 0;
-    }
-  }
-  const std::vector<std::string_view>& pieces_;
-  Place at_;
-};
-
-// The number of an absolute inline height: from `begin` up to `end`, the ";".
-struct InlineHeight {
-  Place begin;
-  Place end;
+// The number of an absolute inline height, by its bytes in the content:
+// from `begin` up to `end`, the ";".
+struct HeightNumber {
+  std::size_t begin;
+  std::size_t end;
   double value;
 };
 
-// The number after "\H" at the cursor, when it is digits with at most one
-// full stop and ends in ";"; a relative height ends in "x" instead.
-bool read_absolute_height(PieceCursor& at, InlineHeight* found) {
-  // No inline height needs more digits; a longer run is left alone.
-  constexpr std::size_t kMaxDigits = 32;
-  std::string digits;
-  found->begin = at.place();
-  while (!at.at_end() && (is_digit(at.byte()) || at.byte() == '.') && digits.size() < kMaxDigits) {
-    digits += at.byte();
-    at.next();
-  }
-  if (at.at_end() || at.byte() != ';' || digits.empty()) return false;
-  found->end = at.place();
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), found->value);
-  return error == std::errc() && end == digits.data() + digits.size();
-}
-
-// The absolute inline heights of the content, in order. A backslash takes
-// the byte after it with it, so that "\\H2;" (a backslash, then "H2;")
-// is text.
-std::vector<InlineHeight> find_inline_heights(const std::vector<std::string_view>& pieces) {
-  std::vector<InlineHeight> found;
-  PieceCursor at(pieces);
-  while (!at.at_end()) {
-    char c = at.byte();
-    at.next();
-    if (c != '\\' || at.at_end()) continue;
-    c = at.byte();
-    at.next();
-    InlineHeight height;
-    if (c == 'H' && read_absolute_height(at, &height)) found.push_back(height);
+// The absolute inline heights of `content` ("\H2.5;", closed by its ";"),
+// in order.
+std::vector<HeightNumber> find_inline_heights(std::string_view content, CodePage* page) {
+  std::vector<HeightNumber> found;
+  for (const MtextCode& code : mtext_codes(content, page)) {
+    if (code.kind != MtextCodeKind::kArgument || code.letter != 'H' || !code.closed) continue;
+    const std::optional<InlineHeight> height = read_inline_height(code.argument(content));
+    if (height && !height->relative) found.push_back({code.argument_begin, code.argument_end, height->value});
   }
   return found;
 }
@@ -128,31 +77,40 @@ double TextEdit::edited(GroupRole role, double value, double scale) const {
   return value;
 }
 
-bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, std::vector<std::string>* scaled,
-                          std::size_t* unwritable) {
+bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, CodePage* page,
+                          std::vector<std::string>* scaled, std::size_t* unwritable) {
   scaled->clear();
   *unwritable = std::string_view::npos;
-  std::vector<InlineHeight> heights = find_inline_heights(pieces);
+  std::string content;
+  for (std::string_view piece : pieces) content += piece;
+  // Every inline height starts with these bytes; most content has none,
+  // and is not read by character.
+  if (content.find("\\H") == std::string::npos) return false;
+  const std::vector<HeightNumber> heights = find_inline_heights(content, page);
   if (heights.empty()) return false;
   scaled->resize(pieces.size());
   auto next = heights.begin();
   bool skipping = false;
-  for (PieceCursor at(pieces); !at.at_end(); at.next()) {
-    if (next != heights.end() && at.place() == next->begin) {
-      double value = next->value * factor;
-      if (!std::isfinite(value)) {
-        *unwritable = next->begin.piece;
-        scaled->clear();
-        return false;
+  std::size_t at = 0;  // in the content
+  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+    for (char byte : pieces[piece]) {
+      if (next != heights.end() && at == next->begin) {
+        const double value = next->value * factor;
+        if (!std::isfinite(value)) {
+          *unwritable = piece;
+          scaled->clear();
+          return false;
+        }
+        (*scaled)[piece] += inline_number(value);
+        skipping = true;
       }
-      (*scaled)[at.place().piece] += inline_number(value);
-      skipping = true;
+      if (skipping && at == next->end) {
+        skipping = false;
+        ++next;
+      }
+      if (!skipping) (*scaled)[piece] += byte;
+      ++at;
     }
-    if (skipping && next != heights.end() && at.place() == next->end) {
-      skipping = false;
-      ++next;
-    }
-    if (!skipping) (*scaled)[at.place().piece] += at.byte();
   }
   return true;
 }

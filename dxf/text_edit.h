@@ -121,11 +121,16 @@ inline GroupRole group_role(TextPart part, int code) {
 
 class TextEdit {
  public:
-  // `param`, `page` (which decodes the drawing's layer names) and
+  // `param`, `page` (which decodes the drawing's layer and layout names) and
   // `choice` must outlive this object. Only entities of `types` are ever
   // changed, and of those only the ones `choice` chooses.
   TextEdit(const TrnParam& param, EntityTypes types, CodePage* page, const TextChoice& choice = kWholeLayer)
-      : param_(param), types_(types), layer_(param.Layer, page), choice_(choice), tally_(choice) {}
+      : param_(param),
+        types_(types),
+        layer_(param.Layer, page),
+        choice_(choice),
+        area_layout_(choice.area().layout, page),
+        tally_(choice) {}
 
   // Whether entities of `type` are looked at at all.
   bool chooses(EntityType type) const { return types_.has(type); }
@@ -143,7 +148,7 @@ class TextEdit {
   // then not among picks_missing().
   bool in_choice(const TextMarks& marks) {
     tally_.meet(marks);
-    return choice_.chooses(marks);
+    return choice_.chooses(marks, area_layout_);
   }
   // The picks no entity asked about so far had, by name (see PickTally).
   std::vector<std::string> picks_missing() const { return tally_.missing(); }
@@ -172,6 +177,7 @@ class TextEdit {
   EntityTypes types_;
   LayerMatch layer_;
   const TextChoice& choice_;
+  LayoutMatch area_layout_;
   PickTally tally_;
 };
 
@@ -180,15 +186,16 @@ class TextEdit {
 // are. The content is split over `pieces` (the values of its groups 3 and
 // then 1, in file order), and a code may be split between two of them: the
 // new number is written where the old one began, and the old one's bytes
-// are left out of both pieces.
+// are left out of both pieces. The codes are those mtext_codes() finds in
+// the content, read by character in `page`, the drawing's code page.
 //
 // Returns true and fills `*scaled` with the pieces, each edited or as it
 // was, when there was an absolute inline height to scale; false, with
 // `*scaled` cleared, when there was none or when a scaled height cannot be
 // written (it is not finite), in which case `*unwritable` (else npos) is
 // the index of the piece where that number begins.
-bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, std::vector<std::string>* scaled,
-                          std::size_t* unwritable);
+bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, CodePage* page,
+                          std::vector<std::string>* scaled, std::size_t* unwritable);
 
 }  // namespace dumol
 

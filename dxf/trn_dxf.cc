@@ -310,7 +310,7 @@ void EntityPass::note_mark(int code, GroupRole role, std::string_view value) {
     case kMarkHandle: marks_.handle = read_handle(value); break;
     case kMarkX: marks_.x = val_Of(value); break;
     case kMarkY: marks_.y = val_Of(value); break;
-    case kMarkPaperSpace: marks_.paper_space = val_Of(value) == 1; break;
+    case kMarkPaperSpace: marks_.paper_space = in_paper_space(val_Of(value)); break;
     default: layout_.assign(value);
   }
 }
@@ -617,7 +617,7 @@ Status EntityPass::scale_pieces(double scale, const std::vector<std::size_t>& pi
   scaled_pieces_.clear();
   if (scale == 1) return Status();
   std::size_t bad = kNone;
-  if (scale_inline_heights(pieces_, scale, &scaled_pieces_, &bad) || bad == kNone) return Status();
+  if (scale_inline_heights(pieces_, scale, page_, &scaled_pieces_, &bad) || bad == kNone) return Status();
   return unwritable(piece_lines[bad]);
 }
 

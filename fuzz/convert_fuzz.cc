@@ -10,14 +10,16 @@
 // that output must be the one of the conversion that holds them.
 //
 // With a choice of text, only the text entities that a plain reading of
-// their first 5, 10, 20, 67 and 410 groups and of their place puts in the
-// area or among the picks change (a TEXT outside has its numbers written
+// their first 5, 10, 20, 67 and 410 groups (layout names decoded in the
+// drawing's code page and compared in Unicode capitals) and of their place
+// puts in the area or among the picks change (a TEXT outside has its numbers written
 // anew, as on another layer), and the picks that none of the chosen kinds
 // has are named.
 //
 // The first three bytes of the input are the request (see fuzz_request.h);
 // the rest is the file.
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -28,8 +30,11 @@
 #include <string>
 
 #include "dxf/dxf_format.h"
+#include "dxf/header_code_page.h"
+#include "dxf/mtext_codes.h"
 #include "dxf/numeric_text.h"
 #include "dxf/trn_dxf.h"
+#include "platform/code_page.h"
 #include "fuzz/fuzz_request.h"
 #include "fuzz/fuzz_util.h"
 
@@ -150,15 +155,43 @@ std::optional<double> mtext_factor(const std::vector<std::string_view>& input, s
   return std::nullopt;
 }
 
-// `text` without the characters a number is written with (digits, full
-// stop, sign, exponent): content in which only absolute inline heights
+// Whether `text` is a number as from_chars() reads one, wholly: what a
+// scaled inline height is written as, whatever its size and sign.
+bool is_plain_number(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// MTEXT content with the argument of each inline height that mtext_codes()
+// finds in it, read by character in `page`, replaced by "#" where it is a
+// number ("\\H2.5;", not "\\H1.5x;"): content in which only those numbers
 // changed reads the same, whatever the new heights' size and sign.
-std::string without_numbers(std::string_view text) {
-  std::string rest;
-  for (char c : text) {
-    if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e') rest += c;
+std::string inline_heights_masked(std::string_view text, CodePage& page) {
+  std::string masked;
+  std::size_t copied = 0;
+  for (const MtextCode& code : mtext_codes(text, &page)) {
+    if (code.kind != MtextCodeKind::kArgument || code.letter != 'H' || !code.closed) continue;
+    if (!is_plain_number(code.argument(text))) continue;
+    masked.append(text, copied, code.argument_begin - copied);
+    masked += '#';
+    copied = code.argument_end;
   }
-  return rest;
+  masked.append(text, copied);
+  return masked;
+}
+
+// The content of the MTEXT part of the entity whose code line 0 is
+// lines[start] (its groups 3 and 1, in order), as one text.
+std::string mtext_content(const std::vector<std::string_view>& lines, std::size_t start, EntityType type) {
+  std::string content;
+  Place::Part part = type == EntityType::kMtext ? Place::kMtext : Place::kText;
+  for (std::size_t i = start + 2; i + 1 < lines.size() && !is_entity_start(lines[i]); i += 2) {
+    const int code = group_code(lines[i]);
+    part = part_after(type, code, part);
+    if (part == Place::kMtext && (code == 1 || code == 3)) content += lines[i + 1];
+  }
+  return content;
 }
 
 bool is_number(std::string_view after, double value) { return std::isfinite(value) && after == num_Text(value).view(); }
@@ -193,7 +226,8 @@ void check_rewritten_other(const Place& place, int code, std::string_view before
   } else if ((mtext && (code == 41 || code == 46)) || (columns && code >= 40 && code <= 46)) {
     FUZZ_CHECK(factor && is_number(after, old_value * *factor));
   } else {
-    FUZZ_CHECK(mtext && (code == 1 || code == 3) && factor && without_numbers(before) == without_numbers(after));
+    // Content: judged whole, by check_output().
+    FUZZ_CHECK(mtext && (code == 1 || code == 3) && factor);
   }
 }
 
@@ -214,13 +248,27 @@ std::uint64_t plain_handle(std::string_view value) {
   return handle;
 }
 
-bool same_in_capitals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
+// The drawing's code page as a conversion with `encoding` opens it; null
+// when it cannot, and the conversion fails.
+std::unique_ptr<CodePage> drawing_page(const std::vector<std::string_view>& input, const std::string& encoding) {
+  HeaderCodePage header;
+  for (std::size_t i = 0; i < input.size() && !is_entities_marker(input, i); ++i) header.see(input[i]);
+  std::unique_ptr<CodePage> page;
+  if (!open_drawing_code_page(encoding, header, &page).ok()) return nullptr;
+  return page;
+}
+
+// Whether an entity in paper space or not, with the group 410 `layout` (if
+// any), stands in the layout `chosen` names (UTF-8; "" or "Model" in any
+// capitals: the model space). A paper-space entity without a name stands
+// in the active layout, which the conversion takes to be the chosen one.
+bool in_chosen_layout(bool in_paper, std::optional<std::string_view> layout, std::string_view chosen,
+                      CodePage& page) {
+  const std::string chosen_upper = upper_case(chosen_name_decoded(chosen));
+  const bool model = chosen.empty() || chosen_upper == "MODEL";
+  if (!in_paper) return model;
+  if (!layout || layout->empty()) return !model;
+  return upper_case(page.decode(*layout)) == (model ? std::string("MODEL") : chosen_upper);
 }
 
 // The text entities a choice takes, by the line of their start, and the
@@ -233,7 +281,7 @@ struct Chosen {
 };
 
 Chosen chosen_by(const std::vector<std::string_view>& input, std::size_t pairs_from, std::size_t end, EntityTypes types,
-                 const TextChoice& choice) {
+                 const TextChoice& choice, CodePage& page) {
   Chosen chosen;
   chosen.starts.resize(input.size());
   std::vector<bool> handle_met(choice.handles().size()), place_met(choice.places().size());
@@ -266,10 +314,9 @@ Chosen chosen_by(const std::vector<std::string_view>& input, std::size_t pairs_f
     if (choice.has_area()) {
       const TextArea& a = choice.area();
       const double px = x ? val_Of(*x) : 0, py = y ? val_Of(*y) : 0;
-      const bool in_paper = paper && val_Of(*paper) == 1;
-      const bool in_layout = a.layout.empty() ? !in_paper
-                                              : in_paper && (!layout || layout->empty() || same_in_capitals(*layout, a.layout));
-      if (in_layout && std::min(a.x1, a.x2) <= px && px <= std::max(a.x1, a.x2) && std::min(a.y1, a.y2) <= py &&
+      // Group 67 is an integer group: its fraction is dropped.
+      const bool in_paper = paper && std::trunc(val_Of(*paper)) == 1;
+      if (in_chosen_layout(in_paper, layout, a.layout, page) && std::min(a.x1, a.x2) <= px && px <= std::max(a.x1, a.x2) && std::min(a.y1, a.y2) <= py &&
           py <= std::max(a.y1, a.y2)) {
         picked = true;
       }
@@ -318,7 +365,10 @@ std::size_t pairs_start(const std::vector<std::string_view>& input) {
 
 void check_output(const std::vector<std::string_view>& input, std::vector<std::string_view> output,
                   const std::vector<std::string_view>& other_clock, const Run& run, const TrnParam& param,
-                  EntityTypes types, const TextChoice& choice) {
+                  const ConversionOptions& options) {
+  const EntityTypes types = options.entity_types;
+  const std::unique_ptr<CodePage> page = drawing_page(input, options.encoding);
+  FUZZ_CHECK(page != nullptr);
   std::size_t stamps = remove_stamps(output, other_clock);
   std::size_t changed = 0;
   for (EntityType type : kEntityTypes) {
@@ -329,7 +379,7 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
   FUZZ_CHECK(stamps == 0 || changed > 0);
   FUZZ_CHECK(output.size() == input.size());
   const std::size_t end = drawing_end(input);
-  const Chosen chosen = chosen_by(input, pairs_start(input), end, types, choice);
+  const Chosen chosen = chosen_by(input, pairs_start(input), end, types, options.choice, *page);
   for (EntityType type : kEntityTypes) FUZZ_CHECK(run.counts.changed(type) <= chosen.count[static_cast<int>(type)]);
   FUZZ_CHECK(run.counts.picks_missing == chosen.missing);
   bool in_choice = false;
@@ -351,6 +401,11 @@ void check_output(const std::vector<std::string_view>& input, std::vector<std::s
         place.part = place.type == EntityType::kMtext ? Place::kMtext : Place::kText;
         in_choice = chosen.has(i);
         if (place.chosen) factor = mtext_factor(input, i, place.type, param);
+        // Of the content only absolute inline heights change.
+        if (place.chosen && place.type != EntityType::kText) {
+          FUZZ_CHECK(inline_heights_masked(mtext_content(input, i, place.type), *page) ==
+                     inline_heights_masked(mtext_content(output, i, place.type), *page));
+        }
       } else if (place.chosen) {
         place.part = part_after(place.type, code, place.part);
       }
@@ -400,8 +455,7 @@ void judge_conversion(const fuzz::RequestInput& input) {
   for (EntityType type : kEntityTypes) {
     FUZZ_CHECK(a.counts.total(type) == b.counts.total(type) && a.counts.changed(type) == b.counts.changed(type));
   }
-  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options.entity_types,
-               input.options.choice);
+  check_output(input.lines, crlf_lines(a.output), crlf_lines(b.output), a, param, input.options);
 }
 
 }  // namespace

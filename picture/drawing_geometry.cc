@@ -30,8 +30,7 @@ constexpr std::size_t kMaxLine = kMaxEntityText;
 // What a map's entry costs beside its key and value.
 constexpr std::size_t kEntryBytes = 64;
 constexpr std::size_t kProgressEveryPairs = 1 << 16;
-// A header variable's name, and the group of $LTSCALE's value.
-constexpr int kGroupVariable = 9;
+// The group of $LTSCALE's value.
 constexpr int kGroupLinetypeScaleValue = 40;
 
 class GeometryReader {
@@ -303,9 +302,9 @@ void GeometryReader::end_entity() {
 
 std::uint32_t GeometryReader::picture_of_entity() {
   if (section_ != Section::kEntities) return kNoPicture;
-  const int paper_space = group_int(entity_.number(kGroupPaperSpace));
+  const bool paper_space = in_paper_space(entity_.number(kGroupPaperSpace));
   const std::string_view layout = entity_layout(paper_space, layout_group_, "");
-  if (paper_space != 1) return 0;
+  if (!paper_space) return 0;
   for (std::size_t i = 0; i < layout_painters_.size(); ++i) {
     if (layout_painters_[i]->key == layout) return static_cast<std::uint32_t>(i + 1);
   }
@@ -338,7 +337,7 @@ void GeometryReader::keep_layouts() {
   for (auto& layout : layout_painters_) {
     const std::string& name = layout->key.empty() ? active : layout->key;
     geometry_->layouts.push_back(
-        LayoutPicture{page != nullptr ? page->decode(name) : name, std::move(layout->list), name});
+        LayoutPicture{page != nullptr ? page->decode(name) : name, std::move(layout->list)});
   }
   layout_painters_.clear();
   if (too_many_layouts_) geometry_->notes.push_back(kMsgTooManyLayouts);
@@ -414,7 +413,7 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   kept.to_world = text_to_plan(entity_);
   kept.layers = layers;
   kept.handle = handle_;
-  kept.paper_space = entity_.number(kGroupPaperSpace) == 1;
+  kept.paper_space = in_paper_space(entity_.number(kGroupPaperSpace));
   if (!layout_name.empty()) {
     auto [layout, new_name] = layout_index_.emplace(layout_name, static_cast<std::uint32_t>(geometry_->text_layout_names.size()));
     if (new_name) {

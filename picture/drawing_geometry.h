@@ -58,11 +58,10 @@ constexpr std::uint32_t kNoPicture = 0xFFFFFFFF;
 // The paper space of a layout, as far as it stands behind "ENTITIES" (the
 // active layout's; see entity_layout.h): what a conversion may change there.
 struct LayoutPicture {
-  std::string name;  // the layout's name, decoded (see CodePage::decode())
+  // The layout's name, decoded (see CodePage::decode()): what a TextArea of
+  // this layout names.
+  std::string name;
   DisplayList list;
-  // The name as the drawing writes it: what a TextArea of this layout
-  // names.
-  std::string name_bytes;
 };
 
 // The value lines of the layer groups of one text entity, each followed by

@@ -90,18 +90,16 @@ TEST(DrawingGeometryTest, EachLayoutIsAPictureOfItsOwn) {
   }
 }
 
-// A layout's picture is named decoded, for the window, and as the drawing
-// writes it, for an area chosen in it.
-TEST(DrawingGeometryTest, ALayoutKeepsItsNameAsWritten) {
+// A layout's picture is named decoded, as the window shows it and as an
+// area chosen in it names it.
+TEST(DrawingGeometryTest, ALayoutIsNamedDecoded) {
   const Lines head = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC"};
   const Lines entities = line("0", 0, 0, 1, 0) + Lines{" 67", "1", "410", "\x83\x41"} + line("0", 0, 0, 1, 0) +
                          Lines{" 67", "1"};
   DrawingGeometry g = geometry_of(lf(head + kEntities + entities + kEnd));
   ASSERT_EQ(g.pictures(), 3u);
   EXPECT_EQ(g.picture_name(1), "\xE3\x82\xA2");  // ア
-  EXPECT_EQ(g.layouts[0].name_bytes, "\x83\x41");
   EXPECT_EQ(g.picture_name(2), "Layout1");
-  EXPECT_EQ(g.layouts[1].name_bytes, "Layout1");
 }
 
 TEST(DrawingGeometryTest, CurvesAndPolylines) {

@@ -1,7 +1,7 @@
 // One entity of a drawing as the picture reads it, and the reading of its
-// groups. Groups that any entity may carry (colour, visibility) have
-// names here, beside those of dxf_format.h and entity_layout.h (space); the geometry of each
-// entity type is read by number, as the format's reference lists it.
+// groups. Groups that any entity may carry (colour, visibility, space)
+// have names in dxf/dxf_format.h; the geometry of each entity type is read
+// by number, as the format's reference lists it.
 #ifndef DUMOL_PICTURE_ENTITY_DATA_H_
 #define DUMOL_PICTURE_ENTITY_DATA_H_
 
@@ -13,18 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "dxf/dxf_format.h"
 #include "dxf/entity_layout.h"
 #include "picture/plane.h"
 
 namespace dumol {
-
-constexpr int kGroupLinetype = 6;       // the name of the entity's or layer's linetype
-constexpr int kGroupLinetypeScale = 48; // the entity's own scale of its linetype
-constexpr int kGroupDashLength = 49;    // an element of a linetype's pattern
-constexpr int kGroupInvisible = 60;     // 1: the entity is not shown
-constexpr int kGroupColourIndex = 62;   // ACI, see drawing_colours.h
-constexpr int kGroupFlags = 70;         // the entity's or table entry's bit flags
-constexpr int kGroupTrueColour = 420;   // 0xRRGGBB, before the colour index
 
 // One entity as read: its type, the string groups a picture needs and every
 // numeric group in file order (a polyline's vertices are a run of 10/20/42

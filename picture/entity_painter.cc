@@ -852,7 +852,6 @@ void EntityPainter::ole_frame(const RawEntity& e, const Style& style) {
 // draw it; what it shows is not drawn. The view with ID 1 is the layout's
 // sheet itself, which has no frame.
 void EntityPainter::viewport_frame(const RawEntity& e, const Style& style) {
-  constexpr int kGroupViewportId = 69;
   const double half_width = e.number(40) / 2, half_height = e.number(41) / 2;
   if (group_int(e.number(kGroupViewportId)) == 1 || !(half_width > 0) || !(half_height > 0)) return;
   const Vec2 c{e.number(10), e.number(20)};

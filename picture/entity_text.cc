@@ -1,13 +1,14 @@
 #include "picture/entity_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "dxf/dxf_format.h"
 #include "dxf/entity_types.h"
+#include "dxf/mtext_codes.h"
 #include "dxf/text_edit.h"
 
 namespace dumol {
@@ -183,23 +184,27 @@ struct HeightRun {
 };
 
 // Reads MTEXT content into the characters it shows and the heights they
-// are drawn at.
+// are drawn at: its codes as mtext_codes() finds them, by character in the
+// drawing's code page, and the text between them decoded.
 class MtextReader {
  public:
-  MtextReader(std::string_view text, double height) : in_(text), height_(height) {}
+  MtextReader(std::string_view content, CodePage* page, double height)
+      : content_(content), page_(page), height_(height) {}
   void run();
   const std::string& shown() const { return shown_; }
   const std::vector<HeightRun>& runs() const { return runs_; }
 
  private:
+  std::string decoded(std::string_view bytes) const { return page_ != nullptr ? page_->decode(bytes) : std::string(bytes); }
+  void text(std::string_view bytes);
+  void code(const MtextCode& code);
   void emit(std::string_view characters);
-  void code(std::string_view letter);
-  void caret();
-  void stack();
-  void inline_height(const std::string& argument);
-  std::string argument();
+  void caret(DecodedCharacters& in);
+  void stack(const std::string& argument);
+  void inline_height(std::string_view argument);
 
-  DecodedCharacters in_;
+  std::string_view content_;
+  CodePage* page_;
   double height_;
   double scale_ = 1;
   std::vector<double> scales_;  // the scale outside each open brace
@@ -208,24 +213,57 @@ class MtextReader {
 };
 
 void MtextReader::run() {
-  while (!in_.done()) {
-    const std::string_view c = in_.next();
-    if (c == "{") {
+  std::size_t at = 0;
+  for (const MtextCode& found : mtext_codes(content_, page_)) {
+    text(content_.substr(at, found.begin - at));
+    code(found);
+    at = found.end;
+  }
+  text(content_.substr(at));
+}
+
+// Text between codes: its special characters ("^J", "%%d", ...) read, a
+// backslash that starts no code shown as it is.
+void MtextReader::text(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const std::string characters = decoded(bytes);
+  DecodedCharacters in(characters);
+  while (!in.done()) {
+    const std::string_view c = in.next();
+    if (c == "^") {
+      caret(in);
+    } else if (std::string special; c == "%" && read_percent_code(in, &special)) {
+      emit(special);
+    } else {
+      emit(c);
+    }
+  }
+}
+
+void MtextReader::code(const MtextCode& found) {
+  switch (found.kind) {
+    case MtextCodeKind::kOpen:
       scales_.push_back(scale_);
-    } else if (c == "}") {
+      break;
+    case MtextCodeKind::kClose:
       if (!scales_.empty()) {
         scale_ = scales_.back();
         scales_.pop_back();
       }
-    } else if (c == "^") {
-      caret();
-    } else if (std::string special; c == "%" && read_percent_code(in_, &special)) {
-      emit(special);
-    } else if (c == "\\" && !in_.done()) {
-      code(in_.next());
-    } else {
-      emit(c);
-    }
+      break;
+    case MtextCodeKind::kEscaped:
+      emit(std::string_view(&found.letter, 1));
+      break;
+    case MtextCodeKind::kSwitch:
+      if (found.letter == 'P' || found.letter == 'N' || found.letter == 'X') emit("\n");
+      if (found.letter == '~') emit("\u00A0");
+      break;
+    case MtextCodeKind::kArgument:
+      if (found.letter == 'H') inline_height(found.argument(content_));
+      break;
+    case MtextCodeKind::kStack:
+      stack(decoded(found.argument(content_)));
+      break;
   }
 }
 
@@ -235,59 +273,32 @@ void MtextReader::emit(std::string_view characters) {
   shown_.append(characters);
 }
 
-// After a backslash: the code `letter`.
-void MtextReader::code(std::string_view letter) {
-  const char c = letter.size() == 1 ? letter[0] : '\0';
-  switch (c) {
-    case 'P': case 'N': case 'X': emit("\n"); break;
-    case '~': emit("\u00A0"); break;
-    case '\\': case '{': case '}': emit(letter); break;
-    case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
-    case 'S': stack(); break;
-    case 'H': inline_height(argument()); break;
-    case 'f': case 'F': case 'C': case 'c': case 'W': case 'Q': case 'T': case 'A': case 'p': argument(); break;
-    default:
-      emit("\\");
-      emit(letter);
-  }
-}
-
 // After "^": a control character ("^J" a new line, "^I" a tab, shown as
 // a space; others nothing), or "^" itself before a space or any other
 // character.
-void MtextReader::caret() {
-  const std::string_view c = in_.peek();
+void MtextReader::caret(DecodedCharacters& in) {
+  const std::string_view c = in.peek();
   if (c.size() != 1 || c[0] < '@' || c[0] > '_') {
     emit("^");
-    if (c == " ") in_.next();
+    if (c == " ") in.next();
     return;
   }
-  in_.next();
+  in.next();
   if (c == "J") emit("\n");
   if (c == "I") emit(" ");
 }
 
-// The characters up to the next ";" (read, not shown), or to the end.
-std::string MtextReader::argument() {
-  std::string text;
-  while (!in_.done()) {
-    const std::string_view c = in_.next();
-    if (c == ";") break;
-    text.append(c);
-  }
-  return text;
-}
-
-// After "\S": a stack "a^b;", "a/b;" or "a#b;" (a backslash takes the
-// character after it as it is), shown "a/b", or the one part there is.
-void MtextReader::stack() {
+// The decoded `argument` of "\S": a stack "a^b", "a/b" or "a#b" (a
+// backslash takes the character after it as it is), shown "a/b", or the
+// one part there is.
+void MtextReader::stack(const std::string& argument) {
   std::string parts[2];
   int part = 0;
-  while (!in_.done()) {
-    std::string_view c = in_.next();
-    if (c == ";") break;
-    if (c == "\\" && !in_.done()) {
-      c = in_.next();
+  DecodedCharacters in(argument);
+  while (!in.done()) {
+    std::string_view c = in.next();
+    if (c == "\\" && !in.done()) {
+      c = in.next();
     } else if (part == 0 && (c == "^" || c == "/" || c == "#")) {
       part = 1;
       continue;
@@ -305,17 +316,13 @@ void MtextReader::stack() {
 
 // "\H": an absolute height ("2.5"), against the entity's, or one relative
 // to the height in force ("0.875x"). Any other argument changes nothing.
-void MtextReader::inline_height(const std::string& argument) {
-  std::string_view number = argument;
-  const bool relative = !number.empty() && (number.back() == 'x' || number.back() == 'X');
-  if (relative) number.remove_suffix(1);
-  double value = 0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !(value > 0) || !std::isfinite(value)) return;
-  if (relative) {
-    scale_ *= value;
+void MtextReader::inline_height(std::string_view argument) {
+  const std::optional<InlineHeight> height = read_inline_height(argument);
+  if (!height || !(height->value > 0) || !std::isfinite(height->value)) return;
+  if (height->relative) {
+    scale_ *= height->value;
   } else if (height_ > 0 && std::isfinite(height_)) {
-    scale_ = value / height_;
+    scale_ = height->value / height_;
   }
 }
 
@@ -415,10 +422,7 @@ TextFields TextFields::of(const RawEntity& e, CodePage* page) {
     f.vertical = f.halign == 3;
     f.halign = 0;
     f.reference_width = or_else(value_of(e, parts.own, kGroupWidth), or_else(value_of(e, parts.embedded, 40), 0));
-    if (e.text.find("\\H") != std::string::npos) {
-      const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
-      f.content_scale = mtext_content(decoded, f.height).scale;
-    }
+    if (e.text.find("\\H") != std::string::npos) f.content_scale = mtext_content(e.text, page, f.height).scale;
     return f;
   }
   const double align_x = own_role(GroupRole::kAlignX), align_y = own_role(GroupRole::kAlignY);
@@ -478,9 +482,8 @@ TextPlace place_text(const TextFields& f, const Affine& to_world) {
 Affine text_to_plan(const RawEntity& e) { return e.type == "MTEXT" ? Affine{} : object_to_plan(e); }
 
 std::string drawn_text(const RawEntity& e, const TextFields& f, CodePage* page) {
-  const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
-  if (e.type != "MTEXT") return plain_text(decoded);
-  return mtext_content(decoded, f.height, f.vertical ? 0 : f.reference_width).text;
+  if (e.type == "MTEXT") return mtext_content(e.text, page, f.height, f.vertical ? 0 : f.reference_width).text;
+  return plain_text(page != nullptr ? page->decode(e.text) : e.text);
 }
 
 std::string plain_text(std::string_view text) {
@@ -493,14 +496,14 @@ std::string plain_text(std::string_view text) {
   return out;
 }
 
-MtextContent mtext_content(std::string_view text, double height, double reference_width) {
-  MtextReader reader(text, height);
+MtextContent mtext_content(std::string_view content, CodePage* page, double height, double reference_width) {
+  MtextReader reader(content, page, height);
   reader.run();
-  MtextContent content;
-  content.scale = most_common_scale(reader.shown(), reader.runs());
+  MtextContent shown;
+  shown.scale = most_common_scale(reader.shown(), reader.runs());
   const double limit = reference_width / height;
-  content.text = limit > 0 && std::isfinite(limit) ? wrapped(reader.shown(), reader.runs(), limit) : reader.shown();
-  return content;
+  shown.text = limit > 0 && std::isfinite(limit) ? wrapped(reader.shown(), reader.runs(), limit) : reader.shown();
+  return shown;
 }
 
 }  // namespace dumol

@@ -75,8 +75,10 @@ std::string drawn_text(const RawEntity& entity, const TextFields& fields, CodePa
 // page lacks stays "\xNN".
 std::string plain_text(std::string_view text);
 
-// An MTEXT's content, decoded by CodePage::decode(), as CAD programs show
-// it: paragraphs ("\P", "^J") and column breaks ("\N") start a new line,
+// An MTEXT's content, its bytes in the drawing's code page `page` (none:
+// each byte a character, shown as it is), as CAD programs show it: its
+// codes read by character as mtext_codes() finds them, the text between
+// them decoded by CodePage::decode(). Paragraphs ("\P", "^J") and column breaks ("\N") start a new line,
 // the special characters of plain_text() are shown, formatting codes
 // ("\f…;", "\C…;", "\H…;", "\W…;", "\Q…;", "\T…;", "\A…;", "\p…;", "\L",
 // "\l", "\O", "\o", "\K", "\k") and braces are read and not shown, "\~" is a
@@ -92,7 +94,7 @@ struct MtextContent {
 // programs wrap them: after a space or beside a wide character, each
 // character as wide as its own inline height makes it; `height` is the
 // entity's, against which absolute inline heights count.
-MtextContent mtext_content(std::string_view text, double height, double reference_width = 0);
+MtextContent mtext_content(std::string_view content, CodePage* page, double height, double reference_width = 0);
 
 }  // namespace dumol
 

@@ -1,18 +1,20 @@
 #include "picture/entity_text.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "picture/test_util.h"
+#include "platform/code_page.h"
 
 namespace dumol {
 namespace {
 
 using namespace testing;  // test_util.h
 
-// MTEXT content, as CodePage::decode() gives it, and what is drawn of it.
+// MTEXT content, in Shift-JIS, and what is drawn of it.
 TEST(MtextContentTest, CodesAreReadAndNotShown) {
   struct Case {
     const char* content;
@@ -27,14 +29,18 @@ TEST(MtextContentTest, CodesAreReadAndNotShown) {
       {"\\S1/2;+\\S1#4; \\S+0.1^-0.2;mm \\S2^;", "1/2+1/4 +0.1/-0.2mm 2"},
       {"\\S1\\^2^3;", "1^2/3"},
       {"a\\~b", "a\xC2\xA0" "b"},
-      {"\\{x\\} \\\\\\P", "{x} \\P"},  // decode() doubles a backslash before another
+      {"\\{x\\} \\\\P", "{x} \\P"},
       {"^ ^Ia^Mb", "^ ab"},
       // A byte the code page lacks is a character, not a code up to ";".
-      {"a\\xA0b;c", "a\\xA0b;c"},
+      {"a\xa0" "b;c", "a\\xA0b;c"},
+      // ソ (83 5C) and 表 (95 5C) end in a backslash's byte and start no code.
+      {"\x83\x5cH2;\x95\x5cP\x95\x5c\\P", "ソH2;表P表\n"},
       {"\\Zq \\", "\\Zq \\"},
   };
+  std::unique_ptr<CodePage> page;
+  ASSERT_TRUE(CodePage::open("ANSI_932", &page).ok());
   for (const Case& c : cases) {
-    EXPECT_EQ(mtext_content(c.content, 1).text, c.shown) << c.content;
+    EXPECT_EQ(mtext_content(c.content, page.get(), 1).text, c.shown) << c.content;
   }
   EXPECT_EQ(plain_text("%%D%%p%%C %%u\\\\xA0%%%%"), "\xC2\xB0\xC2\xB1\xE2\x8C\x80 \\xA0%%");
 }
@@ -49,7 +55,7 @@ TEST(MtextContentTest, InlineHeights) {
                {"\\H5;abc", 2.5, 2},      {"\\H5;abc", 0, 1},        {"\\Hx;\\H-1x;\\H1e999x;abc", 1, 1},
                {"{\\H3x;a}{\\H3x;b}c", 1, 3}};
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(mtext_content(c.content, c.height).scale, c.scale) << c.content;
+    EXPECT_DOUBLE_EQ(mtext_content(c.content, nullptr, c.height).scale, c.scale) << c.content;
   }
 }
 
@@ -76,7 +82,7 @@ TEST(MtextContentTest, WrapsAtTheReferenceWidth) {
       {"\\H2x;aaa bbb", 1, 5, "aaa\nbbb"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(mtext_content(c.content, c.height, c.width).text, c.shown) << c.content << " " << c.width;
+    EXPECT_EQ(mtext_content(c.content, nullptr, c.height, c.width).text, c.shown) << c.content << " " << c.width;
   }
 }
 

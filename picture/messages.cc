@@ -53,12 +53,16 @@ std::string msg_would_change(const TextPlan& plan) {
   return text + "を変更します。";
 }
 
+std::string msg_picture_name(std::string_view layout) {
+  return layout.empty() ? std::string("モデル") : "レイアウト「" + std::string(layout) + "」";
+}
+
 std::vector<std::string> msg_changes_seen(const DrawingGeometry& geometry, const ChangesSeen& seen) {
   std::vector<std::string> sentences;
   for (std::size_t i = 1; i < seen.by_picture.size(); ++i) {
     if (seen.by_picture[i] == 0) continue;
-    sentences.push_back("うち " + std::to_string(seen.by_picture[i]) + " 個はレイアウト「" +
-                        std::string(geometry.picture_name(i)) + "」にあります。");
+    sentences.push_back("うち " + std::to_string(seen.by_picture[i]) + " 個は" +
+                        msg_picture_name(geometry.picture_name(i)) + "にあります。");
   }
   if (seen.on_hidden_layers > 0) {
     sentences.push_back("うち " + std::to_string(seen.on_hidden_layers) + " 個は非表示の画層にあります。");

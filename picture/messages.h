@@ -54,6 +54,11 @@ std::string msg_nothing_to_show(std::string_view file);
 // "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。"
 std::string msg_would_change(const TextPlan& plan);
 
+// The name of a picture of the drawing, as the window and the SVG show it:
+// "モデル" for the model space (an empty `layout`), else
+// "レイアウト「Layout1」" (`layout` decoded).
+std::string msg_picture_name(std::string_view layout);
+
 // Where the changed texts are to be seen, after msg_would_change(): one
 // sentence for each layout that holds some ("うち 505 個はレイアウト「Layout1」にあります。",
 // `name` decoded), and for those on layers that are off or frozen, which

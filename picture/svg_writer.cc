@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dxf/layer_match.h"
 #include "dxf/text_choice.h"
 #include "picture/messages.h"
 #include "picture/picture_style.h"
@@ -328,10 +329,7 @@ struct PictureFrame {
 // a layout), by the rule that decides which texts it chooses; else null.
 const TextArea* area_in_picture(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture) {
   if (!plan.choice.has_area()) return nullptr;
-  TextMarks marks;
-  marks.paper_space = picture != 0;
-  if (picture != 0) marks.layout = geometry.picture_name(picture);
-  return stands_in(marks, plan.choice.area().layout) ? &plan.choice.area() : nullptr;
+  return same_layout(geometry.picture_name(picture), plan.choice.area().layout) ? &plan.choice.area() : nullptr;
 }
 
 PictureFrame picture_frame(const DrawingGeometry& geometry, const TextPlan& plan, std::size_t picture, double top) {
@@ -362,7 +360,7 @@ void write_picture(const DrawingGeometry& geometry, const TextPlan& plan, const 
                    std::size_t keep, PieceWriter& writer) {
   std::string& out = *writer.out();
   const std::string name(geometry.picture_name(frame.picture));
-  const std::string label = frame.picture == 0 ? std::string("モデル") : "レイアウト「" + name + "」";
+  const std::string label = msg_picture_name(frame.picture == 0 ? "" : name);
   out += "<text x=\"8\" y=\"" + number(frame.top + 18) +
          "\" font-family=\"sans-serif\" font-size=\"16\" fill=\"#e0e0e0\">" + escaped(label) + "</text>\n";
   const Box& view = frame.view;

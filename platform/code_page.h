@@ -12,6 +12,7 @@
 #ifndef DUMOL_PLATFORM_CODE_PAGE_H_
 #define DUMOL_PLATFORM_CODE_PAGE_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,14 @@ class CodePage {
   std::string decode(std::string_view bytes);
   // UTF-8 `text` in the code page; characters it lacks become "?".
   std::string encode(std::string_view text);
+
+  // How many bytes the code page reads as the first character of `bytes`,
+  // which is not empty: 2 for a double-byte character of Shift-JIS, GBK,
+  // Big5 and the like, whose second byte may be one of ASCII's ("ソ" is
+  // 83 5C, the second a backslash's byte); 1 for ASCII, and for a byte the
+  // code page reads alone as invalid (decode()'s "\xNN"), such as a first
+  // byte at the end or before a byte that cannot follow it.
+  std::size_t character_size(std::string_view bytes);
 
  private:
   // The system's converter: in code_page_icu.cc or code_page_windows.cc.

@@ -3,6 +3,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 #include "platform/code_page.h"
 #include "platform/ascii.h"
 #include "platform/internal/code_page_text.h"
@@ -104,6 +106,18 @@ std::string CodePage::encode(std::string_view text) {
   ucnv_reset(converter);
   unicode.extract(out.data(), size, converter, error);
   return out;
+}
+
+std::size_t CodePage::character_size(std::string_view bytes) {
+  // ASCII is one character in every code page a drawing is written in
+  // (open() refuses the others), and most of a drawing's text is ASCII.
+  if (static_cast<unsigned char>(bytes.front()) < 0x80) return 1;
+  UConverter* const converter = converter_->converter;
+  ucnv_resetToUnicode(converter);
+  const char* source = bytes.data();
+  UErrorCode error = U_ZERO_ERROR;
+  ucnv_getNextUChar(converter, &source, bytes.data() + bytes.size(), &error);
+  return std::max<std::size_t>(1, static_cast<std::size_t>(source - bytes.data()));
 }
 
 std::u16string utf16_from_utf8(std::string_view text) {

@@ -53,6 +53,35 @@ TEST(CodePage, InvalidBytesBecomeTheirHexadecimalEscape) {
   }
 }
 
+// A character is never split: the second byte of a double-byte character
+// may be one of ASCII's, a backslash's 5C among them, and still belongs to
+// it. A byte the code page cannot pair with the next one stands alone.
+TEST(CodePage, TellsHowManyBytesTheFirstCharacterTakes) {
+  const struct {
+    const char* page;
+    std::string bytes;
+    std::size_t size;
+  } cases[] = {
+      {"ANSI_932", "\x83\x5c" "H2;", 2},  // ソ
+      {"ANSI_932", "\x95\x5c\x5c", 2},    // 表, then a backslash
+      {"ANSI_932", "\xb1\x5c", 1},         // half-width ｱ, then a backslash
+      {"ANSI_932", "\x81\x20", 1},         // 20 cannot follow 81
+      {"ANSI_932", "\x81", 1},              // cut off by the end
+      {"ANSI_932", "\x5c\x83", 1},
+      {"ANSI_936", "\x81\x5c", 2},         // GBK 乗
+      {"ANSI_950", "\xb3\x5c", 2},         // Big5 許
+      {"ANSI_950", "\xa5\x5c", 2},         // Big5 功
+      {"ANSI_1252", "\xdf\x5c", 1},
+      {"UTF-8", "\xe5\xa3\x81\x5c", 3},   // 壁
+      {"UTF-8", "\xe5\x5c\x5c", 1},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CodePage> page;
+    ASSERT_TRUE(CodePage::open(c.page, &page).ok()) << c.page;
+    EXPECT_EQ(page->character_size(c.bytes), c.size) << c.page << " " << c.bytes;
+  }
+}
+
 TEST(CodePage, ANamesOwnBackslashNeverReadsAsAnEscape) {
   // A name holding the four characters "\xA0" must not decode like the
   // byte 0xA0, which Shift-JIS lacks: its backslash is doubled where it

@@ -52,6 +52,25 @@ std::size_t utf8_length(unsigned char byte) {
   return 1;
 }
 
+// How many bytes the character at the start of `bytes` (not empty) takes
+// in `code_page`: a UTF-8 character as its first byte says, when as many
+// continuation bytes follow; a lead byte with a byte that may follow it;
+// else one byte.
+std::size_t character_length(UINT code_page, std::string_view bytes) {
+  const unsigned char byte = static_cast<unsigned char>(bytes[0]);
+  if (code_page == CP_UTF8) {
+    const std::size_t length = utf8_length(byte);
+    if (length > bytes.size()) return 1;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return 1;
+    }
+    return length;
+  }
+  const bool pair = IsDBCSLeadByteEx(code_page, byte) && bytes.size() > 1 &&
+                    is_trail_byte(code_page, static_cast<unsigned char>(bytes[1]));
+  return pair ? 2 : 1;
+}
+
 // `bytes` decoded in `code_page`, or false when Windows finds a byte invalid.
 bool decoded_strictly(UINT code_page, std::string_view bytes, std::wstring* text) {
   const int length = static_cast<int>(bytes.size());
@@ -105,15 +124,9 @@ std::string CodePage::decode(std::string_view bytes) {
   }
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    const bool lead = code_page != CP_UTF8 && IsDBCSLeadByteEx(code_page, byte);
-    std::size_t length = 1;
-    if (code_page == CP_UTF8) {
-      length = std::min(utf8_length(byte), bytes.size() - i);
-    } else if (lead && i + 1 < bytes.size() && is_trail_byte(code_page, static_cast<unsigned char>(bytes[i + 1]))) {
-      length = 2;
-    }
-    const bool lone_lead = lead && length == 1;
+    std::size_t length = character_length(code_page, bytes.substr(i));
+    const bool lone_lead = code_page != CP_UTF8 && length == 1 &&
+                           IsDBCSLeadByteEx(code_page, static_cast<unsigned char>(bytes[i]));
     if (!lone_lead && decoded_strictly(code_page, bytes.substr(i, length), &piece)) {
       if (piece == L"\\") name_backslashes.push_back(text.size());
       text += utf16_of(piece);
@@ -144,6 +157,10 @@ std::string CodePage::encode(std::string_view text) {
   std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
   WideCharToMultiByte(code_page, flags, wide.data(), length, out.data(), size, question_mark, nullptr);
   return out;
+}
+
+std::size_t CodePage::character_size(std::string_view bytes) {
+  return character_length(converter_->code_page, bytes);
 }
 
 std::u16string utf16_from_utf8(std::string_view text) { return utf16_of(wide_from_utf8(text)); }

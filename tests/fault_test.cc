@@ -92,17 +92,19 @@ class FaultTest : public ::testing::Test {
 
   // Converts path("in.dxf"), which holds `input_bytes`, into `output`,
   // expecting a failure whose message holds `message_part`; then checks that
-  // nothing was lost.
-  // With `keep_backup`, the earlier output may stand under its backup's
-  // name instead.
+  // nothing was lost: an earlier output (a file holding kPrecious) is still
+  // there as it was, or, with `keep_backup`, under its backup's name.
   void convert_expecting_failure(const std::string& input_bytes, const std::string& output,
                                  const std::string& message_part, bool keep_backup = false) {
+    const bool earlier_output = fs::is_regular_file(output) && read_file(output) == kPrecious;
     Status status = convert(path("in.dxf"), output, keep_backup);
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find(message_part), std::string::npos) << status.message();
     EXPECT_EQ(read_file(path("in.dxf")), input_bytes) << "the input changed";
-    if (fs::is_regular_file(output) && !(keep_backup && read_file(output + ".bak") == kPrecious)) {
-      EXPECT_EQ(read_file(output), kPrecious) << "the earlier output changed";
+    if (earlier_output) {
+      const bool kept = (fs::is_regular_file(output) && read_file(output) == kPrecious) ||
+                        (keep_backup && fs::is_regular_file(output + ".bak") && read_file(output + ".bak") == kPrecious);
+      EXPECT_TRUE(kept) << "the earlier output is lost or changed";
     }
     std::string output_folder = fs::path(output).parent_path().string();
     if (!fs::is_directory(output_folder)) return;

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "picture/messages.h"
+#include "ui/library_text.h"
+
 namespace dumol {
 
 QString msg_not_a_number(const QString& caption, const QString& text, bool full_width) {
@@ -60,7 +63,7 @@ QString msg_text_info(const QString& type, const QString& layer, const TextNumbe
 
 QString msg_picture_choice(const QString& layout, std::size_t changed) {
   const QString count = QStringLiteral("（変更 %1 個）").arg(changed);
-  return (layout.isEmpty() ? QStringLiteral("モデル") : QStringLiteral("レイアウト「") + layout + QStringLiteral("」")) + count;
+  return from_library(msg_picture_name(to_library(layout))) + count;
 }
 
 QString msg_choice(const TextChoice& choice, const QString& layout) {
@@ -68,7 +71,7 @@ QString msg_choice(const TextChoice& choice, const QString& layout) {
   if (choice.has_area()) {
     const TextArea& area = choice.area();
     QString part = QStringLiteral("範囲 ") + point({area.x1, area.y1}) + QStringLiteral("～") + point({area.x2, area.y2});
-    if (!layout.isEmpty()) part += QStringLiteral("（レイアウト「") + layout + QStringLiteral("」）");
+    if (!layout.isEmpty()) part += QStringLiteral("（") + from_library(msg_picture_name(to_library(layout))) + QStringLiteral("）");
     parts << part;
   }
   const std::size_t picks = choice.handles().size() + choice.places().size();

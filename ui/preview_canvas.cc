@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dxf/layer_match.h"
 #include "dxf/text_choice.h"
 #include "picture/picture_style.h"
 #include "picture/picture_view.h"
@@ -136,7 +137,7 @@ void PreviewCanvas::set_area_mode(bool on) {
 
 std::string PreviewCanvas::picture_layout(std::size_t picture) const {
   if (picture == 0 || !geometry_ || picture >= geometry_->pictures()) return std::string();
-  return geometry_->layouts[picture - 1].name_bytes;
+  return geometry_->layouts[picture - 1].name;
 }
 
 void PreviewCanvas::leaveEvent(QEvent* event) {
@@ -267,11 +268,7 @@ void PreviewCanvas::paint_areas(QPainter& painter) const {
   painter.setBrush(Qt::NoBrush);
   if (plan_ != nullptr && plan_->choice.has_area()) {
     const TextArea& area = plan_->choice.area();
-    const std::string layout = picture_layout(picture_);
-    TextMarks shown;
-    shown.paper_space = picture_ != 0;
-    shown.layout = layout;
-    if (stands_in(shown, area.layout)) painter.drawRect(QRectF(to_screen({area.x1, area.y2}), to_screen({area.x2, area.y1})));
+    if (same_layout(picture_layout(picture_), area.layout)) painter.drawRect(QRectF(to_screen({area.x1, area.y2}), to_screen({area.x2, area.y1})));
   }
   if (drawing_area_ && dragged_) painter.drawRect(QRectF(press_at_, drag_from_).normalized());
 }

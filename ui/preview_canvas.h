@@ -73,8 +73,8 @@ class PreviewCanvas : public QWidget {
   // moves it always).
   void set_area_mode(bool on);
   bool area_mode() const { return area_mode_; }
-  // The name of the layout of picture `picture` as the drawing writes it
-  // (empty for the model space): what an area drawn in it names.
+  // The name of the layout of picture `picture`, decoded as the picture
+  // shows it (empty for the model space): what an area drawn in it names.
   std::string picture_layout(std::size_t picture) const;
 
   // Whether the picture of the drawing shown is the one of the current view

@@ -70,6 +70,21 @@ const QByteArray kLongLayoutDrawing =
     " 10\r\n10\r\n 20\r\n10\r\n 40\r\n5\r\n  1\r\nSHEET\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
+// A TEXT in the model space, and one in each of two layouts named in
+// Shift-JIS (the code page of a drawing that names none), ア (83 41) and
+// ヂ (83 61), whose bytes are equal in ASCII capitals; each layout framed.
+const QByteArray kKanaLayoutsDrawing =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 90\r\n2\r\n 10\r\n0\r\n 20\r\n0\r\n 10\r\n100\r\n 20\r\n60\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 10\r\n10\r\n 20\r\n50\r\n 40\r\n5\r\n  1\r\nMODEL\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 67\r\n1\r\n410\r\n\x83\x41\r\n 90\r\n2\r\n"
+    " 10\r\n1000\r\n 20\r\n1000\r\n 10\r\n1420\r\n 20\r\n1297\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 67\r\n1\r\n410\r\n\x83\x41\r\n 10\r\n1200\r\n 20\r\n1100\r\n 40\r\n20\r\n  1\r\nA\r\n"
+    "  0\r\nLWPOLYLINE\r\n  8\r\nWALL\r\n 67\r\n1\r\n410\r\n\x83\x61\r\n 90\r\n2\r\n"
+    " 10\r\n1000\r\n 20\r\n1000\r\n 10\r\n1420\r\n 20\r\n1297\r\n"
+    "  0\r\nTEXT\r\n  8\r\nWALL\r\n 67\r\n1\r\n410\r\n\x83\x61\r\n 10\r\n1200\r\n 20\r\n1100\r\n 40\r\n20\r\n  1\r\nDI\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
 // One circle far from the origin, and nothing else.
 const QByteArray kOneCircle =
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
@@ -98,6 +113,7 @@ class PreviewWindowTest : public QObject {
     QVERIFY(write_file(path("layout.dxf"), kLayoutDrawing));
     QVERIFY(write_file(path("circle.dxf"), kOneCircle));
     QVERIFY(write_file(path("long_layout.dxf"), kLongLayoutDrawing));
+    QVERIFY(write_file(path("kana_layouts.dxf"), kKanaLayoutsDrawing));
   }
   // Each test starts as a first run: no settings, a new window.
   void init() {
@@ -715,6 +731,10 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it_data() {
   // (1100, 1200) in the layout.
   QTest::newRow("in a layout") << QStringLiteral("layout.dxf") << 1 << false << Vec2{1150, 1050} << Vec2{1250, 1150}
                                << QList<int>{1} << QStringLiteral("Layout1");
+  // The area holds the TEXT of ア alone, not the one of ヂ at the same place.
+  QTest::newRow("in a layout named in Shift-JIS")
+      << QStringLiteral("kana_layouts.dxf") << 1 << false << Vec2{1150, 1050} << Vec2{1250, 1150} << QList<int>{1}
+      << QStringLiteral("ア");
 }
 
 // A rectangle drawn on the picture, in the model space or the layout shown,
