@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/test_util.h"
 #include "picture/messages.h"
@@ -383,12 +384,22 @@ TEST(DrawingGeometryTest, BrokenInputIsReadAsFarAsItGoes) {
   ASSERT_FALSE(cut.notes.empty());
   EXPECT_NE(cut.notes[0].find("ファイルが終わっています"), std::string::npos);
 
-  // Huge, NaN and zero-size values, a table-less file without ENTITIES.
-  DrawingGeometry odd = geometry_of(lf(Lines{"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"} +
-                                Lines{"  0", "LINE", " 10", "1e308", " 20", "-1e308", " 11", "1e400", " 21", "0"} +
-                                Lines{"  0", "TEXT", " 10", "nan", " 40", "0", "  1", "x"}));
+  // Huge, NaN and zero-size values, a table-less file without ENTITIES that
+  // ends as a drawing does: the conversion copies it, so it is shown, with
+  // a note.
+  const Lines odd_head = Lines{"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"} +
+                         Lines{"  0", "LINE", " 10", "1e308", " 20", "-1e308", " 11", "1e400", " 21", "0"} +
+                         Lines{"  0", "TEXT", " 10", "nan", " 40", "0", "  1", "x"};
+  DrawingGeometry odd = geometry_of(lf(odd_head + Lines{"  0", "EOF"}));
   EXPECT_NE(odd.notes.back().find("ENTITIES"), std::string::npos);
   EXPECT_TRUE(odd.list.paths().empty());
+  // Without the pair 0 / EOF it is no drawing (a picture named .dxf): the
+  // conversion's refusal, word for word.
+  auto no_drawing = memory_reader(lf(odd_head));
+  DrawingGeometry none;
+  const Status refused = read_geometry(*no_drawing, {}, &none);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), msg_no_entities("test.dxf"));
 
   auto binary = memory_reader("AutoCAD Binary DXF\r\n\x1a");
   DrawingGeometry g;
