@@ -845,7 +845,7 @@ void Form1Test::an_unchanged_copy_is_asked_for() {
   form_->txt_Oname->setText(path("copy.dxf"));
   MessageSeen asked;
   QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(QStringLiteral("キャンセル"), &asked)}), QString());
-  QCOMPARE(asked.text, QStringLiteral("移動距離が 0 で大きさが 1 倍のため、対象の文字は変わりません。\n"
+  QCOMPARE(asked.text, QStringLiteral("移動 0・大きさ 1 倍では対象の文字は変わりません。\n"
                                       "文字を変更しないまま出力ファイルを書きますか？"));
   QVERIFY(!QFileInfo::exists(path("copy.dxf")));
   QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(QStringLiteral("そのまま出力する"), &asked)}), QString());

@@ -36,7 +36,7 @@ QString msg_changes_nothing(const TrnParam& param, const ConversionCounts* count
   const QString counted =
       counts != nullptr ? QStringLiteral("（") + QString::fromStdString(msg_counts(*counts, types)) + QStringLiteral("）")
                         : QString();
-  if (moves_nothing(param)) return QStringLiteral("移動距離が 0 で大きさが 1 倍のため、対象の文字") + counted + QStringLiteral("は変わりません。");
+  if (moves_nothing(param)) return QStringLiteral("移動 0・大きさ 1 倍では対象の文字") + counted + QStringLiteral("は変わりません。");
   if (counts == nullptr) return QString();
   for (EntityType type : kEntityTypes) {
     if (types.has(type) && counts->changed(type) > 0) return QString();

@@ -206,7 +206,7 @@ void PreviewWindowTest::choosing_a_file_opens_the_preview() {
   // The first layer of the sorted list, WALL, is chosen: one of two TEXT,
   // which the first request, no move and a factor of 1, leaves as it is.
   QVERIFY2(preview->status_text().contains(
-               QStringLiteral("移動距離が 0 で大きさが 1 倍のため、対象の文字（TEXT 2 個のうち 1 個）は変わりません。")),
+               QStringLiteral("移動 0・大きさ 1 倍では対象の文字（TEXT 2 個のうち 1 個）は変わりません。")),
            qPrintable(preview->status_text()));
   form_->txt_Y->setText(QStringLiteral("5"));
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変更します。")),
