@@ -47,14 +47,14 @@ std::vector<Vec2> path_points(const DisplayList& list, std::size_t i) {
 
 TEST(DrawingGeometryTest, LayersDecideColourAndVisibility) {
   Lines entities = line("RED", 0, 0, 1, 0) + line("FROZEN", 0, 1, 1, 1) + line("OFF", 0, 2, 1, 2) +
-                   line("UNDECLARED", 0, 3, 1, 3) + line("RED", 0, 4, 1, 4) + Lines{" 62", "5"} +
-                   line("RED", 0, 5, 1, 5) + Lines{"420", "1193046"};
+                   line("UNDECLARED", 0, 3, 1, 3) + line("RED", 0, 4, 1, 4) + Lines{" 62", "4"} +
+                   line("RED", 0, 5, 1, 5) + Lines{"420", "1225814"};
   DrawingGeometry g = geometry_of(lf(kLayers + kEntities + entities + kEnd));
   ASSERT_EQ(g.list.paths().size(), 4u);
   EXPECT_EQ(g.list.paths()[0].rgb, 0xFF0000u);  // by layer
   EXPECT_EQ(g.list.paths()[1].rgb, 0xFFFFFFu);  // a layer the table lacks: white
-  EXPECT_EQ(g.list.paths()[2].rgb, 0x0000FFu);  // ACI 5
-  EXPECT_EQ(g.list.paths()[3].rgb, 0x123456u);  // true colour
+  EXPECT_EQ(g.list.paths()[2].rgb, 0x00FFFFu);  // ACI 4
+  EXPECT_EQ(g.list.paths()[3].rgb, 0x12B456u);  // true colour
   EXPECT_TRUE(g.notes.empty());
 }
 

@@ -144,6 +144,7 @@ class PreviewWindowTest : public QObject {
   void the_layer_panel_follows_the_layer_data();
   void the_layer_panel_follows_the_layer();
   void a_new_drawing_shows_nothing_of_the_last();
+  void the_faint_place_of_a_moved_text_shows();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -1115,6 +1116,26 @@ void PreviewWindowTest::a_new_drawing_shows_nothing_of_the_last() {
   QCOMPARE(preview->geometry(), nullptr);
   QVERIFY2(preview->status_text().startsWith(from_library(msg_no_entities(to_library(picture)))),
            qPrintable(preview->status_text()));
+}
+
+// Where a moved text stood, it is drawn faint under the veil, yet to be
+// seen: 壁 (green, 0x00FF00) at (10, 10), moved 30 to the right, leaves
+// glyphs whose green stands well above the background's 0x1E there.
+void PreviewWindowTest::the_faint_place_of_a_moved_text_shows() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QStringLiteral("壁"));
+  form_->txt_X->setText(QStringLiteral("30"));
+  preview->leads_box()->setChecked(false);
+  const QImage picture = preview->canvas()->grab().toImage();
+  const QPointF glyphs = preview->canvas()->to_screen(Vec2{12.5, 12}) * picture.devicePixelRatio();
+  int greenest = 0;
+  pixels_near(picture, glyphs, 10, [&greenest](QColor c) {
+    greenest = std::max(greenest, c.green() - std::max(c.red(), c.blue()));
+    return false;
+  });
+  QVERIFY2(greenest >= 50, qPrintable(QString::number(greenest)));
 }
 
 }  // namespace dumol
