@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -805,7 +806,10 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
   QCOMPARE(QString::fromStdString(area.layout), layout);
   QCOMPARE(changed_texts(*preview), changed);
   QCOMPARE(canvas->picture(), std::size_t(picture));
-  QVERIFY2(preview->status_text().contains(QStringLiteral("選択: 範囲 (")) &&
+  // The corners as exact as a picture some 100 units or more across needs:
+  // a tenth at most.
+  const QRegularExpression corners(QStringLiteral(R"(選択: 範囲 \((-?\d+(\.\d)?), (-?\d+(\.\d)?)\)～\((-?\d+(\.\d)?), (-?\d+(\.\d)?)\))"));
+  QVERIFY2(corners.match(preview->status_text()).hasMatch() &&
                preview->status_text().contains(QStringLiteral("1 個を変更します。")),
            qPrintable(preview->status_text()));
   QVERIFY(preview->clear_button()->isEnabled());
