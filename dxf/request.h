@@ -24,6 +24,12 @@ struct TrnParam {
   bool FixSize = false;  // true: the height becomes StrH; false: it is multiplied by StrH
 };
 
+// Whether `param` leaves every text where it is and as large as it is: a
+// move of 0, 0 and a height factor of 1.
+inline bool moves_nothing(const TrnParam& param) {
+  return param.MoveX == 0 && param.MoveY == 0 && !param.FixSize && param.StrH == 1;
+}
+
 struct ConversionOptions {
   StampClock stamp_clock;
   // The code page of the drawing's names; empty means the one its header

@@ -1,6 +1,8 @@
 #include "picture/drawing_colours.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -36,6 +38,35 @@ std::uint32_t hue_rgb(double degrees, double value, bool pale) {
   }
 }
 
+// The channels of a colour 0xRRGGBB, by their place.
+constexpr int kShifts[3] = {16, 8, 0};
+
+// The relative luminance of `rgb` as a screen shows it (sRGB).
+double luminance(std::uint32_t rgb) {
+  constexpr double kWeights[3] = {0.2126, 0.7152, 0.0722};
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double c = static_cast<double>((rgb >> kShifts[i]) & 0xFF) / 255;
+    sum += kWeights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+double contrast(std::uint32_t a, std::uint32_t b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `rgb` with each channel `share` of the way to full.
+std::uint32_t towards_white(std::uint32_t rgb, double share) {
+  std::uint32_t lifted = 0;
+  for (int shift : kShifts) {
+    const double c = (rgb >> shift) & 0xFF;
+    lifted |= static_cast<std::uint32_t>(std::floor(c + share * (255 - c))) << shift;
+  }
+  return lifted;
+}
+
 }  // namespace
 
 std::uint32_t aci_rgb(int aci) {
@@ -48,8 +79,15 @@ std::uint32_t aci_rgb(int aci) {
 }
 
 std::uint32_t drawn_rgb(std::uint32_t rgb) {
-  for (int shift : {16, 8, 0}) {
-    if (((rgb >> shift) & 0xFF) > ((kBackgroundRgb >> shift) & 0xFF)) return rgb;
+  const bool shows = std::any_of(std::begin(kShifts), std::end(kShifts), [rgb](int shift) {
+    return ((rgb >> shift) & 0xFF) > ((kBackgroundRgb >> shift) & 0xFF);
+  });
+  if (!shows) return kWhite;
+  // A lift of a 64th of the way to white at a time.
+  constexpr int kLiftSteps = 64;
+  for (int step = 0; step < kLiftSteps; ++step) {
+    const std::uint32_t lifted = towards_white(rgb, static_cast<double>(step) / kLiftSteps);
+    if (contrast(lifted, kBackgroundRgb) >= kLeastContrast) return lifted;
   }
   return kWhite;
 }

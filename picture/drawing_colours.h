@@ -22,7 +22,9 @@ std::uint32_t aci_rgb(int aci);
 // (kBackgroundRgb): a colour no lighter than the background in any of its
 // channels (true-colour black, near-black) would vanish there, and is
 // drawn in the colour opposite the background, white, as CAD programs draw
-// colour 7. Every other colour is drawn as it is.
+// colour 7. Any other colour that stands out from the background less than
+// kLeastContrast is lifted towards white just as far as it then does; the
+// rest are drawn as they are.
 std::uint32_t drawn_rgb(std::uint32_t rgb);
 
 }  // namespace dumol

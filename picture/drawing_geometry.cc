@@ -92,6 +92,7 @@ class GeometryReader {
 
   HeadReader head_;
   bool behind_marker_ = false;
+  bool drawing_ended_ = false;  // the head held the pair 0 / EOF
   bool resync_ = false;  // the marker was a code line: the next line is a code line
   Section section_ = Section::kOther;
   DrawingTables::Block* block_ = nullptr;
@@ -135,6 +136,7 @@ Status GeometryReader::read_line(std::string_view* line) {
 
 // After each line of the head: whether it opened the entity section.
 void GeometryReader::see_head_line(bool is_code) {
+  if (!behind_marker_ && head_.end() == HeadReader::End::kDrawingEnd) drawing_ended_ = true;
   if (behind_marker_ || head_.end() != HeadReader::End::kEntities) return;
   // An entity the head left open (out of step pairs can hold a TEXT there)
   // ends with the head: the conversion counts none of it.
@@ -179,6 +181,10 @@ Status GeometryReader::run() {
   if (abandoned()) return Status::error(kMsgAbandoned);
   keep_layouts();
   if (!behind_marker_) geometry_->header = head_.header();
+  // Without an entity section, a file that ends as a drawing does (a block
+  // library, a template) is copied by the conversion as it is; any other is
+  // refused by it, in the same words as here.
+  if (!behind_marker_ && !drawing_ended_) return Status::error(msg_no_entities(in_.name()));
   if (!behind_marker_) geometry_->notes.push_back(msg_nothing_to_show(in_.name()));
   if (geometry_->texts.size() < geometry_->text_entities()) {
     geometry_->notes.push_back(kMsgTooManyTexts);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/test_util.h"
 #include "picture/messages.h"
@@ -46,14 +47,14 @@ std::vector<Vec2> path_points(const DisplayList& list, std::size_t i) {
 
 TEST(DrawingGeometryTest, LayersDecideColourAndVisibility) {
   Lines entities = line("RED", 0, 0, 1, 0) + line("FROZEN", 0, 1, 1, 1) + line("OFF", 0, 2, 1, 2) +
-                   line("UNDECLARED", 0, 3, 1, 3) + line("RED", 0, 4, 1, 4) + Lines{" 62", "5"} +
-                   line("RED", 0, 5, 1, 5) + Lines{"420", "1193046"};
+                   line("UNDECLARED", 0, 3, 1, 3) + line("RED", 0, 4, 1, 4) + Lines{" 62", "4"} +
+                   line("RED", 0, 5, 1, 5) + Lines{"420", "1225814"};
   DrawingGeometry g = geometry_of(lf(kLayers + kEntities + entities + kEnd));
   ASSERT_EQ(g.list.paths().size(), 4u);
   EXPECT_EQ(g.list.paths()[0].rgb, 0xFF0000u);  // by layer
   EXPECT_EQ(g.list.paths()[1].rgb, 0xFFFFFFu);  // a layer the table lacks: white
-  EXPECT_EQ(g.list.paths()[2].rgb, 0x0000FFu);  // ACI 5
-  EXPECT_EQ(g.list.paths()[3].rgb, 0x123456u);  // true colour
+  EXPECT_EQ(g.list.paths()[2].rgb, 0x00FFFFu);  // ACI 4
+  EXPECT_EQ(g.list.paths()[3].rgb, 0x12B456u);  // true colour
   EXPECT_TRUE(g.notes.empty());
 }
 
@@ -399,12 +400,22 @@ TEST(DrawingGeometryTest, BrokenInputIsReadAsFarAsItGoes) {
   ASSERT_FALSE(cut.notes.empty());
   EXPECT_NE(cut.notes[0].find("ファイルが終わっています"), std::string::npos);
 
-  // Huge, NaN and zero-size values, a table-less file without ENTITIES.
-  DrawingGeometry odd = geometry_of(lf(Lines{"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"} +
-                                Lines{"  0", "LINE", " 10", "1e308", " 20", "-1e308", " 11", "1e400", " 21", "0"} +
-                                Lines{"  0", "TEXT", " 10", "nan", " 40", "0", "  1", "x"}));
+  // Huge, NaN and zero-size values, a table-less file without ENTITIES that
+  // ends as a drawing does: the conversion copies it, so it is shown, with
+  // a note.
+  const Lines odd_head = Lines{"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"} +
+                         Lines{"  0", "LINE", " 10", "1e308", " 20", "-1e308", " 11", "1e400", " 21", "0"} +
+                         Lines{"  0", "TEXT", " 10", "nan", " 40", "0", "  1", "x"};
+  DrawingGeometry odd = geometry_of(lf(odd_head + Lines{"  0", "EOF"}));
   EXPECT_NE(odd.notes.back().find("ENTITIES"), std::string::npos);
   EXPECT_TRUE(odd.list.paths().empty());
+  // Without the pair 0 / EOF it is no drawing (a picture named .dxf): the
+  // conversion's refusal, word for word.
+  auto no_drawing = memory_reader(lf(odd_head));
+  DrawingGeometry none;
+  const Status refused = read_geometry(*no_drawing, {}, &none);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), msg_no_entities("test.dxf"));
 
   auto binary = memory_reader("AutoCAD Binary DXF\r\n\x1a");
   DrawingGeometry g;

@@ -48,8 +48,24 @@ TEST(EntityPainterTest, FaceCornersInTheirOrderAndHiddenEdges) {
   }
 }
 
-// Colours that would vanish into the dark background are drawn white, as
-// colour 7 is; dark ones that still show stay as they are.
+// The contrast ratio of two colours 0xRRGGBB on a screen (sRGB).
+double screen_contrast(std::uint32_t a, std::uint32_t b) {
+  auto luminance = [](std::uint32_t rgb) {
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double c = ((rgb >> (16 - 8 * i)) & 0xFF) / 255.0;
+      sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Colours that would vanish into the dark background (0x1E1E1E) are drawn
+// white, as colour 7 is; dark ones are lifted towards white, keeping their
+// hue, until they stand out 3:1; the rest stay as they are.
 TEST(EntityPainterTest, ColoursDarkerThanTheBackgroundAreDrawnLight) {
   const Lines layers = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER",
                         "  0", "LAYER", "  2", "BLACK", " 62", "7", "420", "0", " 70", "0",
@@ -62,9 +78,9 @@ TEST(EntityPainterTest, ColoursDarkerThanTheBackgroundAreDrawnLight) {
       {{"  8", "0", "420", "0"}, 0xFFFFFF},
       {{"  8", "0", "420", "1842204"}, 0xFFFFFF},  // 0x1C1C1C
       {{"  8", "BLACK"}, 0xFFFFFF},                 // by layer: a true-colour black layer
-      {{"  8", "0", " 62", "250"}, 0x333333},
-      {{"  8", "0", "420", "2097152"}, 0x200000},  // lighter than the background in red
       {{"  8", "0", " 62", "1"}, 0xFF0000},
+      {{"  8", "0", " 62", "3"}, 0x00FF00},
+      {{"  8", "0", " 62", "8"}, 0x808080},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rgb);
@@ -72,6 +88,28 @@ TEST(EntityPainterTest, ColoursDarkerThanTheBackgroundAreDrawnLight) {
     DrawingGeometry g = geometry_of(lf(layers + kEntities + line + kEnd));
     ASSERT_EQ(g.list.paths().size(), 1u);
     EXPECT_EQ(g.list.paths()[0].rgb, c.rgb);
+  }
+
+  struct Lifted {
+    Lines groups;
+    bool grey;  // else red alone
+  } lifted[] = {
+      {{"  8", "0", " 62", "250"}, true},         // 0x333333
+      {{"  8", "0", " 62", "17"}, false},         // a dark red
+      {{"  8", "0", "420", "2097152"}, false},    // 0x200000: lighter than the background in red
+  };
+  for (const Lifted& c : lifted) {
+    SCOPED_TRACE(c.groups.back());
+    const Lines line = Lines{"  0", "LINE"} + c.groups + Lines{" 10", "0", " 20", "0", " 11", "1", " 21", "1"};
+    DrawingGeometry g = geometry_of(lf(layers + kEntities + line + kEnd));
+    ASSERT_EQ(g.list.paths().size(), 1u);
+    const std::uint32_t rgb = g.list.paths()[0].rgb;
+    const std::uint32_t r = rgb >> 16, gr = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    EXPECT_GE(screen_contrast(rgb, 0x1E1E1E), 3.0) << std::hex << rgb;
+    // Just as far as it takes: a step less would not do.
+    EXPECT_LT(screen_contrast(rgb, 0x1E1E1E), 3.3) << std::hex << rgb;
+    EXPECT_EQ(gr, b);
+    EXPECT_EQ(r == gr, c.grey) << std::hex << rgb;
   }
 }
 
@@ -254,10 +292,10 @@ TEST(EntityPainterTest, HatchesFilledOrByTheirPattern) {
   EXPECT_NEAR(filled_area(solid.list), 96, 1e-9);  // the hole stays empty
 
   DrawingGeometry gradient = geometry_of(
-      lf(kEntities + hatch({" 70", "1", " 71", "0"}) + Lines{"450", "1", "453", "2", "421", "255", "421", "65280"} +
+      lf(kEntities + hatch({" 70", "1", " 71", "0"}) + Lines{"450", "1", "453", "2", "421", "65535", "421", "65280"} +
          kEnd));
   ASSERT_FALSE(gradient.list.paths().empty());
-  EXPECT_EQ(gradient.list.paths()[0].rgb, 0x0000FFu);
+  EXPECT_EQ(gradient.list.paths()[0].rgb, 0x00FFFFu);
 
   // Lines at 0 degrees through (0, 0.5), 1 apart: ten of them, two cut by the hole.
   const Lines pattern = {" 52", "0", " 41", "1", " 77", "0", " 78", "1", " 53", "0", " 43", "0", " 44", "0.5",

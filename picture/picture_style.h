@@ -21,6 +21,14 @@ constexpr double kLineSpacing = 5.0 / 3.0;
 // The dark background of a CAD program, on which the drawing's colours
 // (white for colour 7) are drawn.
 constexpr std::uint32_t kBackgroundRgb = 0x1E1E1E;
+// Every colour drawn stands out from the background at least this much, by
+// the contrast ratio of their luminances (3:1, as asked of lines and shapes
+// on a screen): a darker one is lifted towards white, keeping its hue, as
+// CAD programs lift dark colours (see drawn_rgb()).
+constexpr double kLeastContrast = 3;
+// The text a request changes stays where it is, at this opacity, under the
+// veil below: faint, yet to be seen.
+constexpr double kFaintOpacity = 0.6;
 // The text a request changes is shown where it goes so that no colour of
 // the drawing can hide it:
 //  - the rest of the drawing is dimmed, under a veil of the background's

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "picture/text_place.h"
+
 namespace dumol {
 
 namespace {
@@ -27,10 +29,21 @@ Box framed(Box box) {
 
 Box first_view(const DrawingGeometry& geometry, std::size_t picture, const Box& fit, const TextPlan* plan) {
   Box view = fit;
-  if (plan != nullptr) {
-    for (std::size_t i = 0; i < plan->moved.size() && i < geometry.texts.size(); ++i) {
-      const TextEntity& text = geometry.texts[i];
-      if (plan->changed[i] && text.drawn && text.picture == picture) view.add(plan->moved[i].at);
+  if (plan == nullptr) return framed(view);
+  const auto shown_changed = [&](std::size_t i) {
+    return i < plan->moved.size() && i < geometry.texts.size() && plan->changed[i] && geometry.texts[i].drawn &&
+           geometry.texts[i].picture == picture;
+  };
+  // Every changed text where it goes: a text the picture's list draws by
+  // the room it takes there, at its new height and angle; one the list left
+  // out (a thinned-out drawing) by its point.
+  for (std::size_t i = 0; i < plan->moved.size(); ++i) {
+    if (shown_changed(i)) view.add(plan->moved[i].at);
+  }
+  for (const DrawText& text : geometry.picture(picture).texts()) {
+    const auto i = static_cast<std::size_t>(text.entity);
+    if (text.entity >= 0 && shown_changed(i) && drawable(plan->moved[i])) {
+      view.add(estimated_text_box(plan->moved[i], text.text));
     }
   }
   return framed(view);

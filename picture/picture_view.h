@@ -12,8 +12,8 @@
 namespace dumol {
 
 // The box a first view of picture `picture` of `geometry` fits: `fit` (its
-// list's fit_extents()), with the places where `plan` (may be null) puts the
-// changed texts drawn there. A box that is a point, or thinner than a
+// list's fit_extents()), with the room the changed texts drawn there take
+// where `plan` (may be null) puts them, at their new height and angle. A box that is a point, or thinner than a
 // millionth of its length, is widened around its middle into a square as
 // wide as it is long, and a point into one of 1 drawing unit (or a
 // millionth of its distance from the origin, when that is more), so that

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/test_util.h"
+#include "picture/text_plan.h"
+
 namespace dumol {
 namespace {
 
@@ -31,6 +34,36 @@ TEST(FirstViewTest, APointOrALineIsFramed) {
     SCOPED_TRACE(c.fit.min_x);
     const Box view = first_view(none, 0, c.fit, nullptr);
     expect_box(view, c.view.min_x, c.view.min_y, c.view.max_x, c.view.max_y);
+  }
+}
+
+// A changed text is framed whole where it goes, at its new height and
+// angle, not by its insertion point alone: ten characters 1 high at the
+// origin, moved 60 up and made 3 times as high, are some 18 wide and 3
+// high (across, or up when turned a quarter).
+TEST(FirstViewTest, TakesInTheWholeMovedText) {
+  using testing::operator+;
+  struct Case {
+    const char* angle;
+    Vec2 far_corner;  // of the moved text, from its insertion point (0, 60)
+  } cases[] = {{"0", {18, 63}}, {"90", {-3, 78}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    const DrawingGeometry geometry = testing::geometry_of(testing::lf(
+        testing::kEntities +
+        testing::Lines{"  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 11", "10", " 21", "10",
+                       "  0", "TEXT", "  8", "0", " 10", "0", " 20", "0", " 40", "1", " 50", c.angle, "  1",
+                       "ABCDEFGHIJ"} +
+        testing::kEnd));
+    TrnParam param;
+    param.MoveY = 60;
+    param.StrH = 3;
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(geometry, param, EntityTypes(), "", &plan).ok());
+    const Box view = first_view(geometry, 0, geometry.list.fit_extents(), &plan);
+    EXPECT_LE(view.min_x, std::min(0.0, c.far_corner.x) + 1e-9);
+    EXPECT_GE(view.max_x, std::max(10.0, c.far_corner.x) - 1e-9);
+    EXPECT_GE(view.max_y, c.far_corner.y - 1e-9);
   }
 }
 

@@ -246,7 +246,8 @@ void text_entity(std::string* out, const DrawText& text, const TextEntity& entit
   }
   *out += " data-angle=\"" + exact(reported_angle(entity.fields.rotation)) + "\" data-height=\"" +
           exact(entity.fields.height) + "\" data-layout=\"" + escaped(layout) + "\">\n";
-  text_element(out, text.place, text.text, colour(text.rgb), plan.changed[i] ? " opacity=\"0.35\"" : "");
+  const std::string faint = " opacity=\"" + number(kFaintOpacity) + "\"";
+  text_element(out, text.place, text.text, colour(text.rgb), plan.changed[i] ? faint.c_str() : "");
   *out += "</g>\n";
 }
 

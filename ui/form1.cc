@@ -1,8 +1,11 @@
 #include "ui/form1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QThread>
@@ -21,10 +25,12 @@
 
 #include "dxf/scan_layer.h"
 #include "dxf/trn_dxf.h"
+#include "platform/output_file.h"
 #include "ui/drawing_drop.h"
 #include "ui/faces.h"
 #include "ui/library_text.h"
 #include "ui/layer_panel.h"
+#include "ui/messages.h"
 #include "ui/preview_window.h"
 #include "ui/twips.h"
 #include "ui/window_locale.h"
@@ -142,6 +148,31 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+QString absolute(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
+
+// A name for an output beside `input` that no file has yet: NAME_out.dxf,
+// else NAME_out2.dxf, NAME_out3.dxf, ...
+QString unused_name_beside(const QString& input) {
+  const QFileInfo info(input);
+  const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("_out"));
+  const QString suffix = QLatin1Char('.') + (info.suffix().isEmpty() ? QStringLiteral("dxf") : info.suffix());
+  QString name = stem + suffix;
+  for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QString::number(n) + suffix;
+  return name;
+}
+
+// The layer box's list opens as wide as its longest name, so that long
+// names that differ only at their ends (those of external references) are
+// told apart; never wider than the screen, where a name is shortened in
+// the middle.
+void fit_drop_down(QComboBox& box) {
+  QAbstractItemView* list = box.view();
+  list->setTextElideMode(Qt::ElideMiddle);
+  const int widest =
+      list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+  list->setMinimumWidth(std::min(widest, box.screen()->availableGeometry().width()));
+}
 
 // The frame around `window`, which is shown.
 QMargins frame_margins(const QWidget& window) {
@@ -265,19 +296,22 @@ void Form1::set_Lbl_cnt(const QWidget& ctl_A, QWidget& ctl_B) {
 }
 
 void Form1::cmd_Br_Click() {
-  const QString name = show_cdg(QFileDialog::AcceptOpen);
+  const QString name = show_cdg(QFileDialog::AcceptOpen, cdg_file_name_);
   if (!name.isEmpty()) choose_input(name);
 }
 
 void Form1::choose_input(const QString& name) {
   // The file dialog opens next in the drawing's folder, with its name.
   cdg_file_name_ = QFileInfo(name).absoluteFilePath();
+  cdg_holds_input_ = true;
   txt_Input->setText(name);
   cmd_Layer_Click();
 }
 
 void Form1::cmd_Obr_Click() {
-  const QString name = show_cdg(QFileDialog::AcceptSave);
+  // Never the input itself, which the conversion would refuse.
+  const QString name =
+      show_cdg(QFileDialog::AcceptSave, cdg_holds_input_ ? unused_name_beside(cdg_file_name_) : cdg_file_name_);
   if (!name.isEmpty()) txt_Oname->setText(name);
 }
 
@@ -354,6 +388,7 @@ void Form1::cmd_Trn_Click() {
     preview_->ask_to_check();
     return;
   }
+  if (!confirm_conversion(param, types)) return;
   Status status;
   ConversionCounts counts;
   {
@@ -363,8 +398,24 @@ void Form1::cmd_Trn_Click() {
                      &counts);
     cmd_Trn->setEnabled(true);
   }
-  if (!status.ok()) show_message(from_library(status.message()));
-  if (status.ok() && preview_ != nullptr) preview_->show_conversion(counts, types, txt_Oname->text());
+  if (!status.ok()) {
+    show_message(from_library(status.message()));
+    return;
+  }
+  last_input_ = absolute(txt_Input->text());
+  last_output_ = absolute(txt_Oname->text());
+  if (preview_ != nullptr) preview_->show_conversion(counts, types, txt_Oname->text());
+}
+
+bool Form1::confirm_conversion(const TrnParam& param, EntityTypes types) {
+  const ConversionCounts* counts = preview_ != nullptr ? preview_->planned_counts(txt_Input->text()) : nullptr;
+  const QString unchanged = msg_changes_nothing(param, counts, types);
+  if (!unchanged.isEmpty() && !ask(msg_confirm_unchanged(unchanged), QString::fromUtf8(kMsgWriteCopy))) return false;
+  const QString output = txt_Oname->text();
+  const bool written_last = absolute(output) == last_output_ && absolute(txt_Input->text()) == last_input_;
+  if (!QFileInfo::exists(output) || written_last) return true;
+  const QString backup = from_library(backup_name(to_library(output)));
+  return ask(msg_confirm_replace(output, backup, QFileInfo::exists(backup)), QString::fromUtf8(kMsgReplace));
 }
 
 void Form1::open_preview(const QString& input) {
@@ -401,18 +452,19 @@ void Form1::update_preview() {
   if (preview_ != nullptr) preview_->set_request(entered_request());
 }
 
-QString Form1::show_cdg(QFileDialog::AcceptMode mode) {
+QString Form1::show_cdg(QFileDialog::AcceptMode mode, const QString& proposal) {
   Cdg->setNameFilters(name_filters(QString::fromUtf8(kFileTypes)));
   Cdg->setDefaultSuffix(QStringLiteral("dxf"));
   Cdg->setAcceptMode(mode);
   Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  Cdg->selectFile(cdg_file_name_);
+  Cdg->selectFile(proposal);
   const int result = Cdg->exec();
   hide_popup_left_open();
   QSettings().setValue(QLatin1String(kCdgSizeKey), Cdg->size());
   // A cancelled dialog reports no name, and keeps the one it opened with.
   if (result != QDialog::Accepted) return QString();
   cdg_file_name_ = Cdg->selectedFiles().value(0);
+  cdg_holds_input_ = false;
   return cdg_file_name_;
 }
 
@@ -428,6 +480,7 @@ void Form1::fill_layer_list(const std::vector<std::string>& names) {
   std::stable_sort(sorted.begin(), sorted.end(), layer_order());
   cmb_Layer->clear();
   cmb_Layer->addItems(sorted);
+  fit_drop_down(*cmb_Layer);
   cmb_Layer->setEditText(sorted.value(0));
 }
 
@@ -436,9 +489,9 @@ EnteredRequest Form1::entered_request() const {
   request.input = to_library(txt_Input->text());
   request.output = to_library(txt_Oname->text());
   request.layer = to_library(cmb_Layer->currentText());
-  request.move_x = to_library(txt_X->text());
-  request.move_y = to_library(txt_Y->text());
-  request.height = to_library(txt_StrH->text());
+  request.move_x = to_library(ascii_digits(txt_X->text()));
+  request.move_y = to_library(ascii_digits(txt_Y->text()));
+  request.height = to_library(ascii_digits(txt_StrH->text()));
   request.fixed_size = Check1->isChecked();
   return request;
 }
@@ -446,6 +499,14 @@ EnteredRequest Form1::entered_request() const {
 void Form1::show_message(const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("dumol"), text, QMessageBox::Ok, this);
   box.exec();
+}
+
+bool Form1::ask(const QString& text, const QString& go_on) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("dumol"), text, QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton(go_on, QMessageBox::AcceptRole);
+  box.setDefaultButton(box.addButton(QString::fromUtf8(kMsgCancel), QMessageBox::RejectRole));
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 }  // namespace dumol

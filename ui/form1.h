@@ -87,9 +87,9 @@ class Form1 : public QWidget {
   void cmd_Layer_Click();
   void cmd_Trn_Click();
 
-  // Shows Cdg as an open or save dialog and gives the chosen file name, or
-  // the empty text when the user cancelled.
-  QString show_cdg(QFileDialog::AcceptMode mode);
+  // Shows Cdg as an open or save dialog, opening with `proposal`, and gives
+  // the chosen file name, or the empty text when the user cancelled.
+  QString show_cdg(QFileDialog::AcceptMode mode, const QString& proposal);
   struct LayerScan;
   void finish_scan(const LayerScan& scan);
   void fill_layer_list(const std::vector<std::string>& names);
@@ -98,6 +98,14 @@ class Form1 : public QWidget {
   void choose_layer(const QString& name);
   EnteredRequest entered_request() const;
   void show_message(const QString& text);
+  // Asks `text` with the answers `go_on` and キャンセル (the default); true
+  // when the user chose `go_on`.
+  bool ask(const QString& text, const QString& go_on);
+  // Whether the conversion of `param` on the entities of `types` may go
+  // ahead: it is asked first when it changes no text, and when it replaces
+  // a file that is not the output this window last wrote from the same
+  // input.
+  bool confirm_conversion(const TrnParam& param, EntityTypes types);
 
   // Reads `input` into the preview and shows it, unless the user closed it
   // in an earlier run and this is the first input of this one.
@@ -109,6 +117,13 @@ class Form1 : public QWidget {
 
   // The name Cdg held when it last closed; it opens with it.
   QString cdg_file_name_;
+  // Whether that name is the input's, chosen last: the save dialog then
+  // opens with a new name beside it.
+  bool cdg_holds_input_ = false;
+  // The input and output of the last conversion, as absolute paths: its
+  // output is replaced again without a question.
+  QString last_input_;
+  QString last_output_;
   PreviewWindow* preview_ = nullptr;
   DrawingDrop* drop_ = nullptr;
   std::shared_ptr<LayerScan> scan_;     // the scan of the input last chosen, while it runs

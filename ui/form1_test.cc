@@ -245,6 +245,21 @@ Answer read_message(MessageSeen* seen) {
   };
 }
 
+// Reads a question of the window's and clicks its answer `caption`.
+Answer answer_question(const QString& caption, MessageSeen* seen) {
+  return [caption, seen](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (!box) return false;
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() != caption) continue;
+      *seen = MessageSeen{box->windowTitle(), box->text(), static_cast<int>(box->buttons().size())};
+      QTest::mouseClick(button, Qt::LeftButton);
+      return true;
+    }
+    return false;
+  };
+}
+
 // Answers Yes to a question, such as whether to replace an existing file.
 Answer answer_yes() {
   return [](QWidget* dialog) {
@@ -346,12 +361,13 @@ class Form1Test : public QObject {
   void check_messages_data();
   void check_messages();
   void browse_fills_sorted_layer_list();
-  void save_dialog_opens_with_input_name();
+  void save_dialog_proposes_a_new_name_beside_the_input();
   void preview_leaves_controls_in_window();
   void drop_chooses_the_input();
   void conversion_from_window_data();
   void conversion_from_window();
-  void replaced_output_is_kept_as_backup();
+  void replacing_a_file_asks_first();
+  void an_unchanged_copy_is_asked_for();
   void chosen_texts_alone_are_converted_data();
   void chosen_texts_alone_are_converted();
   void failed_conversion_shows_message();
@@ -583,18 +599,33 @@ void Form1Test::browse_fills_sorted_layer_list() {
   QCOMPARE(form_->cmb_Layer->currentText(), QStringLiteral("0"));
 }
 
-void Form1Test::save_dialog_opens_with_input_name() {
+// After an input is chosen, the save dialog opens beside it with a name
+// that no file has yet, never with the input itself; the input's name typed
+// there is refused by the checks.
+void Form1Test::save_dialog_proposes_a_new_name_beside_the_input() {
   QVERIFY(write_file(path("layers.dxf"), kLayers));
   browse_input(path("layers.dxf"));
 
   DialogSeen seen;
-  // Accepting the name unchanged names an existing file: Qt asks first.
-  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(QString(), &seen), answer_yes()}), QString());
+  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(QString(), &seen)}), QString());
   QCOMPARE(seen.mode, QFileDialog::AcceptSave);
-  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.file_name, QStringLiteral("layers_out.dxf"));
+  QCOMPARE(seen.folder, dir_->path());
   QCOMPARE(seen.default_suffix, QStringLiteral("dxf"));
-  QCOMPARE(form_->txt_Oname->text(), path("layers.dxf"));
+  QCOMPARE(form_->txt_Oname->text(), path("layers_out.dxf"));
+  // The dialog keeps the name chosen last.
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
+  QCOMPARE(seen.file_name, QStringLiteral("layers_out.dxf"));
 
+  QVERIFY(write_file(path("layers_out.dxf"), "taken"));
+  browse_input(path("layers.dxf"));
+  QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
+  QCOMPARE(seen.file_name, QStringLiteral("layers_out2.dxf"));
+
+  // The input's own name typed: Qt asks about replacing it, and the
+  // checks refuse it.
+  QCOMPARE(click_answering(form_->cmd_Obr, {type_file_name(path("layers.dxf")), answer_yes()}), QString());
+  QCOMPARE(form_->txt_Oname->text(), path("layers.dxf"));
   MessageSeen message;
   QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&message)}), QString());
   QCOMPARE(message.text, kSameName);
@@ -632,7 +663,7 @@ void Form1Test::drop_chooses_the_input() {
   QCOMPARE(form_->cmb_Layer->count(), 4);
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
-  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.file_name, QStringLiteral("layers_out.dxf"));
   QCOMPARE(seen.folder, dir_->path());
 
   QVERIFY(!drop_file(form_.get(), path("notes.txt")));
@@ -643,7 +674,7 @@ void Form1Test::drop_chooses_the_input() {
   QCOMPARE(form_->txt_Input->text(), path("sub/OTHER.DXF"));
   DUMOL_TRY_VERIFY(!form_->scanning());
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
-  QCOMPARE(seen.file_name, QStringLiteral("OTHER.DXF"));
+  QCOMPARE(seen.file_name, QStringLiteral("OTHER_out.DXF"));
   QCOMPARE(seen.folder, path("sub"));
 
   // `dumol layers.dxf`, started in the drawing's folder.
@@ -654,7 +685,7 @@ void Form1Test::drop_chooses_the_input() {
   DUMOL_TRY_VERIFY(!form_->scanning());
   QDir::setCurrent(working);
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
-  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.file_name, QStringLiteral("layers_out.dxf"));
   QCOMPARE(seen.folder, dir_->path());
 }
 
@@ -754,30 +785,71 @@ void Form1Test::chosen_texts_alone_are_converted() {
   QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
   const QByteArray written = read_file(path("chosen.dxf"));
   QVERIFY2(matches_with_stamps(written, expected, kJapaneseStamp), written.constData());
-  QVERIFY2(preview->status_text().contains(QStringLiteral("変換しました。選択: ")) &&
-               preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変換しました。")),
+  // The choice is said once, the report after it.
+  const QStringList said = preview->status_text().split(QLatin1Char('\n'));
+  QCOMPARE(said.filter(QStringLiteral("選択: ")).size(), 1);
+  QVERIFY2(said.indexOf(QStringLiteral("TEXT 2 個のうち 1 個を変換しました。")) >
+               said.indexOf(QRegularExpression(QStringLiteral("^選択: "))),
            qPrintable(preview->status_text()));
 }
 
-// The window keeps what a conversion replaces: a second drawing converted
-// into the first one's output leaves that output, byte for byte, as the
-// backup beside it.
-void Form1Test::replaced_output_is_kept_as_backup() {
+// A file that a conversion would replace is replaced only when the user
+// says so, unless it is the output this window wrote last from the same
+// input; the replaced file is kept, byte for byte, as the backup beside it.
+void Form1Test::replacing_a_file_asks_first() {
+  const QString replace = QStringLiteral("置き換える"), cancel = QStringLiteral("キャンセル");
+  const QString output = path("out.dxf"), backup = path("out.dxf.bak");
   QVERIFY(write_file(path("first.dxf"), kLayers));
   QVERIFY(write_file(path("second.dxf"), kLayers));
   form_->txt_Input->setText(path("first.dxf"));
-  form_->txt_Oname->setText(path("out.dxf"));
+  form_->txt_Oname->setText(output);
   form_->txt_X->setText(QStringLiteral("10"));
   QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
-  const QByteArray first = read_file(path("out.dxf"));
+  const QByteArray first = read_file(output);
   QVERIFY(!first.isEmpty());
-  QVERIFY(!QFileInfo::exists(path("out.dxf.bak")));
 
+  // Another input into the same output: asked, naming both files.
   form_->txt_Input->setText(path("second.dxf"));
   form_->txt_X->setText(QStringLiteral("20"));
+  MessageSeen asked;
+  QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(cancel, &asked)}), QString());
+  QCOMPARE(asked.title, QStringLiteral("dumol"));
+  QCOMPARE(asked.text, output + QStringLiteral(" は既にあります。置き換えますか？\n置き換える前のファイルは ") + backup +
+                           QStringLiteral(" に残します。"));
+  QCOMPARE(asked.buttons, 2);
+  QCOMPARE(read_file(output), first);
+  QVERIFY(!QFileInfo::exists(backup));
+  QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(replace, &asked)}), QString());
+  QCOMPARE(read_file(backup), first);
+  const QByteArray second = read_file(output);
+  QVERIFY(second != first);
+
+  // Repeated after a tweak: the window's own last output, not asked.
+  form_->txt_X->setText(QStringLiteral("30"));
   QCOMPARE(click_answering(form_->cmd_Trn, {}), QString());
-  QCOMPARE(read_file(path("out.dxf.bak")), first);
-  QVERIFY(read_file(path("out.dxf")) != first);
+  QCOMPARE(read_file(backup), second);
+
+  // The first input again: asked, saying that the backup there goes.
+  form_->txt_Input->setText(path("first.dxf"));
+  QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(cancel, &asked)}), QString());
+  QVERIFY2(asked.text.endsWith(QStringLiteral("前からある ") + backup + QStringLiteral(" はなくなります。")),
+           qPrintable(asked.text));
+  QCOMPARE(read_file(backup), second);
+}
+
+// A request that moves and resizes nothing writes its copy only when the
+// user says so.
+void Form1Test::an_unchanged_copy_is_asked_for() {
+  QVERIFY(write_file(path("layers.dxf"), kLayers));
+  form_->txt_Input->setText(path("layers.dxf"));
+  form_->txt_Oname->setText(path("copy.dxf"));
+  MessageSeen asked;
+  QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(QStringLiteral("キャンセル"), &asked)}), QString());
+  QCOMPARE(asked.text, QStringLiteral("移動 0・大きさ 1 倍では対象の文字は変わりません。\n"
+                                      "文字を変更しないまま出力ファイルを書きますか？"));
+  QVERIFY(!QFileInfo::exists(path("copy.dxf")));
+  QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(QStringLiteral("そのまま出力する"), &asked)}), QString());
+  QVERIFY(QFileInfo::exists(path("copy.dxf")));
 }
 
 void Form1Test::failed_conversion_shows_message() {
@@ -786,9 +858,11 @@ void Form1Test::failed_conversion_shows_message() {
   QVERIFY(write_file(path("out.dxf"), "old"));
   form_->txt_Input->setText(path("head-only.dxf"));
   form_->txt_Oname->setText(path("out.dxf"));
+  form_->txt_X->setText(QStringLiteral("10"));
 
-  MessageSeen seen;
-  QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&seen)}), QString());
+  MessageSeen asked, seen;
+  QCOMPARE(click_answering(form_->cmd_Trn, {answer_question(QStringLiteral("置き換える"), &asked), read_message(&seen)}),
+           QString());
   QCOMPARE(seen.title, QStringLiteral("dumol"));
   QVERIFY2(seen.text.contains(QStringLiteral("ENTITIES")) && seen.text.contains(path("head-only.dxf")),
            qPrintable(seen.text));
@@ -802,6 +876,7 @@ void Form1Test::unwritable_output_shows_message() {
   const QString output = path("no-such-folder/out.dxf");
   form_->txt_Input->setText(path("layers.dxf"));
   form_->txt_Oname->setText(output);
+  form_->txt_X->setText(QStringLiteral("10"));
 
   MessageSeen seen;
   QCOMPARE(click_answering(form_->cmd_Trn, {read_message(&seen)}), QString());
@@ -864,7 +939,7 @@ void Form1Test::cancel_changes_nothing() {
   QCOMPARE(items_of(form_->cmb_Layer), QStringList({"0", "DOOR", "WALL", "壁"}));
   DialogSeen seen;
   QCOMPARE(click_answering(form_->cmd_Obr, {cancel_file_dialog(&seen)}), QString());
-  QCOMPARE(seen.file_name, QStringLiteral("layers.dxf"));
+  QCOMPARE(seen.file_name, QStringLiteral("layers_out.dxf"));
 }
 
 void Form1Test::earlier_scan_is_never_shown_data() {
@@ -924,6 +999,8 @@ void Form1Test::conversion_waits_for_scan() {
   form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(QStringLiteral("壁")));
   QVERIFY(write_file(path("next.dxf"), input));
   form_->txt_Oname->setText(path("out.dxf"));
+  // Moved, so that no question is asked; the list's first layer has no text.
+  form_->txt_X->setText(QStringLiteral("10"));
 
   MessageSeen seen;
   ModalAnswers modal(output.isEmpty() ? QList<Answer>{read_message(&seen)} : QList<Answer>{});

@@ -79,6 +79,18 @@ void LayerPanel::show_kinds(EntityTypes types) {
   for (EntityType type : kEntityTypes) setColumnHidden(count_column(type), !types.has(type));
 }
 
+void LayerPanel::highlight(const QString& name) {
+  QTreeWidgetItem* item = row(name);
+  if (item == nullptr && !name.isEmpty()) item = findItems(name, Qt::MatchFixedString, kName).value(0);
+  if (item == nullptr) {
+    clearSelection();
+    setCurrentItem(nullptr);
+    return;
+  }
+  setCurrentItem(item);
+  scrollToItem(item);
+}
+
 QTreeWidgetItem* LayerPanel::row(const QString& name) const {
   const QList<QTreeWidgetItem*> found = findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive, kName);
   return found.value(0);

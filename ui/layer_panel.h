@@ -29,6 +29,10 @@ class LayerPanel : public QTreeWidget {
   void set_layers(const std::vector<LayerTexts>& layers);
   // Shows the counts of the kinds in `types` only.
   void show_kinds(EntityTypes types);
+  // Makes the row of the layer `name` the current one (the first of equal
+  // names, else of names equal in capitals, as the conversion matches
+  // them), or none when no row is of that layer.
+  void highlight(const QString& name);
   // The row of the layer `name`, or null.
   QTreeWidgetItem* row(const QString& name) const;
 

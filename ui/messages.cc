@@ -1,16 +1,17 @@
 #include "ui/messages.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
+#include "dxf/messages.h"
 #include "picture/messages.h"
 #include "ui/library_text.h"
 
 namespace dumol {
 
-QString msg_not_a_number(const QString& caption, const QString& text, bool full_width) {
-  QString message = caption + QStringLiteral(" の「") + text + QStringLiteral("」は数値ではありません。");
-  if (full_width) message += QStringLiteral("全角の数字は読めません。半角で入力してください。");
-  return message;
+QString msg_not_a_number(const QString& caption, const QString& text) {
+  return caption + QStringLiteral(" の「") + text + QStringLiteral("」は数値ではありません。");
 }
 
 QString msg_height_not_positive(const QString& value, bool fixed_size) {
@@ -25,6 +26,31 @@ QString msg_replaces_output(const QString& output, const QString& backup) {
   return QStringLiteral("出力: ") + output + QStringLiteral("（既にあるファイルを置き換えます。置き換える前のファイルは ") +
          backup + QStringLiteral(" に残します）");
 }
+
+QString msg_confirm_replace(const QString& output, const QString& backup, bool backup_exists) {
+  QString message = output + QStringLiteral(" は既にあります。置き換えますか？\n置き換える前のファイルは ") + backup +
+                    QStringLiteral(" に残します。");
+  if (backup_exists) message += QStringLiteral("前からある ") + backup + QStringLiteral(" はなくなります。");
+  return message;
+}
+
+QString msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types) {
+  const QString counted =
+      counts != nullptr ? QStringLiteral("（") + QString::fromStdString(msg_counts(*counts, types)) + QStringLiteral("）")
+                        : QString();
+  if (moves_nothing(param)) return QStringLiteral("移動 0・大きさ 1 倍では対象の文字") + counted + QStringLiteral("は変わりません。");
+  if (counts == nullptr) return QString();
+  for (EntityType type : kEntityTypes) {
+    if (types.has(type) && counts->changed(type) > 0) return QString();
+  }
+  return QStringLiteral("変更する文字はありません") + counted + QStringLiteral("。");
+}
+
+QString msg_confirm_unchanged(const QString& why) {
+  return why + QStringLiteral("\n文字を変更しないまま出力ファイルを書きますか？");
+}
+
+QString msg_written(const QString& output) { return output + QStringLiteral(" に出力しました。"); }
 
 QString msg_confirm_kinds(const QString& kinds) {
   return QStringLiteral("変換する図形に ") + kinds +
@@ -66,11 +92,37 @@ QString msg_picture_choice(const QString& layout, std::size_t changed) {
   return from_library(msg_picture_name(to_library(layout))) + count;
 }
 
-QString msg_choice(const TextChoice& choice, const QString& layout) {
+int decimals_for(const Box& extents) {
+  const double size = std::max(extents.max_x - extents.min_x, extents.max_y - extents.min_y);
+  if (extents.empty() || !std::isfinite(size) || size <= 0) return 0;
+  return std::clamp(static_cast<int>(std::ceil(3 - std::log10(size))), 0, 6);
+}
+
+namespace {
+
+// `value` with at most `decimals` digits behind the point, trailing zeros
+// left out: "12.5", "100", never "-0".
+QString rounded(double value, int decimals) {
+  QString text = QString::number(value, 'f', decimals);
+  if (text.contains(QLatin1Char('.'))) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  }
+  return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString rounded_point(Vec2 p, int decimals) {
+  return QStringLiteral("(") + rounded(p.x, decimals) + QStringLiteral(", ") + rounded(p.y, decimals) + QStringLiteral(")");
+}
+
+}  // namespace
+
+QString msg_choice(const TextChoice& choice, const QString& layout, int decimals) {
   QStringList parts;
   if (choice.has_area()) {
     const TextArea& area = choice.area();
-    QString part = QStringLiteral("範囲 ") + point({area.x1, area.y1}) + QStringLiteral("～") + point({area.x2, area.y2});
+    QString part = QStringLiteral("範囲 ") + rounded_point({area.x1, area.y1}, decimals) + QStringLiteral("～") +
+                   rounded_point({area.x2, area.y2}, decimals);
     if (!layout.isEmpty()) part += QStringLiteral("（") + from_library(msg_picture_name(to_library(layout))) + QStringLiteral("）");
     parts << part;
   }

@@ -8,15 +8,15 @@
 #include <cstddef>
 #include <optional>
 
+#include "dxf/entity_types.h"
+#include "dxf/request.h"
 #include "dxf/text_choice.h"
 #include "picture/plane.h"
 
 namespace dumol {
 
-// The entry under `caption` is not a number; `full_width` when it holds
-// full-width digits, which the input method types and no number reading
-// takes.
-QString msg_not_a_number(const QString& caption, const QString& text, bool full_width);
+// The entry under `caption` is not a number.
+QString msg_not_a_number(const QString& caption, const QString& text);
 
 // Said over the picture while an entry is wrong: the picture is of the last
 // request that was right.
@@ -29,6 +29,28 @@ QString msg_height_not_positive(const QString& value, bool fixed_size);
 // replaced one as `backup`.
 QString msg_new_output(const QString& output);
 QString msg_replaces_output(const QString& output, const QString& backup);
+
+// The question 変換開始 asks before it replaces `output`, an existing file
+// that this window did not write last from the same input; the replaced
+// file is kept as `backup`, which replaces an earlier one when
+// `backup_exists`.
+QString msg_confirm_replace(const QString& output, const QString& backup, bool backup_exists);
+// The answers to it.
+inline constexpr char kMsgReplace[] = "置き換える";
+inline constexpr char kMsgCancel[] = "キャンセル";
+
+// Why the request `param` on the entities of `types` changes no text: it
+// neither moves nor resizes (the texts it would change counted when
+// `counts` is not null), or `counts` finds none of them to change. Empty
+// when it changes some, or may (`counts` null: not known).
+QString msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types);
+// The question 変換開始 asks before it writes a copy in which no text
+// changes, `why` being msg_changes_nothing(); and its answer to go on.
+QString msg_confirm_unchanged(const QString& why);
+inline constexpr char kMsgWriteCopy[] = "そのまま出力する";
+
+// After a conversion: the file it wrote.
+QString msg_written(const QString& output);
 
 // 変換開始 was pressed while the preview, where `kinds` (such as "MTEXT,
 // ATTRIB") are chosen besides or instead of TEXT, was not in view: it is
@@ -62,12 +84,18 @@ QString msg_text_info(const QString& type, const QString& layer, const TextNumbe
 QString msg_picture_choice(const QString& layout, std::size_t changed);
 
 
-// The choice of text the preview holds, in the status line and the
-// conversion's report: its area (of the model space, or of the layout
-// `layout`, decoded) and how many texts were picked by clicking:
-//   "選択: 範囲 (0, 0)～(100, 50)、クリックで選んだ文字 3 個。"
+// The digits behind the point that tell apart the points of a drawing whose
+// extents are `extents` as far as a picture of it can (a thousandth of its
+// size), from 0 to 6.
+int decimals_for(const Box& extents);
+
+// The choice of text the preview holds, in the status line: its area (of
+// the model space, or of the layout `layout`, decoded), its corners with
+// `decimals` digits at most behind the point, and how many texts were
+// picked by clicking:
+//   "選択: 範囲 (0, 0)～(100, 50.5)、クリックで選んだ文字 3 個。"
 //   "選択: 範囲 (0, 0)～(40, 30)（レイアウト「Layout1」）。"
-QString msg_choice(const TextChoice& choice, const QString& layout);
+QString msg_choice(const TextChoice& choice, const QString& layout, int decimals);
 // Said after msg_choice() while the choice stands.
 inline constexpr char kMsgOnlyChosen[] =
     "選んだ文字だけを変更します（Esc または 選択解除 で画層全体に戻ります）。";

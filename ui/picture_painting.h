@@ -26,12 +26,12 @@ const QColor kBackground = QColor::fromRgb(kBackgroundRgb);
 const QColor kHighlight = QColor::fromRgb(kHighlightRgb);
 // Text lower than this many pixels is drawn as a stroke, not as glyphs.
 constexpr double kSmallestGlyphs = 4;
-// Alphas of a colour 0xAARRGGBB: drawn as it is, and faint.
-constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::uint32_t kFaint = 0x5A000000;
-
 // The alpha of `opacity` (0 to 1) in a colour 0xAARRGGBB.
 constexpr std::uint32_t alpha(double opacity) { return static_cast<std::uint32_t>(opacity * 255 + 0.5) << 24; }
+
+// Alphas of a colour 0xAARRGGBB: drawn as it is, and faint.
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kFaint = alpha(kFaintOpacity);
 
 inline QColor colour(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 

@@ -56,6 +56,9 @@ class PreviewCanvas : public QWidget {
   // Fits the picture's extents (stray primitives left out) and the places
   // where the plan puts its changed texts to the widget (see first_view()).
   void fit();
+  // The extents of the picture shown (stray primitives left out), empty
+  // without a drawing.
+  Box extents() const { return index_ ? index_->fit : Box(); }
   // The part of the drawing the widget shows.
   Box visible() const { return view().visible(); }
 

@@ -3,12 +3,17 @@
 #ifndef DUMOL_UI_PREVIEW_TEST_UTIL_H_
 #define DUMOL_UI_PREVIEW_TEST_UTIL_H_
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointF>
 #include <QString>
+#include <QTimer>
+#include <QtTest>
 
 namespace dumol::testing {
 
@@ -48,6 +53,30 @@ inline int highlighted_near(const QImage& image, QPointF centre, int radius) {
   return pixels_near(image, centre, radius, [](QColor c) {
     return c.red() > 220 && c.green() > 30 && c.green() < 100 && c.blue() > 160 && c.blue() < 230;
   });
+}
+
+// Clicks `button` and answers the question it asks, if any, with the
+// answer captioned `answer` (any other question is cancelled); gives the
+// question, or the empty text when none was asked.
+inline QString click_and_answer(QAbstractButton* button, const QString& answer) {
+  QString asked;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    look.stop();
+    asked = box->text();
+    for (QAbstractButton* choice : box->buttons()) {
+      if (choice->text() == answer) {
+        choice->click();
+        return;
+      }
+    }
+    box->reject();
+  });
+  look.start(10);
+  QTest::mouseClick(button, Qt::LeftButton);
+  return asked;
 }
 
 }  // namespace dumol::testing

@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -38,12 +40,6 @@ constexpr int kProgressSteps = 1000;
 constexpr char kNoOutputYet[] = "\x01";
 constexpr char kClosedKey[] = "preview/closed";
 constexpr char kLeadsKey[] = "preview/leads";
-
-// Whether `text` holds a full-width digit (U+FF10 to U+FF19), as the input
-// method types them.
-bool has_full_width_digit(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19; });
-}
 
 // Where the conversion keeps the file it replaces, as the conversion names it.
 QString backup_of(const QString& output) { return from_library(backup_name(to_library(output))); }
@@ -99,6 +95,50 @@ class PictureChoice : public QComboBox {
 
 }  // namespace
 
+// The status area: one fact a line, in a fixed number of lines, so that the
+// picture and the layers above never move as it changes. A line longer than
+// the room is shortened in the middle, never wrapped (and so never broken
+// inside a word); the whole text, with the facts beyond the last line, is
+// in its tooltip.
+class StatusArea : public QWidget {
+ public:
+  static constexpr int kLines = 4;
+
+  explicit StatusArea(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("status"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(kLines * fontMetrics().lineSpacing());
+  }
+
+  void set_lines(const QStringList& lines) {
+    if (lines == lines_) return;
+    lines_ = lines;
+    setToolTip(lines_.join(QLatin1Char('\n')));
+    update();
+  }
+  QString text() const { return lines_.join(QLatin1Char('\n')); }
+
+  QSize sizeHint() const override { return QSize(40 * fontMetrics().averageCharWidth(), height()); }
+  QSize minimumSizeHint() const override { return QSize(12 * fontMetrics().averageCharWidth(), height()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics = fontMetrics();
+    const auto shown = std::min<qsizetype>(lines_.size(), kLines);
+    for (qsizetype i = 0; i < shown; ++i) {
+      const bool more = i == kLines - 1 && lines_.size() > kLines;
+      const QString line = more ? QStringLiteral("ほか %1 件（ポインタを合わせると全文を表示します）").arg(lines_.size() - i) : lines_[i];
+      const QRect room(0, static_cast<int>(i) * metrics.lineSpacing(), width(), metrics.lineSpacing());
+      painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(line, Qt::ElideMiddle, width()));
+    }
+  }
+
+ private:
+  QStringList lines_;
+};
+
 struct PreviewWindow::LoadJob {
   std::atomic<bool> abandoned{false};
   // Abandoned, and a check within a step of the reading saw it.
@@ -139,12 +179,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Windows' style asks some 370 pixels for a progress bar, which would widen
   // the window while it reads a drawing: the bar may be as short as a word.
   progress_->setMinimumWidth(8 * progress_->fontMetrics().averageCharWidth());
-  status_ = new QLabel(this);
-  status_->setWordWrap(true);
-  // A word longer than the room (a long output file name) is cut at the
-  // window's edge rather than widening the window past the screen's edge.
-  status_->setMinimumWidth(12 * status_->fontMetrics().averageCharWidth());
-  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  status_ = new StatusArea(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
   bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
@@ -165,6 +200,13 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     canvas_->set_leads_shown(shown);
     QSettings().setValue(QLatin1String(kLeadsKey), shown);
   });
+  // Apart from the kinds: it chooses what is drawn, not what is converted.
+  auto* apart = new QFrame(this);
+  apart->setFrameShape(QFrame::VLine);
+  apart->setFrameShadow(QFrame::Sunken);
+  bar->addSpacing(bar->spacing());
+  bar->addWidget(apart);
+  bar->addSpacing(bar->spacing());
   bar->addWidget(leads_box_);
   area_button_ = new QPushButton(QStringLiteral("範囲選択"), this);
   area_button_->setCheckable(true);
@@ -201,17 +243,15 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(bar);
   layout->addLayout(choice_bar);
   layout->addWidget(splitter, 1);
-  cursor_ = new QLabel(this);
-  cursor_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // Room for two long coordinates, so that the status line beside it does
-  // not move as they change.
-  cursor_->setMinimumWidth(cursor_->fontMetrics().horizontalAdvance(QStringLiteral("X -000000000.000  Y -000000000.000")));
-  auto* status_row = new QHBoxLayout;
-  status_row->addWidget(status_, 1);
-  status_row->addWidget(cursor_, 0, Qt::AlignTop);
-  layout->addLayout(status_row);
+  layout->addWidget(status_);
+  // In the picture's lower left corner, so that the status area below has
+  // the window's whole width.
+  cursor_ = new QLabel(canvas_);
+  cursor_->setStyleSheet(QStringLiteral("background: #303030; color: #f0f0f0; padding: 2px;"));
+  cursor_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cursor_->setVisible(false);
   stale_mark_ = new QLabel(QString::fromUtf8(kMsgLastValidPicture), canvas_);
+  stale_mark_->setObjectName(QStringLiteral("stale_mark"));
   stale_mark_->setStyleSheet(QStringLiteral("background: #303030; color: #ffd060; border: 1px solid #ffd060; padding: 3px;"));
   stale_mark_->move(6, 6);
   stale_mark_->adjustSize();
@@ -223,6 +263,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(canvas_, &PreviewCanvas::cursor_moved, this, &PreviewWindow::point_at);
   connect(canvas_, &PreviewCanvas::cursor_left, this, [this] {
     cursor_->clear();
+    cursor_->setVisible(false);
     text_info_->setVisible(false);
   });
   connect(canvas_, &PreviewCanvas::shown_changed, text_info_, &QWidget::hide);
@@ -253,6 +294,7 @@ void PreviewWindow::load(const QString& file) {
   job->request_serial = request_serial_;
   job_ = job;
   setWindowTitle(info.fileName());
+  forget_drawing();
   QThread* thread = QThread::create([job, path = to_library(file)] {
     const auto keep_going = [&job] {
       if (!job->abandoned) return true;
@@ -296,6 +338,25 @@ void PreviewWindow::load(const QString& file) {
   thread->start(QThread::LowPriority);
 }
 
+void PreviewWindow::forget_drawing() {
+  geometry_.reset();
+  shown_file_.clear();
+  load_error_.clear();
+  if (!choice_.empty()) {
+    choice_ = TextChoice();
+    ++request_serial_;
+  }
+  clear_button_->setEnabled(false);
+  plan_ = TextPlan();
+  seen_ = ChangesSeen();
+  canvas_->set_drawing(nullptr, DrawingIndex(), nullptr);
+  picture_indexes_.clear();
+  list_pictures();
+  layers_->set_layers({});
+  conversion_.clear();
+  text_info_->setVisible(false);
+}
+
 void PreviewWindow::show_progress() {
   if (!job_) return;
   progress_->setValue(static_cast<int>(std::min<std::uint64_t>(job_->bytes_read * kProgressSteps / job_->file_size,
@@ -310,12 +371,6 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
   if (job->status.ok()) {
     geometry_ = job->geometry;
     shown_file_ = job->file;
-    // The places of the last drawing name other texts in this one.
-    if (!choice_.empty()) {
-      choice_ = TextChoice();
-      ++request_serial_;
-    }
-    clear_button_->setEnabled(false);
     if (job->planned && job->request_serial == request_serial_) {
       plan_ = std::move(job->plan);
     } else {
@@ -325,6 +380,7 @@ void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
     picture_indexes_ = std::move(job->picture_indexes);
     list_pictures();
     layers_->set_layers(job->layers);
+    layers_->highlight(from_library(layer_));
   }
   conversion_.clear();
   show_status();
@@ -346,6 +402,7 @@ void PreviewWindow::set_request(const EnteredRequest& request) {
   height_note_ = height_note(request);
   output_ = from_library(request.output);
   layer_ = request.layer;
+  layers_->highlight(from_library(layer_));
   conversion_.clear();
   types_note_.clear();
   // Another input than the drawing shown: the choice was made in that one.
@@ -369,8 +426,7 @@ QStringList PreviewWindow::wrong_numbers(const EnteredRequest& request) const {
   QStringList wrong;
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     if (is_Numeric(*texts[i], window_number_format())) continue;
-    const QString text = from_library(*texts[i]);
-    wrong << msg_not_a_number(captions_[i], text, has_full_width_digit(text));
+    wrong << msg_not_a_number(captions_[i], from_library(*texts[i]));
   }
   return wrong;
 }
@@ -445,9 +501,17 @@ void PreviewWindow::choose_picture(int entry) {
 }
 
 void PreviewWindow::show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output) {
-  conversion_ = QStringLiteral("変換しました。") + choice_note() + from_library(msg_converted(counts, types)) +
-                QStringLiteral("出力: ") + output;
+  conversion_ = QStringList{from_library(msg_converted(counts, types)), msg_written(output)};
+  if (!counts.backup.empty()) conversion_ << from_library(msg_backup_kept(counts.backup));
   show_status();
+}
+
+const ConversionCounts* PreviewWindow::planned_counts(const QString& input) const {
+  if (!geometry_ || !has_param_ || !request_error_.empty() || input != shown_file_) return nullptr;
+  for (EntityType type : kEntityTypes) {
+    if (types_.has(type) && plan_.uncounted.total(type) > 0) return nullptr;
+  }
+  return &plan_.counts;
 }
 
 void PreviewWindow::ask_to_check() {
@@ -458,7 +522,7 @@ void PreviewWindow::ask_to_check() {
   QStringList notes;
   if (!others.isEmpty()) notes << msg_confirm_kinds(others.join(QStringLiteral("、")));
   if (!choice_.empty()) notes << QString::fromUtf8(kMsgConfirmChoice);
-  types_note_ = notes.join(QLatin1Char('\n'));
+  types_note_ = notes;
   show_status();
 }
 
@@ -520,43 +584,47 @@ QString PreviewWindow::choice_note() const {
       if (canvas_->picture_layout(i) == choice_.area().layout) layout = from_library(std::string(geometry_->picture_name(i)));
     }
   }
-  return msg_choice(choice_, layout);
+  return msg_choice(choice_, layout, decimals_for(canvas_->extents()));
 }
 
 void PreviewWindow::show_status() {
-  QStringList parts;
-  if (job_) parts << QStringLiteral("図面を読み込んでいます…");
-  if (!load_error_.empty()) parts << from_library(load_error_);
-  if (!types_note_.isEmpty()) parts << types_note_;
-  if (!choice_.empty()) parts << choice_note() + QString::fromUtf8(kMsgOnlyChosen);
-  if (geometry_ && has_param_) {
-    std::string counts = msg_would_change(plan_);
-    for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) counts += sentence;
-    parts << from_library(counts);
-    if (const std::size_t unchanged = picks_not_on_layer(); unchanged > 0) parts << msg_picks_not_on_layer(unchanged);
-  }
-  if (const QString missing = missing_layer_note(); !missing.isEmpty()) parts << missing;
-  // A number that is not one is named by its entry; other refusals by the
-  // check's own message.
-  if (!wrong_numbers_.isEmpty()) {
-    parts << wrong_numbers_.join(QLatin1Char('\n')) + QStringLiteral("（前の表示のままです）");
-  } else if (!request_error_.empty()) {
-    parts << from_library(request_error_) + QStringLiteral("（前の表示のままです）");
-  }
-  if (!height_note_.isEmpty()) parts << height_note_;
+  QStringList lines;
+  if (job_) lines << QStringLiteral("図面を読み込んでいます…");
+  if (!load_error_.empty()) lines << from_library(load_error_);
   stale_mark_->setVisible(!request_error_.empty() && has_param_);
+  // A request that is refused: only why (each entry that is not a number
+  // by its caption, else the check's own message).
+  if (!request_error_.empty()) {
+    if (wrong_numbers_.isEmpty()) lines << from_library(request_error_);
+    status_->set_lines(lines + wrong_numbers_);
+    return;
+  }
+  lines << types_note_;
+  if (!choice_.empty()) lines << choice_note() + QString::fromUtf8(kMsgOnlyChosen);
+  if (!conversion_.isEmpty()) {
+    lines << conversion_;
+  } else if (geometry_ && has_param_) {
+    // A request that moves nothing says so in place of its counts; one that
+    // finds nothing to change says so by them ("… 0 個を変更します。").
+    lines << (moves_nothing(param_) ? msg_changes_nothing(param_, planned_counts(shown_file_), types_)
+                                    : from_library(msg_would_change(plan_)));
+    for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) lines << from_library(sentence);
+    if (const std::size_t unchanged = picks_not_on_layer(); unchanged > 0) lines << msg_picks_not_on_layer(unchanged);
+  }
+  if (const QString missing = missing_layer_note(); !missing.isEmpty()) lines << missing;
+  if (!height_note_.isEmpty()) lines << height_note_;
   if (conversion_.isEmpty()) {
-    if (const QString output = output_note(); !output.isEmpty()) parts << output;
-  } else {
-    parts << conversion_;
+    if (const QString output = output_note(); !output.isEmpty()) lines << output;
   }
   if (geometry_) {
-    for (const std::string& note : geometry_->notes) parts << from_library(note);
+    for (const std::string& note : geometry_->notes) lines << from_library(note);
   }
-  status_->setText(parts.join(QLatin1Char('\n')));
+  status_->set_lines(lines);
 }
 
 QString PreviewWindow::status_text() const { return status_->text(); }
+
+QWidget* PreviewWindow::status_area() const { return status_; }
 
 QString PreviewWindow::cursor_text() const { return cursor_->text(); }
 
@@ -566,6 +634,9 @@ void PreviewWindow::point_at(QPointF pixel) {
   const double pixel_size = 1 / canvas_->scale();
   const int decimals = static_cast<int>(std::clamp(std::ceil(-std::log10(pixel_size)), 0.0, 10.0));
   cursor_->setText(msg_cursor_at(canvas_->to_world(pixel), decimals));
+  cursor_->adjustSize();
+  cursor_->move(0, canvas_->height() - cursor_->height());
+  cursor_->setVisible(true);
   const std::optional<PickedText> picked = canvas_->text_under(pixel);
   if (picked) {
     show_text_info(*picked, pixel);

@@ -33,6 +33,8 @@ class QThread;
 
 namespace dumol {
 
+class StatusArea;
+
 // The preview window. It reads a drawing in the background (a new file
 // abandons the reading of the last), then answers each request at once from
 // what it read.
@@ -43,8 +45,8 @@ class PreviewWindow : public QWidget {
   explicit PreviewWindow(QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  // Starts reading `file`, titled with its name; the picture of the last
-  // file stays until the new one is read.
+  // Starts reading `file`, titled with its name; the picture, the layers
+  // and the counts of the last file go at once.
   void load(const QString& file);
   // The captions of the entries of move X, move Y and the height, by which
   // the status line names a wrong one.
@@ -55,8 +57,9 @@ class PreviewWindow : public QWidget {
   // naming each entry that is not a number. Says which file the request
   // writes and whether it replaces one. Clears the last conversion's report.
   void set_request(const EnteredRequest& request);
-  // Says how a conversion of the entities of `types` went: its counts and
-  // where the output went; the next change of request clears it.
+  // Says how a conversion of the entities of `types` went: its counts, the
+  // file it wrote and where the file it replaced was kept; the next change
+  // of request clears it.
   void show_conversion(const ConversionCounts& counts, EntityTypes types, const QString& output);
   // Says that the chosen kinds, when they include one other than TEXT, and
   // the choice of text, when there is one, are to be looked at before
@@ -86,6 +89,10 @@ class PreviewWindow : public QWidget {
   // where they go; its choice is remembered between runs.
   QCheckBox* leads_box() const { return leads_box_; }
 
+  // The counts of the request on screen when it passes the checks and is
+  // planned, exactly, on the drawing `input`, read; else null.
+  const ConversionCounts* planned_counts(const QString& input) const;
+
   bool loading() const { return job_ != nullptr; }
   // Whether a reading, an abandoned one too, has not ended yet.
   bool reading() const { return !threads_.empty(); }
@@ -93,7 +100,10 @@ class PreviewWindow : public QWidget {
   // (the reading of the file, the index of a picture), rather than running
   // the step to its end.
   int readings_stopped() const { return readings_stopped_; }
+  // The status area's facts, one a line, and the area, which is as high
+  // as it is whatever it says.
   QString status_text() const;
+  QWidget* status_area() const;
   const TextPlan& plan() const { return plan_; }
   const DrawingGeometry* geometry() const { return geometry_.get(); }
   PreviewCanvas* canvas() const { return canvas_; }
@@ -123,6 +133,8 @@ class PreviewWindow : public QWidget {
 
  private:
   struct LoadJob;
+  // Shows no drawing: the one shown is not the one being read.
+  void forget_drawing();
   void finish_load(const std::shared_ptr<LoadJob>& job);
   void show_progress();
   // The cursor is at the canvas point `pixel`: shows the drawing point and
@@ -168,9 +180,9 @@ class PreviewWindow : public QWidget {
   QPushButton* fit_button_ = nullptr;
   QComboBox* picture_choice_ = nullptr;  // each entry's data: its picture
   QProgressBar* progress_ = nullptr;
-  QLabel* status_ = nullptr;
+  StatusArea* status_ = nullptr;
   QLabel* stale_mark_ = nullptr;  // over the picture while an entry is wrong
-  QLabel* cursor_ = nullptr;      // the drawing point under the cursor
+  QLabel* cursor_ = nullptr;      // over the picture: the drawing point under the cursor
   QLabel* text_info_ = nullptr;   // over the picture: the text under the cursor
   std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
   QCheckBox* leads_box_ = nullptr;
@@ -195,13 +207,13 @@ class PreviewWindow : public QWidget {
   QString output_;            // the output name entered
   std::string layer_;         // the layer entered
   QString captions_[3];       // of move X, move Y and the height
-  QString types_note_;        // the kinds to look at before converting
+  QStringList types_note_;    // the kinds and the choice to look at before converting
   TextPlan plan_;
   ChangesSeen seen_;  // of plan_
   // The index of each picture of geometry_ (null for the model space's,
   // which the canvas keeps).
   std::vector<std::shared_ptr<const DrawingIndex>> picture_indexes_;
-  QString conversion_;        // what the last conversion did
+  QStringList conversion_;    // what the last conversion did, one fact a line
 };
 
 }  // namespace dumol

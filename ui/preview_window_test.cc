@@ -8,11 +8,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
+#include "dxf/messages.h"
 #include "ui/form1.h"
 #include "ui/layer_panel.h"
 #include "ui/library_text.h"
@@ -153,6 +156,12 @@ class PreviewWindowTest : public QObject {
   void a_click_in_a_layout_picks_its_text();
   void stands_whole_beside_form1_on_a_small_screen_data();
   void stands_whole_beside_form1_on_a_small_screen();
+  void the_status_area_keeps_its_place();
+  void the_fit_takes_in_the_moved_text();
+  void the_layer_panel_follows_the_layer_data();
+  void the_layer_panel_follows_the_layer();
+  void a_new_drawing_shows_nothing_of_the_last();
+  void the_faint_place_of_a_moved_text_shows();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -212,7 +221,12 @@ void PreviewWindowTest::choosing_a_file_opens_the_preview() {
   // Form1 keeps its place and size; the preview stands beside it.
   QVERIFY(!preview->frameGeometry().intersects(form_->frameGeometry()) ||
           preview->frameGeometry().left() >= form_->frameGeometry().right());
-  // The first layer of the sorted list, WALL, is chosen: one of two TEXT.
+  // The first layer of the sorted list, WALL, is chosen: one of two TEXT,
+  // which the first request, no move and a factor of 1, leaves as it is.
+  QVERIFY2(preview->status_text().contains(
+               QStringLiteral("移動 0・大きさ 1 倍では対象の文字（TEXT 2 個のうち 1 個）は変わりません。")),
+           qPrintable(preview->status_text()));
+  form_->txt_Y->setText(QStringLiteral("5"));
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変更します。")),
            qPrintable(preview->status_text()));
   QCOMPARE(preview->geometry()->list.paths().size(), std::size_t{1});
@@ -286,7 +300,8 @@ void PreviewWindowTest::failing_entry_keeps_the_last_picture() {
   QCOMPARE(placed, 17.0);
   if (!output.isEmpty()) form_->txt_Oname->setText(path(output));
   form_->txt_X->setText(move_x);
-  QVERIFY2(preview->status_text().contains(message), qPrintable(preview->status_text()));
+  // Only why it is refused: no count, no output, nothing that contradicts it.
+  QCOMPARE(preview->status_text(), message);
   QCOMPARE(preview->plan().fields[0].insert.x, placed);
   // Mended, the picture follows again.
   form_->txt_Oname->clear();
@@ -298,14 +313,25 @@ void PreviewWindowTest::failing_entry_keeps_the_last_picture() {
 void PreviewWindowTest::conversion_count_appears() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QFile::remove(path("out.dxf"));
-  form_->txt_Oname->setText(path("out.dxf"));
+  const QString output = path("out.dxf");
+  QFile::remove(output);
+  QFile::remove(output + QStringLiteral(".bak"));
+  form_->txt_Oname->setText(output);
   form_->cmb_Layer->setEditText(QString());
-  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
-  QVERIFY(QFile::exists(path("out.dxf")));
-  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 2 個を変換しました。")) &&
-               preview->status_text().contains(path("out.dxf")),
-           qPrintable(preview->status_text()));
+  form_->txt_Y->setText(QStringLiteral("-20"));
+  QCOMPARE(click_and_answer(form_->cmd_Trn, QString()), QString());
+  QVERIFY(QFile::exists(output));
+  QCOMPARE(preview->status_text(), QStringLiteral("TEXT 2 個のうち 2 個を変換しました。\n") + output +
+                                       QStringLiteral(" に出力しました。"));
+
+  // Converted again after a tweak, into the output it wrote last: no
+  // question, and the report says where the replaced file is.
+  form_->txt_X->setText(QStringLiteral("5"));
+  QCOMPARE(click_and_answer(form_->cmd_Trn, QString()), QString());
+  QCOMPARE(preview->status_text(), QStringLiteral("TEXT 2 個のうち 2 個を変換しました。\n") + output +
+                                       QStringLiteral(" に出力しました。\n置き換えた出力ファイルを ") + output +
+                                       QStringLiteral(".bak に残しました。"));
+  QVERIFY(QFile::exists(output + QStringLiteral(".bak")));
 }
 
 void PreviewWindowTest::closing_is_remembered() {
@@ -409,6 +435,7 @@ void PreviewWindowTest::hidden_kinds_are_not_converted() {
   preview->type_box(EntityType::kMtext)->click();
   preview->type_box(EntityType::kAttrib)->click();
   preview->close();
+  form_->txt_X->setText(QStringLiteral("5"));
   QFile::remove(path("hidden_out.dxf"));
   form_->txt_Oname->setText(path("hidden_out.dxf"));
   QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
@@ -446,11 +473,19 @@ void PreviewWindowTest::wrong_entry_names_its_field_data() {
   QTest::newRow("letter O for zero") << QStringLiteral("5O") << QStringLiteral("0") << QStringLiteral("1") << false
                                      << QStringList{QStringLiteral("移動距離Ｘ の「5O」は数値ではありません。")} << true
                                      << 55.0;
-  QTest::newRow("full-width digits and an empty height")
-      << QStringLiteral("0") << QStringLiteral("５０") << QString() << false
-      << QStringList{QStringLiteral("移動距離Y の「５０」は数値ではありません。全角の数字は読めません。"),
-                     QStringLiteral("大きさ の「」は数値ではありません。")}
-      << true << 50.0;
+  QTest::newRow("an empty height") << QStringLiteral("0") << QStringLiteral("0") << QString() << false
+                                   << QStringList{QStringLiteral("大きさ の「」は数値ではありません。")} << true << 50.0;
+  // As the Japanese input method types them: read as their ASCII forms.
+  QTest::newRow("full-width digits") << QStringLiteral("１０") << QStringLiteral("0") << QStringLiteral("1") << false
+                                     << QStringList() << false << 60.0;
+  QTest::newRow("full-width sign and point") << QStringLiteral("－１．５") << QStringLiteral("0")
+                                             << QStringLiteral("1") << false << QStringList() << false << 48.5;
+  QTest::newRow("full-width plus, half-width digit") << QStringLiteral("＋2") << QStringLiteral("0")
+                                                     << QStringLiteral("1") << false << QStringList() << false << 52.0;
+  QTest::newRow("a full-width letter stays wrong") << QStringLiteral("１Ｏ") << QStringLiteral("0")
+                                                   << QStringLiteral("1") << false
+                                                   << QStringList{QStringLiteral("移動距離Ｘ の「1Ｏ」は数値ではありません。")}
+                                                   << true << 55.0;
   QTest::newRow("height 0 set") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << true
                                 << QStringList{QStringLiteral("大きさが 0 以下です（0、指定サイズ）。")} << false
                                 << 50.0;
@@ -477,7 +512,7 @@ void PreviewWindowTest::wrong_entry_names_its_field() {
   form_->Check1->setChecked(fixed);
   for (const QString& words : said) QVERIFY2(preview->status_text().contains(words), qPrintable(preview->status_text()));
   QVERIFY(!preview->status_text().contains(QStringLiteral("入力された数値が不正です。")));
-  auto* mark = preview->canvas()->findChild<QLabel*>();
+  auto* mark = preview->canvas()->findChild<QLabel*>(QStringLiteral("stale_mark"));
   QVERIFY(mark != nullptr);
   QCOMPARE(mark->isVisible(), stale);
   QCOMPARE(preview->plan().fields[1].insert.x, x);
@@ -490,23 +525,25 @@ void PreviewWindowTest::status_line_follows_the_request() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
   const QString output = path("follow_out.dxf");
+  const QString written = output + QStringLiteral(" に出力しました。");
   QFile::remove(output);
   form_->txt_Oname->setText(output);
+  form_->txt_X->setText(QStringLiteral("1"));
   QVERIFY2(preview->status_text().contains(QStringLiteral("出力: ") + output + QStringLiteral("（新しいファイル）")),
            qPrintable(preview->status_text()));
   QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
-  QVERIFY(preview->status_text().contains(QStringLiteral("変換しました。")));
+  QVERIFY(preview->status_text().contains(written));
   QTest::keyClicks(form_->txt_X, QStringLiteral("1"));
-  QVERIFY(!preview->status_text().contains(QStringLiteral("変換しました。")));
+  QVERIFY(!preview->status_text().contains(written));
   QVERIFY2(preview->status_text().contains(QStringLiteral("出力: ") + output +
                                            QStringLiteral("（既にあるファイルを置き換えます。置き換える前のファイルは ") +
                                            output + QStringLiteral(".bak に残します）")),
            qPrintable(preview->status_text()));
   // A change of kinds clears the report too.
   QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
-  QVERIFY(preview->status_text().contains(QStringLiteral("変換しました。")));
+  QVERIFY(preview->status_text().contains(written));
   preview->type_box(EntityType::kMtext)->click();
-  QVERIFY(!preview->status_text().contains(QStringLiteral("変換しました。")));
+  QVERIFY(!preview->status_text().contains(written));
 }
 
 // The panel lists the layers as Form1's list does, with their colour and
@@ -674,8 +711,8 @@ void PreviewWindowTest::coordinates_follow_the_cursor() {
 void PreviewWindowTest::a_layout_is_chosen_and_shows_its_changed_text() {
   PreviewWindow* preview = choose_layout_drawing_moved_down();
   QVERIFY(preview != nullptr);
-  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 3 個のうち 3 個を変更します。"
-                                                          "うち 2 個はレイアウト「Layout1」にあります。"
+  QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 3 個のうち 3 個を変更します。\n"
+                                                          "うち 2 個はレイアウト「Layout1」にあります。\n"
                                                           "うち 1 個は非表示の画層にあります。")),
            qPrintable(preview->status_text()));
   QComboBox* choice = preview->picture_choice();
@@ -789,7 +826,10 @@ void PreviewWindowTest::a_drawn_area_chooses_the_texts_inside_it() {
   QCOMPARE(QString::fromStdString(area.layout), layout);
   QCOMPARE(changed_texts(*preview), changed);
   QCOMPARE(canvas->picture(), std::size_t(picture));
-  QVERIFY2(preview->status_text().contains(QStringLiteral("選択: 範囲 (")) &&
+  // The corners as exact as a picture some 100 units or more across needs:
+  // a tenth at most.
+  const QRegularExpression corners(QStringLiteral(R"(選択: 範囲 \((-?\d+(\.\d)?), (-?\d+(\.\d)?)\)～\((-?\d+(\.\d)?), (-?\d+(\.\d)?)\))"));
+  QVERIFY2(corners.match(preview->status_text()).hasMatch() &&
                preview->status_text().contains(QStringLiteral("1 個を変更します。")),
            qPrintable(preview->status_text()));
   QVERIFY(preview->clear_button()->isEnabled());
@@ -809,6 +849,7 @@ void PreviewWindowTest::a_click_picks_a_text_and_a_second_takes_it_away() {
   QVERIFY(preview != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
+  form_->txt_X->setText(QStringLiteral("1"));
   PreviewCanvas* canvas = preview->canvas();
   const QPoint wall = canvas->to_screen(Vec2{52, 32}).toPoint();
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{80, 50}).toPoint());
@@ -883,6 +924,7 @@ void PreviewWindowTest::a_choice_out_of_sight_is_not_converted() {
   form_->cmb_Layer->setEditText(QString());
   PreviewCanvas* canvas = preview->canvas();
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
+  form_->txt_Y->setText(QStringLiteral("-20"));
   preview->showMinimized();
   QVERIFY(preview->isMinimized());
   QFile::remove(path("chosen_out.dxf"));
@@ -906,6 +948,7 @@ void PreviewWindowTest::a_pick_of_a_kind_not_chosen_is_named() {
   QVERIFY(preview != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QString());
+  form_->txt_Y->setText(QStringLiteral("-20"));
   preview->type_box(EntityType::kMtext)->click();
   PreviewCanvas* canvas = preview->canvas();
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->to_screen(Vec2{52, 32}).toPoint());
@@ -915,9 +958,13 @@ void PreviewWindowTest::a_pick_of_a_kind_not_chosen_is_named() {
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 0 個を変更します。") + missing),
            qPrintable(preview->status_text()));
 
+  // A request that changes nothing is written only when asked for.
   QFile::remove(path("missing_out.dxf"));
   form_->txt_Oname->setText(path("missing_out.dxf"));
-  QTest::mouseClick(form_->cmd_Trn, Qt::LeftButton);
+  QCOMPARE(click_and_answer(form_->cmd_Trn, QStringLiteral("キャンセル")),
+           QStringLiteral("変更する文字はありません（TEXT 1 個のうち 0 個）。\n文字を変更しないまま出力ファイルを書きますか？"));
+  QVERIFY(!QFile::exists(path("missing_out.dxf")));
+  QVERIFY(!click_and_answer(form_->cmd_Trn, QStringLiteral("そのまま出力する")).isEmpty());
   QVERIFY(QFile::exists(path("missing_out.dxf")));
   QVERIFY2(preview->status_text().contains(QStringLiteral("TEXT 1 個のうち 0 個を変換しました。") + missing),
            qPrintable(preview->status_text()));
@@ -987,6 +1034,132 @@ void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen() {
   QVERIFY(preview->loading());
   check();
   QVERIFY(QTest::qWaitFor([preview] { return !preview->loading(); }, kHangGuardMs));
+}
+
+// Whatever is typed, the status area keeps its height and the whole width
+// of the window: the picture and the layer panel do not move. Each fact is
+// a line of its own, never wrapped; the whole text is in its tooltip.
+void PreviewWindowTest::the_status_area_keeps_its_place() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QWidget* status = preview->status_area();
+  const QRect status_place = status->geometry();
+  const QRect canvas_place = preview->canvas()->geometry();
+  const QRect layers_place = preview->layer_panel()->geometry();
+  QCOMPARE(status_place.width(), canvas_place.width());
+  const QString long_name = path(QString(300, QLatin1Char('x')) + QStringLiteral(".dxf"));
+  const std::function<void()> edits[] = {
+      [&] { QTest::keyClicks(form_->txt_X, QStringLiteral("1")); },
+      [&] { QTest::keyClicks(form_->txt_X, QStringLiteral("O")); },
+      [&] { form_->txt_StrH->setText(QStringLiteral("-1")); },
+      [&] { form_->txt_Oname->setText(path("drawing.dxf")); },
+      [&] { form_->txt_Oname->setText(long_name); },
+      [&] { form_->cmb_Layer->setEditText(QStringLiteral("選択解除されていない長い名前の画層")); },
+      [&] { form_->txt_X->setText(QStringLiteral("10")); },
+  };
+  for (const auto& edit : edits) {
+    edit();
+    QCoreApplication::processEvents();
+    QCOMPARE(status->geometry(), status_place);
+    QCOMPARE(preview->canvas()->geometry(), canvas_place);
+    QCOMPARE(preview->layer_panel()->geometry(), layers_place);
+    QCOMPARE(status->toolTip(), preview->status_text());
+  }
+  // The long name is one line, whole in the tooltip however it is cut.
+  QVERIFY2(preview->status_text().split(QLatin1Char('\n')).contains(QStringLiteral("出力: ") + long_name +
+                                                                    QStringLiteral("（新しいファイル）")),
+           qPrintable(preview->status_text()));
+}
+
+// 全体表示 frames the moved text whole where it goes: WALL at (50, 30),
+// 5 high, moved 60 up and made 5 times as high, stands from (50, 90) to
+// some (110, 115).
+void PreviewWindowTest::the_fit_takes_in_the_moved_text() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
+  form_->txt_Y->setText(QStringLiteral("60"));
+  form_->txt_StrH->setText(QStringLiteral("5"));
+  QTest::keyClick(preview, Qt::Key_F);
+  const Box visible = preview->canvas()->visible();
+  QVERIFY2(visible.min_x <= 0 && visible.min_y <= 0 && visible.max_x >= 110 && visible.max_y >= 115,
+           qPrintable(QStringLiteral("%1 %2 %3 %4").arg(visible.min_x).arg(visible.min_y).arg(visible.max_x).arg(visible.max_y)));
+}
+
+void PreviewWindowTest::the_layer_panel_follows_the_layer_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("layer");
+  QTest::addColumn<QString>("highlighted");  // empty: no row
+
+  QTest::newRow("chosen from the list") << QStringLiteral("list") << QStringLiteral("壁") << QStringLiteral("壁");
+  QTest::newRow("typed") << QStringLiteral("typed") << QStringLiteral("壁") << QStringLiteral("壁");
+  QTest::newRow("typed in other capitals") << QStringLiteral("typed") << QStringLiteral("wall") << QStringLiteral("WALL");
+  QTest::newRow("a layer the drawing lacks") << QStringLiteral("typed") << QStringLiteral("DOOR") << QString();
+  QTest::newRow("every layer") << QStringLiteral("typed") << QString() << QString();
+}
+
+void PreviewWindowTest::the_layer_panel_follows_the_layer() {
+  QFETCH(QString, how);
+  QFETCH(QString, layer);
+  QFETCH(QString, highlighted);
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  LayerPanel* panel = preview->layer_panel();
+  // The first layer of the list is chosen at first, and shown so.
+  QVERIFY(panel->currentItem() != nullptr);
+  QCOMPARE(panel->currentItem()->text(LayerPanel::kName), QStringLiteral("WALL"));
+  if (how == QLatin1String("list")) {
+    form_->cmb_Layer->setCurrentIndex(form_->cmb_Layer->findText(layer));
+  } else {
+    form_->cmb_Layer->setEditText(layer);
+  }
+  QTreeWidgetItem* current = panel->currentItem();
+  QCOMPARE(current != nullptr ? current->text(LayerPanel::kName) : QString(), highlighted);
+  QCOMPARE(panel->selectedItems().size(), highlighted.isEmpty() ? 0 : 1);
+}
+
+// The last drawing's picture, layers and counts go as soon as another one
+// is read; a file that is no drawing is said so in the conversion's words.
+void PreviewWindowTest::a_new_drawing_shows_nothing_of_the_last() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  form_->txt_Y->setText(QStringLiteral("5"));
+  QVERIFY(preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変更します。")));
+  const QString picture = path("picture.dxf");
+  QVERIFY(write_file(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24)));
+  form_->txt_Input->setText(picture);
+  preview->load(picture);
+  QCOMPARE(preview->windowTitle(), QStringLiteral("picture.dxf"));
+  QCOMPARE(preview->geometry(), nullptr);
+  QCOMPARE(preview->layer_panel()->topLevelItemCount(), 0);
+  QVERIFY2(!preview->status_text().contains(QStringLiteral("TEXT")), qPrintable(preview->status_text()));
+
+  DUMOL_TRY_VERIFY(!preview->loading());
+  QCOMPARE(preview->geometry(), nullptr);
+  QVERIFY2(preview->status_text().startsWith(from_library(msg_no_entities(to_library(picture)))),
+           qPrintable(preview->status_text()));
+}
+
+// Where a moved text stood, it is drawn faint under the veil, yet to be
+// seen: 壁 (green, 0x00FF00) at (10, 10), moved 30 to the right, leaves
+// glyphs whose green stands well above the background's 0x1E there.
+void PreviewWindowTest::the_faint_place_of_a_moved_text_shows() {
+  PreviewWindow* preview = choose_input(path("drawing.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  form_->cmb_Layer->setEditText(QStringLiteral("壁"));
+  form_->txt_X->setText(QStringLiteral("30"));
+  preview->leads_box()->setChecked(false);
+  const QImage picture = preview->canvas()->grab().toImage();
+  const QPointF glyphs = preview->canvas()->to_screen(Vec2{12.5, 12}) * picture.devicePixelRatio();
+  int greenest = 0;
+  pixels_near(picture, glyphs, 10, [&greenest](QColor c) {
+    greenest = std::max(greenest, c.green() - std::max(c.red(), c.blue()));
+    return false;
+  });
+  QVERIFY2(greenest >= 50, qPrintable(QString::number(greenest)));
 }
 
 }  // namespace dumol
