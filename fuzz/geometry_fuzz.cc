@@ -80,12 +80,7 @@ void judge_reading(const fuzz::RequestInput& request) {
   LineReader in(std::make_unique<MemorySource>(input), kName, 1 + input.size() % 64);
   DrawingGeometry geometry;
   Status status = read_geometry(in, options, &geometry);
-  FUZZ_CHECK(status.ok() == (request.lines.empty() || request.lines[0] != "AutoCAD Binary DXF"));
-  if (!status.ok()) return;
-  check_list(geometry.list, options.list_budget);
 
-  TextPlan plan;
-  Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan, request.options.choice);
   // Buffers of the input's size: the default megabytes would be most of the work.
   LineReader again(std::make_unique<MemorySource>(input), kName, 1 + input.size());
   StringSink sink;
@@ -94,6 +89,21 @@ void judge_reading(const fuzz::RequestInput& request) {
   ConversionOptions conversion = request.options;
   conversion.stamp_clock = [] { return std::string("now"); };
   Status converted = convert_lines(again, out, param, conversion, &counts);
+
+  // The reading refuses a binary drawing, and what the conversion refuses
+  // as no drawing, in its words.
+  if (!request.lines.empty() && request.lines[0] == "AutoCAD Binary DXF") {
+    FUZZ_CHECK(!status.ok());
+    return;
+  }
+  if (!status.ok()) {
+    FUZZ_CHECK(!converted.ok() && converted.message() == status.message());
+    return;
+  }
+  check_list(geometry.list, options.list_budget);
+
+  TextPlan plan;
+  Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan, request.options.choice);
   FUZZ_CHECK(planned.ok() || !converted.ok());
   if (converted.ok()) {
     for (EntityType type : kEntityTypes) {
