@@ -403,7 +403,7 @@ class Form1Test : public QObject {
   void start() {
     form_ = std::make_unique<Form1>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kHangGuardMs));
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -472,7 +472,7 @@ void Form1Test::window_at_start() {
 
 void Form1Test::focus_order() {
   form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(QTest::qWaitForWindowActive(form_.get(), kHangGuardMs));
   QStringList order;
   for (int i = 0; i < 11; ++i) {
     QWidget* focus = QApplication::focusWidget();

@@ -168,7 +168,7 @@ class PreviewWindowTest : public QObject {
   void start_form1() {
     form_ = std::make_unique<Form1>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kHangGuardMs));
   }
   // Chooses `file` as the input (what cmd_Br does once its dialog closes)
   // and waits for the preview to read it.
@@ -1042,7 +1042,7 @@ void PreviewWindowTest::stands_whole_beside_form1_on_a_small_screen() {
 void PreviewWindowTest::the_status_area_keeps_its_place() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   QWidget* status = preview->status_area();
   const QRect status_place = status->geometry();
   const QRect canvas_place = preview->canvas()->geometry();
@@ -1078,7 +1078,7 @@ void PreviewWindowTest::the_status_area_keeps_its_place() {
 void PreviewWindowTest::the_fit_takes_in_the_moved_text() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QStringLiteral("WALL"));
   form_->txt_Y->setText(QStringLiteral("60"));
   form_->txt_StrH->setText(QStringLiteral("5"));
@@ -1148,7 +1148,7 @@ void PreviewWindowTest::a_new_drawing_shows_nothing_of_the_last() {
 void PreviewWindowTest::the_faint_place_of_a_moved_text_shows() {
   PreviewWindow* preview = choose_input(path("drawing.dxf"));
   QVERIFY(preview != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
   form_->cmb_Layer->setEditText(QStringLiteral("壁"));
   form_->txt_X->setText(QStringLiteral("30"));
   preview->leads_box()->setChecked(false);
