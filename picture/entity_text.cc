@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -328,8 +329,12 @@ void MtextReader::inline_height(std::string_view argument) {
 
 // The scale most characters of `shown` (spaces and line ends left out) are
 // drawn at.
+// A content of relative heights (\H1.0001x;) has as many scales as runs:
+// each is found by its value, not by a walk through those seen, and ties
+// go to the scale seen first.
 double most_common_scale(const std::string& shown, const std::vector<HeightRun>& runs) {
-  std::vector<std::pair<double, std::size_t>> counts;
+  std::vector<std::pair<double, std::size_t>> counts;  // in the order first seen
+  std::unordered_map<double, std::size_t> place;       // of a scale in counts
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const std::size_t end = r + 1 < runs.size() ? runs[r + 1].begin : shown.size();
     std::size_t characters = 0;
@@ -337,11 +342,11 @@ double most_common_scale(const std::string& shown, const std::vector<HeightRun>&
       const unsigned char c = static_cast<unsigned char>(shown[i]);
       characters += (c & 0xC0) != 0x80 && c != ' ' && c != '\n';
     }
-    auto known = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == runs[r].scale; });
-    if (known == counts.end()) {
+    const auto [known, added] = place.try_emplace(runs[r].scale, counts.size());
+    if (added) {
       counts.push_back({runs[r].scale, characters});
     } else {
-      known->second += characters;
+      counts[known->second].second += characters;
     }
   }
   auto most = std::max_element(counts.begin(), counts.end(),

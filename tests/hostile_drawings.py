@@ -23,6 +23,9 @@ counts (1 gives the sizes below, 0.01 a quick version of each). The names:
   unused_groups_array
                    a block of one LINE carrying 100,000 groups 39 that
                    nothing reads, in a 2400 x 2400 INSERT array
+  relative_heights_mtext
+                   24 MTEXT of 1 MB each, made of 95,000 relative heights
+                   \H1.0001x;a
 
 Lines end in CR LF; the header declares AutoCAD 2000 and ANSI_932.
 """
@@ -206,6 +209,19 @@ def unused_groups_array(w, scale):
     tail(w)
 
 
+def relative_heights_mtext(w, scale):
+    head(w)
+    entities_start(w)
+    content = "\\H1.0001x;a" * max(1, int(95000 * scale))
+    for i in range(24):
+        w.pairs(0, "MTEXT", 100, "AcDbEntity", 8, "0", 100, "AcDbMText", 10, float(i * 100), 20, 0.0, 30, 0.0, 40, 2.5,
+                41, 50.0)
+        for start in range(0, len(content) - 250, 250):
+            w.pair(3, content[start:start + 250])
+        w.pair(1, content[-(len(content) % 250 or 250):])
+    tail(w)
+
+
 def point_arrays_in_layouts(w, scale):
     side = max(1, int(520 * scale ** 0.5))
     head(w)
@@ -216,7 +232,7 @@ def point_arrays_in_layouts(w, scale):
 
 DRAWINGS = {f.__name__: f for f in (bulge_polyline, hatch_arcs, block_storm, insert_array, vertical_mtext,
                                      long_line, many_layers, circle_arrays_in_layouts, point_arrays_in_layouts,
-                                     unused_groups_array)}
+                                     unused_groups_array, relative_heights_mtext)}
 
 
 def main():
