@@ -1128,7 +1128,9 @@ void PreviewWindowTest::a_new_drawing_shows_nothing_of_the_last() {
   form_->txt_Y->setText(QStringLiteral("5"));
   QVERIFY(preview->status_text().contains(QStringLiteral("TEXT 2 個のうち 1 個を変更します。")));
   const QString picture = path("picture.dxf");
-  QVERIFY(write_file(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24)));
+  // A PNG's signature and the start of its first chunk.
+  static const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+  QVERIFY(write_file(picture, QByteArray(kPng, sizeof kPng - 1)));
   form_->txt_Input->setText(picture);
   preview->load(picture);
   QCOMPARE(preview->windowTitle(), QStringLiteral("picture.dxf"));
