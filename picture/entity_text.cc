@@ -328,10 +328,9 @@ void MtextReader::inline_height(std::string_view argument) {
 }
 
 // The scale most characters of `shown` (spaces and line ends left out) are
-// drawn at.
-// A content of relative heights (\H1.0001x;) has as many scales as runs:
-// each is found by its value, not by a walk through those seen, and ties
-// go to the scale seen first.
+// drawn at; of two as common, the one seen first. A content of relative
+// heights (\H1.0001x;) has as many scales as runs: each is found by its
+// value, not by a walk through those seen.
 double most_common_scale(const std::string& shown, const std::vector<HeightRun>& runs) {
   std::vector<std::pair<double, std::size_t>> counts;  // in the order first seen
   std::unordered_map<double, std::size_t> place;       // of a scale in counts
