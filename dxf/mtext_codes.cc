@@ -1,5 +1,6 @@
 #include "dxf/mtext_codes.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/ascii.h"
@@ -7,25 +8,10 @@
 namespace dumol {
 namespace {
 
-// Steps through text a character at a time.
-class CharacterCursor {
- public:
-  CharacterCursor(std::string_view text, CodePage* page) : text_(text), page_(page) {}
-  bool done() const { return at_ >= text_.size(); }
-  std::size_t at() const { return at_; }
-  // The first byte of the character at the cursor, which it then passes.
-  // Every byte of a formatting code is an ASCII character of its own.
-  char next() {
-    const char first = text_[at_];
-    at_ += page_ == nullptr ? 1 : page_->character_size(text_.substr(at_));
-    return first;
-  }
+// The most bytes a character takes in any code page a drawing is written in.
+constexpr std::size_t kMaxCharacterSize = 4;
 
- private:
-  std::string_view text_;
-  CodePage* page_;
-  std::size_t at_ = 0;
-};
+bool is_ascii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
 // The kind of the code a backslash and `letter` start; nothing when they
 // start none.
@@ -44,48 +30,101 @@ std::optional<MtextCodeKind> kind_of_letter(char letter) {
   }
 }
 
-// Reads the argument of `code` from `in` up to its ";" or the end; in a
-// stack, a backslash takes the character after it as it is.
-void read_argument(CharacterCursor& in, MtextCode* code) {
-  code->argument_begin = in.at();
-  code->argument_end = in.at();
-  while (!in.done()) {
-    const char c = in.next();
-    if (c == ';') {
-      code->closed = true;
-      return;
-    }
-    if (c == '\\' && code->kind == MtextCodeKind::kStack && !in.done()) in.next();
-    code->argument_end = in.at();
-  }
-}
-
 }  // namespace
 
 std::vector<MtextCode> mtext_codes(std::string_view content, CodePage* page) {
   std::vector<MtextCode> codes;
-  CharacterCursor in(content, page);
-  while (!in.done()) {
-    const std::size_t begin = in.at();
-    const char c = in.next();
-    if (c == '{' || c == '}') {
-      codes.push_back({c == '{' ? MtextCodeKind::kOpen : MtextCodeKind::kClose, c, begin, in.at()});
-      continue;
-    }
-    if (c != '\\' || in.done()) continue;
-    const char letter = in.next();
-    const std::optional<MtextCodeKind> kind = kind_of_letter(letter);
-    if (!kind) continue;
-    MtextCode code{*kind, letter, begin, 0};
-    if (code.kind == MtextCodeKind::kArgument || code.kind == MtextCodeKind::kStack) read_argument(in, &code);
-    code.end = in.at();
-    codes.push_back(code);
-  }
+  const MtextCodeReader::Found keep = [&codes](const MtextCode& code) { codes.push_back(code); };
+  MtextCodeReader reader(page);
+  reader.read(content, keep);
+  reader.finish(keep);
   return codes;
 }
 
+void MtextCodeReader::read(std::string_view bytes, const Found& found) {
+  if (bytes.empty()) return;  // a character cut before stays cut
+  std::size_t at = cut_.empty() ? 0 : rest_of_cut_character(bytes);
+  while (at < bytes.size()) {
+    const std::string_view rest = bytes.substr(at);
+    const std::size_t size = page_ == nullptr ? 1 : page_->character_size(rest);
+    step(rest.front(), size_ + at, size_ + at + size, found);
+    // A character that reaches the piece's end may go on in the next one:
+    // a double-byte character's first byte is a character of one byte
+    // when nothing follows it. Every byte a code is made of is ASCII.
+    if (size == rest.size() && !is_ascii(rest.front())) cut_.assign(rest);
+    at += size;
+  }
+  size_ += bytes.size();
+}
+
+// The bytes at the start of `bytes` that belong to the character cut_
+// holds, which the last piece ended in; a code being read takes them in
+// its argument, as it took the character's first bytes.
+std::size_t MtextCodeReader::rest_of_cut_character(std::string_view bytes) {
+  std::string joined = cut_;
+  joined.append(bytes.substr(0, kMaxCharacterSize));
+  const std::size_t size = page_->character_size(joined);
+  const std::size_t rest = size > cut_.size() ? std::min(size - cut_.size(), bytes.size()) : 0;
+  cut_.clear();
+  if (open_argument() != nullptr && code_.argument_end == size_) code_.argument_end = code_.end = size_ + rest;
+  return rest;
+}
+
+void MtextCodeReader::step(char first, std::size_t begin, std::size_t end, const Found& found) {
+  switch (state_) {
+    case State::kText:
+      if (first == '{' || first == '}') {
+        found({first == '{' ? MtextCodeKind::kOpen : MtextCodeKind::kClose, first, begin, end});
+      } else if (first == '\\') {
+        state_ = State::kBackslash;
+        code_.begin = begin;
+      }
+      return;
+    case State::kBackslash: {
+      state_ = State::kText;
+      const std::optional<MtextCodeKind> kind = kind_of_letter(first);
+      if (!kind) return;  // text, and the character after it with it
+      code_ = MtextCode{*kind, first, code_.begin, end};
+      if (code_.kind == MtextCodeKind::kArgument || code_.kind == MtextCodeKind::kStack) {
+        code_.argument_begin = code_.argument_end = end;
+        state_ = State::kArgument;
+      } else {
+        found(code_);
+      }
+      return;
+    }
+    case State::kArgument:
+      if (first == ';') {
+        code_.closed = true;
+        code_.end = end;
+        state_ = State::kText;
+        found(code_);
+        return;
+      }
+      // In a stack, a backslash takes the character after it as it is.
+      if (first == '\\' && code_.kind == MtextCodeKind::kStack) state_ = State::kStackEscape;
+      code_.argument_end = code_.end = end;
+      return;
+    case State::kStackEscape:
+      code_.argument_end = code_.end = end;
+      state_ = State::kArgument;
+      return;
+  }
+}
+
+void MtextCodeReader::finish(const Found& found) {
+  // A backslash at the end is text; an argument no ";" closes runs to the end.
+  if (open_argument() != nullptr) found(code_);
+  state_ = State::kText;
+  cut_.clear();
+}
+
+const MtextCode* MtextCodeReader::open_argument() const {
+  return state_ == State::kArgument || state_ == State::kStackEscape ? &code_ : nullptr;
+}
+
 std::optional<InlineHeight> read_inline_height(std::string_view argument) {
-  constexpr std::size_t kMaxDigits = 32;
+  constexpr std::size_t kMaxDigits = kMaxInlineHeightSize - 1;  // and an "x"
   const bool relative = !argument.empty() && (argument.back() == 'x' || argument.back() == 'X');
   std::string_view number = relative ? argument.substr(0, argument.size() - 1) : argument;
   if (number.empty() || number.size() > kMaxDigits) return std::nullopt;

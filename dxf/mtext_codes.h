@@ -8,7 +8,9 @@
 #define DUMOL_DXF_MTEXT_CODES_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,47 @@ struct MtextCode {
 // single-byte code pages and UTF-8, where no byte of a longer character is
 // one of ASCII's.
 std::vector<MtextCode> mtext_codes(std::string_view content, CodePage* page);
+
+// The same codes, of content handed over in pieces as it is read (the
+// values of an MTEXT's groups 3 and 1, or parts of one long value): a code
+// or a character may run from one piece into the next. Offsets count from
+// the content's first byte. Holds no more than one character's bytes.
+class MtextCodeReader {
+ public:
+  using Found = std::function<void(const MtextCode&)>;
+
+  // `page` as for mtext_codes(); it must outlive the reader.
+  explicit MtextCodeReader(CodePage* page) : page_(page) {}
+
+  // Reads the next bytes of the content, calling `found` for each code
+  // that ends in them, in order.
+  void read(std::string_view bytes, const Found& found);
+  // Ends the content: a code whose argument no ";" has closed is found then.
+  void finish(const Found& found);
+
+  // The code with an argument (kArgument, kStack) that the bytes read so
+  // far end in, its argument not yet closed; null when there is none. Its
+  // end and argument_end are those of the bytes read so far.
+  const MtextCode* open_argument() const;
+  // The number of bytes read.
+  std::size_t size() const { return size_; }
+
+ private:
+  enum class State { kText, kBackslash, kArgument, kStackEscape };
+  void step(char first, std::size_t begin, std::size_t end, const Found& found);
+  std::size_t rest_of_cut_character(std::string_view bytes);
+
+  CodePage* page_;
+  State state_ = State::kText;
+  MtextCode code_{MtextCodeKind::kOpen, 0, 0, 0};  // the code being read
+  std::size_t size_ = 0;
+  // The last character of the bytes read, when the piece may have cut it
+  // (see rest_of_cut_character()).
+  std::string cut_;
+};
+
+// The longest "\H" argument read_inline_height() takes as a number.
+inline constexpr std::size_t kMaxInlineHeightSize = 33;
 
 // The height an "\H" code's argument sets: absolute ("2.5", against the
 // entity's height) or relative to the height in force ("1.5x").

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dumol {
 namespace {
@@ -23,14 +25,15 @@ std::string codes_shown(const std::string& content, CodePage* page) {
   return shown;
 }
 
-TEST(MtextCodes, AreFoundByCharacterInTheCodePage) {
-  const struct {
-    const char* page;
-    std::string content;
-    std::string codes;
-  } cases[] = {
+struct CodesCase {
+  const char* page;
+  std::string content;
+  std::string codes;
+};
+
+const CodesCase kCodesCases[] = {
       // Shift-JIS: ソ is 83 5C, 表 95 5C; ｿ (DD) is a character of one byte.
-      {"ANSI_932", "\x83\x5cH2;\x83\x65\x83\x58\x83\x67", ""},   // ソH2;テスト
+    {"ANSI_932", "\x83\x5cH2;\x83\x65\x83\x58\x83\x67", ""},   // ソH2;テスト
       {"ANSI_932", "\x95\x5c\\H2;abc", "\\H2;[2]"},               // 表\H2;abc
       {"ANSI_932", "\x95\x5c\\\\H2;", "\\\\"},                   // 表\\H2;
       {"ANSI_932", "{\\C1;\x83\x5c}\\P\xdd\\P", "{|\\C1;[1]|}|\\P|\\P"},
@@ -45,11 +48,46 @@ TEST(MtextCodes, AreFoundByCharacterInTheCodePage) {
       {"UTF-8", "\xe5\xa3\x81\\O\\Z\\U+30A2\\S1#2\\;3;\\o", "\\O|\\S1#2\\;3;[1#2\\;3]|\\o"},
       {"UTF-8", "\\H2\\P", "\\H2\\P[2\\P]…"},  // no ";": the argument runs to the end
       {"UTF-8", "ab\\", ""},
-  };
-  for (const auto& c : cases) {
+};
+
+TEST(MtextCodes, AreFoundByCharacterInTheCodePage) {
+  for (const auto& c : kCodesCases) {
     std::unique_ptr<CodePage> page;
     ASSERT_TRUE(CodePage::open(c.page, &page).ok()) << c.page;
     EXPECT_EQ(codes_shown(c.content, page.get()), c.codes) << c.page << " " << c.content;
+  }
+}
+
+// Every field of each code, for comparing.
+std::string listed(const std::vector<MtextCode>& codes) {
+  std::string list;
+  for (const MtextCode& c : codes) {
+    list += std::to_string(static_cast<int>(c.kind)) + c.letter + " " + std::to_string(c.begin) + "-" +
+            std::to_string(c.end) + " [" + std::to_string(c.argument_begin) + "-" + std::to_string(c.argument_end) +
+            (c.closed ? "];" : "]") + "\n";
+  }
+  return list;
+}
+
+// Content read in pieces, cut anywhere (inside a double-byte character, a
+// code or its argument), gives the codes of the whole.
+TEST(MtextCodes, AreTheSameInPiecesCutAnywhere) {
+  for (const auto& c : kCodesCases) {
+    std::unique_ptr<CodePage> page;
+    ASSERT_TRUE(CodePage::open(c.page, &page).ok()) << c.page;
+    const std::string whole = listed(mtext_codes(c.content, page.get()));
+    for (std::size_t first = 0; first <= c.content.size(); ++first) {
+      for (std::size_t second = first; second <= c.content.size(); ++second) {
+        std::vector<MtextCode> found;
+        const MtextCodeReader::Found keep = [&found](const MtextCode& code) { found.push_back(code); };
+        MtextCodeReader reader(page.get());
+        reader.read(std::string_view(c.content).substr(0, first), keep);
+        reader.read(std::string_view(c.content).substr(first, second - first), keep);
+        reader.read(std::string_view(c.content).substr(second), keep);
+        reader.finish(keep);
+        EXPECT_EQ(listed(found), whole) << c.page << " " << c.content << " cut at " << first << " and " << second;
+      }
+    }
   }
 }
 

@@ -51,7 +51,7 @@ inline Converted convert_once(const std::string& input, const TrnParam& param, c
 // conversion with every text entity read as one too large to hold (see
 // InputRereading: a hold limit of one byte, through small buffers, so that
 // nearly every entity outgrows it somewhere), which must give the same
-// bytes, message and counts.
+// bytes (when it succeeds), message and counts.
 inline Converted convert(std::string input, const TrnParam& param, ConversionOptions options = fixed_clock_options()) {
   Converted held = convert_once(input, param, options, LineReader::kDefaultBufferSize, nullptr);
   for (std::size_t buffer_size : {7, 64}) {
@@ -62,7 +62,12 @@ inline Converted convert(std::string input, const TrnParam& param, ConversionOpt
       return Status();
     };
     Converted reread = convert_once(input, param, options, buffer_size, &rereading);
-    EXPECT_TRUE(reread.output == held.output) << "read again through " << buffer_size << " bytes";
+    // A failed conversion's output is never kept (see OutputFile), and a
+    // large entity is written as it is read: what stands before the
+    // failure may differ.
+    if (held.status.ok()) {
+      EXPECT_TRUE(reread.output == held.output) << "read again through " << buffer_size << " bytes";
+    }
     EXPECT_EQ(reread.status.message(), held.status.message()) << "read again through " << buffer_size << " bytes";
     for (EntityType type : kEntityTypes) {
       EXPECT_EQ(reread.counts.total(type), held.counts.total(type));

@@ -1,5 +1,6 @@
 #include "dxf/text_edit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -10,26 +11,6 @@
 
 namespace dumol {
 namespace {
-
-// The number of an absolute inline height, by its bytes in the content:
-// from `begin` up to `end`, the ";".
-struct HeightNumber {
-  std::size_t begin;
-  std::size_t end;
-  double value;
-};
-
-// The absolute inline heights of `content` ("\H2.5;", closed by its ";"),
-// in order.
-std::vector<HeightNumber> find_inline_heights(std::string_view content, CodePage* page) {
-  std::vector<HeightNumber> found;
-  for (const MtextCode& code : mtext_codes(content, page)) {
-    if (code.kind != MtextCodeKind::kArgument || code.letter != 'H' || !code.closed) continue;
-    const std::optional<InlineHeight> height = read_inline_height(code.argument(content));
-    if (height && !height->relative) found.push_back({code.argument_begin, code.argument_end, height->value});
-  }
-  return found;
-}
 
 // A number as an inline height writes it: num_Text() without its blanks.
 std::string inline_number(double value) {
@@ -77,42 +58,103 @@ double TextEdit::edited(GroupRole role, double value, double scale) const {
   return value;
 }
 
-bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, CodePage* page,
-                          std::vector<std::string>* scaled, std::size_t* unwritable) {
-  scaled->clear();
-  *unwritable = std::string_view::npos;
-  std::string content;
-  for (std::string_view piece : pieces) content += piece;
-  // Every inline height starts with these bytes; most content has none,
-  // and is not read by character.
-  if (content.find("\\H") == std::string::npos) return false;
-  const std::vector<HeightNumber> heights = find_inline_heights(content, page);
-  if (heights.empty()) return false;
-  scaled->resize(pieces.size());
-  auto next = heights.begin();
-  bool skipping = false;
-  std::size_t at = 0;  // in the content
-  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-    for (char byte : pieces[piece]) {
-      if (next != heights.end() && at == next->begin) {
-        const double value = next->value * factor;
-        if (!std::isfinite(value)) {
-          *unwritable = piece;
-          scaled->clear();
-          return false;
-        }
-        (*scaled)[piece] += inline_number(value);
-        skipping = true;
-      }
-      if (skipping && at == next->end) {
-        skipping = false;
-        ++next;
-      }
-      if (!skipping) (*scaled)[piece] += byte;
-      ++at;
+void InlineHeightScaler::begin_piece(std::size_t line) {
+  if (!started_) {
+    started_ = true;
+    line_ = line;
+    return;
+  }
+  waiting_.push_back({reader_.size(), line});
+  if (waiting_.size() > kMaxHeldPieces) {
+    end_pieces_up_to(reader_.size());
+  } else if (written_ == reader_.size()) {
+    write_to(written_, {}, written_);
+  }
+}
+
+bool InlineHeightScaler::read(std::string_view bytes) {
+  const std::size_t base = reader_.size();
+  bool ok = true;
+  reader_.read(bytes, [&](const MtextCode& code) { scale(code, bytes, base, &ok); });
+  if (!ok) return false;
+  // The argument of a height still open may be a number that runs on
+  // into the next bytes: it waits for them.
+  const std::size_t end = reader_.size();
+  const MtextCode* open = reader_.open_argument();
+  const bool height_open = open != nullptr && open->kind == MtextCodeKind::kArgument && open->letter == 'H' &&
+                           end - open->argument_begin <= kMaxInlineHeightSize;
+  write_to(height_open ? std::max(open->argument_begin, written_) : end, bytes, base);
+  hold(bytes, base);
+  return true;
+}
+
+void InlineHeightScaler::finish() {
+  reader_.finish([](const MtextCode&) {});  // a height without its ";" is no height
+  write_to(reader_.size(), {}, reader_.size());
+}
+
+// Writes the new number of `code`, found in `bytes` (which begin at `base`
+// in the content), when it is an absolute height.
+void InlineHeightScaler::scale(const MtextCode& code, std::string_view bytes, std::size_t base, bool* ok) {
+  if (!*ok || code.kind != MtextCodeKind::kArgument || code.letter != 'H' || !code.closed) return;
+  if (code.argument_end - code.argument_begin > kMaxInlineHeightSize) return;
+  std::string argument;
+  for (std::size_t at = code.argument_begin; at < code.argument_end; ++at) {
+    argument += at < base ? held_[at - written_] : bytes[at - base];
+  }
+  const std::optional<InlineHeight> height = read_inline_height(argument);
+  if (!height || height->relative) return;
+  write_to(code.argument_begin, bytes, base);
+  const double value = height->value * factor_;
+  if (!std::isfinite(value)) {
+    *ok = false;
+    return;
+  }
+  sink_->write(inline_number(value));
+  changed_ = true;
+  // The old number is left out.
+  held_.erase(0, std::min(held_.size(), code.argument_end - written_));
+  written_ = code.argument_end;
+}
+
+// Writes the content's bytes from written_ up to `to`, the held ones and
+// those of `bytes` (from `base` in the content), with the ends of the
+// pieces they cross.
+void InlineHeightScaler::write_to(std::size_t to, std::string_view bytes, std::size_t base) {
+  for (;;) {
+    end_pieces_up_to(written_);
+    if (written_ >= to) return;
+    const std::size_t stop = waiting_.empty() ? to : std::min(to, waiting_.front().offset);
+    if (written_ < base) {
+      const std::size_t held_stop = std::min(stop, base);
+      sink_->write(std::string_view(held_).substr(0, held_stop - written_));
+      held_.erase(0, held_stop - written_);
+      written_ = held_stop;
+    }
+    if (written_ < stop) {
+      sink_->write(bytes.substr(written_ - base, stop - written_));
+      written_ = stop;
     }
   }
-  return true;
+}
+
+// Ends the pieces that start at or before `offset`.
+void InlineHeightScaler::end_pieces_up_to(std::size_t offset) {
+  while (!waiting_.empty() && waiting_.front().offset <= offset) {
+    sink_->end_piece();
+    line_ = waiting_.front().line;
+    waiting_.pop_front();
+  }
+}
+
+// Keeps the bytes read and not yet written: held_ then holds the content
+// from written_ up to what has been read.
+void InlineHeightScaler::hold(std::string_view bytes, std::size_t base) {
+  if (written_ >= base) {
+    held_.assign(bytes.substr(written_ - base));
+  } else {
+    held_.append(bytes);
+  }
 }
 
 }  // namespace dumol

@@ -6,6 +6,7 @@
 #define DUMOL_DXF_TEXT_EDIT_H_
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "dxf/dxf_format.h"
 #include "dxf/entity_types.h"
 #include "dxf/layer_match.h"
+#include "dxf/mtext_codes.h"
 #include "dxf/request.h"
 #include "dxf/text_choice.h"
 #include "platform/code_page.h"
@@ -181,21 +183,73 @@ class TextEdit {
   PickTally tally_;
 };
 
-// The absolute inline heights ("\H2.5;") of MTEXT content multiplied by
-// `factor`; relative ones ("\H1.5x;") and every other byte stay as they
-// are. The content is split over `pieces` (the values of its groups 3 and
-// then 1, in file order), and a code may be split between two of them: the
-// new number is written where the old one began, and the old one's bytes
-// are left out of both pieces. The codes are those mtext_codes() finds in
-// the content, read by character in `page`, the drawing's code page.
+// Where InlineHeightScaler writes: the content's bytes, and the end of
+// each piece but the last, between them as the output's lines stand.
+class ContentSink {
+ public:
+  virtual ~ContentSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+  // The piece being written ends; the next one begins.
+  virtual void end_piece() = 0;
+};
+
+// Multiplies the absolute inline heights ("\H2.5;") of MTEXT content by
+// `factor` as the content is read, in pieces (the values of its groups 3
+// and then 1, in file order, each whole or in parts), holding no more than
+// one height's bytes whatever the content's size. Relative heights
+// ("\H1.5x;") and every other byte stay as they are. The codes are those
+// MtextCodeReader finds, by character in `page`, the drawing's code page.
 //
-// Returns true and fills `*scaled` with the pieces, each edited or as it
-// was, when there was an absolute inline height to scale; false, with
-// `*scaled` cleared, when there was none or when a scaled height cannot be
-// written (it is not finite), in which case `*unwritable` (else npos) is
-// the index of the piece where that number begins.
-bool scale_inline_heights(const std::vector<std::string_view>& pieces, double factor, CodePage* page,
-                          std::vector<std::string>* scaled, std::size_t* unwritable);
+// A height may be cut between two pieces: its new number is written where
+// the old one began, and the old one's bytes are left out of both pieces.
+// So the end of a piece, and what the writer puts after it, waits while a
+// height that may run over it is read; a piece's end waits for at most
+// kMaxHeldPieces others, after which a height still open goes on in the
+// piece where it ends (the content reads the same).
+class InlineHeightScaler {
+ public:
+  static constexpr std::size_t kMaxHeldPieces = 64;
+
+  // `page` and `sink` must outlive the scaler.
+  InlineHeightScaler(double factor, CodePage* page, ContentSink* sink)
+      : factor_(factor), reader_(page), sink_(sink) {}
+
+  // The next piece begins; its value is line `line` of the input. Before
+  // every piece but the first, the sink's end_piece() is called for the
+  // last one, at once or when the height that runs over its end is read.
+  void begin_piece(std::size_t line);
+  // Reads the next bytes of the piece. False when a scaled height cannot be
+  // written (it is not finite): then unwritable_line() is the line of the
+  // piece where that number began, and the scaler is not used any more.
+  bool read(std::string_view bytes);
+  // The content ended: writes what was held back, up to the end of the last
+  // piece, whose end is the writer's.
+  void finish();
+
+  std::size_t unwritable_line() const { return line_; }
+  // Whether a height was scaled.
+  bool changed() const { return changed_; }
+
+ private:
+  struct PieceStart {
+    std::size_t offset;  // in the content
+    std::size_t line;
+  };
+  void scale(const MtextCode& code, std::string_view bytes, std::size_t base, bool* ok);
+  void write_to(std::size_t to, std::string_view bytes, std::size_t base);
+  void end_pieces_up_to(std::size_t offset);
+  void hold(std::string_view bytes, std::size_t base);
+
+  double factor_;
+  MtextCodeReader reader_;
+  ContentSink* sink_;
+  bool started_ = false;
+  bool changed_ = false;
+  std::size_t line_ = 0;     // of the piece being written
+  std::size_t written_ = 0;  // the content's bytes written or left out
+  std::string held_;         // the content's bytes from written_ on, not yet written
+  std::deque<PieceStart> waiting_;  // pieces whose start is not yet written
+};
 
 }  // namespace dumol
 

@@ -1,8 +1,11 @@
 #include "dxf/trn_dxf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dxf/dxf_format.h"
@@ -216,7 +219,6 @@ class EntityPass {
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
   Status scale_content(double scale, std::size_t first_line);
-  Status scale_pieces(double scale, const std::vector<std::size_t>& piece_lines);
   bool rewritten(GroupRole role, bool on_layer, bool scaled) const;
   bool write_value(GroupRole role, std::string_view text, bool on_layer, double scale, std::size_t* piece);
   Status convert_large_entity(std::uint64_t start, std::size_t first_line);
@@ -259,10 +261,7 @@ class EntityPass {
   unsigned marks_read_ = 0;
   std::string layout_;
   std::vector<ValueLine> values_;
-  std::vector<std::string_view> pieces_;      // its MTEXT content
-  std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
-  std::vector<std::string> held_pieces_;      // the content of a large entity
-  std::vector<std::size_t> piece_lines_;      // the line numbers of the pieces
+  std::vector<std::string> scaled_pieces_;    // its MTEXT content with the inline heights scaled, or empty
   std::string code_line_;                     // of a large entity's pair in hand
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
@@ -597,28 +596,44 @@ bool EntityPass::mtext_scale(double* scale) const {
 
 // Fills scaled_pieces_ with the content of the entity in hand, its absolute
 // inline heights multiplied by `scale`, or leaves it empty when nothing in
-// the content changes.
+// the content changes. Each run of pieces that follow each other is one
+// content, as a large entity's writer reads it (see InlineHeightScaler).
 Status EntityPass::scale_content(double scale, std::size_t first_line) {
   scaled_pieces_.clear();
   if (scale == 1) return Status();
-  pieces_.clear();
-  piece_lines_.clear();
+  const std::string_view block = in_.buffered();
+  // Every code starts with a backslash; most content has none.
+  const bool any_code = std::any_of(values_.begin(), values_.end(), [block](const ValueLine& v) {
+    return v.role == GroupRole::kContent && block.substr(v.begin, v.size).find('\\') != std::string_view::npos;
+  });
+  if (!any_code) return Status();
+  struct Pieces : ContentSink {
+    std::vector<std::string>& pieces;
+    explicit Pieces(std::vector<std::string>& to) : pieces(to) {}
+    void write(std::string_view bytes) override { pieces.back().append(bytes); }
+    void end_piece() override { pieces.emplace_back(); }
+  } sink(scaled_pieces_);
+  std::optional<InlineHeightScaler> scaler;
+  bool changed = false;
+  std::size_t last_line = 0;
   for (const ValueLine& v : values_) {
     if (v.role != GroupRole::kContent) continue;
-    pieces_.push_back(in_.buffered().substr(v.begin, v.size));
-    piece_lines_.push_back(first_line + v.line);
+    if (scaler && v.line != last_line + 2) {
+      scaler->finish();
+      changed = changed || scaler->changed();
+      scaler.reset();
+    }
+    if (!scaler) {
+      scaled_pieces_.emplace_back();
+      scaler.emplace(scale, page_, &sink);
+    }
+    last_line = v.line;
+    scaler->begin_piece(first_line + v.line);
+    if (!scaler->read(block.substr(v.begin, v.size))) return unwritable(scaler->unwritable_line());
   }
-  return scale_pieces(scale, piece_lines_);
-}
-
-// scale_content() for the pieces in pieces_, whose line numbers are
-// `piece_lines`.
-Status EntityPass::scale_pieces(double scale, const std::vector<std::size_t>& piece_lines) {
-  scaled_pieces_.clear();
-  if (scale == 1) return Status();
-  std::size_t bad = kNone;
-  if (scale_inline_heights(pieces_, scale, page_, &scaled_pieces_, &bad) || bad == kNone) return Status();
-  return unwritable(piece_lines[bad]);
+  scaler->finish();
+  if (!changed && !scaler->changed()) scaled_pieces_.clear();
+  return Status();
 }
 
 // A text entity too large to hold (see InputRereading), at the read
@@ -634,11 +649,13 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
     bool has_height = false;
     double height = 0;
 
+    // Not the content, which the writer scales as it reads it.
     bool holds(int code) const {
-      return code == kGroupLayer || group_role(part, code) != GroupRole::kKept ||
+      const GroupRole role = group_role(part, code);
+      return code == kGroupLayer || (role != GroupRole::kKept && role != GroupRole::kContent) ||
              (pass.edit_.choosing() && is_mark(code, part));
     }
-    Status pair(int code, std::string_view, const std::string_view* value, std::size_t line_number) {
+    Status pair(int code, std::string_view, const std::string_view* value, std::size_t) {
       if (code == kGroupLayer && !on_layer) on_layer = pass.edit_.changes(pass.type_, *value);
       const GroupRole role = group_role(part, code);
       if (value != nullptr && pass.edit_.choosing()) pass.note_mark(code, role, *value);
@@ -647,50 +664,86 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
         has_height = true;
         height = val_Of(*value);
       }
-      if (role == GroupRole::kContent) {
-        pass.held_pieces_.emplace_back(*value);
-        pass.piece_lines_.push_back(line_number);
-      }
       return Status();
     }
     void piece(std::string_view, bool) {}
+    Status end() { return Status(); }
   } decisions{*this, first_part(type_)};
-  held_pieces_.clear();
-  piece_lines_.clear();
   Status status = walk_large_entity(in_, first_line, decisions);
   if (!status.ok()) return status;
   const bool on_layer = decide(decisions.on_layer);
   counts_.add(type_, on_layer);
   const bool scaled = on_layer && type_ != EntityType::kText && decisions.has_height;
   const double scale = scaled ? edit_.scale(decisions.height) : 1;
-  pieces_.assign(held_pieces_.begin(), held_pieces_.end());
-  status = scale_pieces(scale, piece_lines_);
-  if (!status.ok()) return status;
 
-  // Written: the values that change anew, the rest as they stand.
-  struct Writing {
+  // Written: the values that change anew, the rest as they stand; the
+  // content of a scaled MTEXT part through an InlineHeightScaler as it is
+  // read, each run of pieces that follow each other as one content.
+  struct Writing : ContentSink {
     EntityPass& pass;
     TextPart part;
     bool writes_anew;  // false: copied as it stands
     bool on_layer, scaled;
     double scale;
-    std::size_t next_piece = 0;  // of scaled_pieces_
+    std::optional<InlineHeightScaler> content;  // while a run of pieces is read
+    std::deque<std::string> code_lines;         // of pieces whose start waits (see InlineHeightScaler)
+    bool in_piece = false;                      // the pair in hand is a piece of scaled content
+    Status failed;
 
-    bool holds(int code) const { return writes_anew && pass.rewritten(group_role(part, code), on_layer, scaled); }
-    Status pair(int code, std::string_view code_line, const std::string_view* value, std::size_t line_number) {
-      pass.out_.write_line(code_line);
-      const bool anew = holds(code);
+    Writing(EntityPass& in_pass, TextPart first, bool anew, bool chosen, bool scales, double factor)
+        : pass(in_pass), part(first), writes_anew(anew), on_layer(chosen), scaled(scales), scale(factor) {}
+
+    bool holds(int code) const {
       const GroupRole role = group_role(part, code);
+      return writes_anew && role != GroupRole::kContent && pass.rewritten(role, on_layer, scaled);
+    }
+    Status pair(int code, std::string_view code_line, const std::string_view* value, std::size_t line_number) {
+      if (!failed.ok()) return failed;
+      const GroupRole role = group_role(part, code);
+      in_piece = scaled && role == GroupRole::kContent;
+      if (in_piece && content) {
+        code_lines.emplace_back(code_line);
+      } else {
+        end_content();
+        pass.out_.write_line(code_line);
+        if (in_piece) content.emplace(scale, pass.page_, this);
+      }
+      if (in_piece) content->begin_piece(line_number);
+      const bool anew = holds(code);
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (value == nullptr) return Status();
       if (!anew) {
         pass.out_.write_line(*value);
         return Status();
       }
-      return pass.write_value(role, *value, on_layer, scale, &next_piece) ? Status() : pass.unwritable(line_number);
+      std::size_t no_piece = 0;
+      return pass.write_value(role, *value, on_layer, scale, &no_piece) ? Status() : pass.unwritable(line_number);
     }
-    void piece(std::string_view bytes, bool last) { write_piece(pass.out_, bytes, last); }
-  } writing{*this, first_part(type_), on_layer || type_ == EntityType::kText, on_layer, scaled, scale};
+    void piece(std::string_view bytes, bool last) {
+      if (!in_piece) {
+        write_piece(pass.out_, bytes, last);
+      } else if (failed.ok() && !content->read(bytes)) {
+        failed = pass.unwritable(content->unwritable_line());
+      }
+    }
+    Status end() {
+      if (failed.ok()) end_content();
+      return failed;
+    }
+    // Ends the run of pieces being read, and its last piece's line.
+    void end_content() {
+      if (!content) return;
+      content->finish();
+      content.reset();
+      pass.out_.write_line({});
+    }
+    void write(std::string_view bytes) override { pass.out_.write_line_start(bytes); }
+    void end_piece() override {
+      pass.out_.write_line({});
+      pass.out_.write_line(code_lines.front());
+      code_lines.pop_front();
+    }
+  } writing(*this, first_part(type_), on_layer || type_ == EntityType::kText, on_layer, scaled, scale);
   if (behind_ == nullptr) {
     status = rereading_->open(&behind_);
     if (!status.ok()) return status;
@@ -706,7 +759,8 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
 // For each pair it calls visit.pair(code, code line, value, the value's
 // line number), the value held whole where
 // visit.holds(code) asks for it (the start's always); else the value is
-// null and then handed to visit.piece() in pieces.
+// null and then handed to visit.piece() in pieces. At the pair that ends
+// the entity it returns visit.end().
 template <typename Visitor>
 Status EntityPass::walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit) {
   const std::string cut_off = msg_entity_cut_off(entity_type_name(type_));
@@ -717,7 +771,7 @@ Status EntityPass::walk_large_entity(LineReader& reader, std::size_t first_line,
     Status status = whole_line_at(reader, 0, &line, &next);
     if (!status.ok()) return status;
     const int code = code_of(line);
-    if (lines > 0 && code == kGroupEntityStart) return Status();
+    if (lines > 0 && code == kGroupEntityStart) return visit.end();
     code_line_.assign(line);
     reader.skip(next, 1);
     if (reader.at_end()) return end_of_input(reader, cut_off);

@@ -498,31 +498,38 @@ TEST(TrnDxf, SetHeightScalesMtextByNewOverOld) {
 
 // The content of a changed MTEXT is read by character in the drawing's
 // code page: a character whose second byte is 5C, the backslash's byte,
-// neither starts an inline height nor escapes the backslash after it.
+// neither starts an inline height nor escapes the backslash after it, also
+// when the pieces of the content (3, then 1) cut the character or the code.
 TEST(TrnDxf, InlineHeightsAreFoundByCharacterInTheCodePage) {
   const struct {
     const char* encoding;
-    std::string content;
-    std::string scaled;
+    Lines content;
+    Lines scaled;
   } cases[] = {
-      {"ANSI_932", "\x83\x5cH2;\x83\x65\x83\x58\x83\x67", "\x83\x5cH2;\x83\x65\x83\x58\x83\x67"},  // ソH2;テスト
-      {"ANSI_932", "\x95\x5c\\H2;abc", "\x95\x5c\\H4;abc"},                                      // 表\H2;abc
-      {"ANSI_932", "{\\H1;\x83\x5c}\x83\x5c\\\\H3;", "{\\H2;\x83\x5c}\x83\x5c\\\\H3;"},           // ソ, then an escaped backslash
-      {"ANSI_936", "\x81\x5cH2;\x81\x5c\\H2;", "\x81\x5cH2;\x81\x5c\\H4;"},                      // GBK 乗
-      {"ANSI_950", "\xb3\x5cH2;\xa5\x5c\\H2.5;", "\xb3\x5cH2;\xa5\x5c\\H5;"},                    // Big5 許, 功
-      {"ANSI_1252", "\xdf\\H2;\\\\H2;", "\xdf\\H4;\\\\H2;"},
-      {"UTF-8", "\xe5\xa3\x81\\H2;\\\\H2;", "\xe5\xa3\x81\\H4;\\\\H2;"},                          // 壁
+      {"ANSI_932", {"  1", "\x83\x5cH2;\x83\x65\x83\x58\x83\x67"}, {"  1", "\x83\x5cH2;\x83\x65\x83\x58\x83\x67"}},  // ソH2;テスト
+      {"ANSI_932", {"  1", "\x95\x5c\\H2;abc"}, {"  1", "\x95\x5c\\H4;abc"}},  // 表\H2;abc
+      {"ANSI_932", {"  1", "{\\H1;\x83\x5c}\x83\x5c\\\\H3;"}, {"  1", "{\\H2;\x83\x5c}\x83\x5c\\\\H3;"}},  // ソ, then an escaped backslash
+      {"ANSI_936", {"  1", "\x81\x5cH2;\x81\x5c\\H2;"}, {"  1", "\x81\x5cH2;\x81\x5c\\H4;"}},  // GBK 乗
+      {"ANSI_950", {"  1", "\xb3\x5cH2;\xa5\x5c\\H2.5;"}, {"  1", "\xb3\x5cH2;\xa5\x5c\\H5;"}},  // Big5 許, 功
+      {"ANSI_1252", {"  1", "\xdf\\H2;\\\\H2;"}, {"  1", "\xdf\\H4;\\\\H2;"}},
+      {"UTF-8", {"  1", "\xe5\xa3\x81\\H2;\\\\H2;"}, {"  1", "\xe5\xa3\x81\\H4;\\\\H2;"}},  // 壁
+      // 表 cut between two pieces: its 5C starts nothing.
+      {"ANSI_932", {"  3", "a\x95", "  1", "\x5cH2;"}, {"  3", "a\x95", "  1", "\x5cH2;"}},
+      // A height cut after its letter and after its first digit: the new
+      // number stands where the old one began.
+      {"ANSI_932", {"  3", "\x95\x5c\\H", "  3", "2", "  1", "5;"}, {"  3", "\x95\x5c\\H", "  3", "50", "  1", ";"}},
+      // Pieces apart are contents apart.
+      {"ANSI_932", {"  3", "\\H", " 50", "0", "  1", "2;"}, {"  3", "\\H", " 50", "0", "  1", "2;"}},
   };
   for (const auto& c : cases) {
     ConversionOptions options = with_types("MTEXT");
     options.encoding = c.encoding;
     const Lines head = {"  0", "MTEXT", "  8", "WALL", " 40", "1"};
-    auto result = convert(lf(kHead + head + Lines{"  1", c.content} + kTail), wall_request(), options);
+    auto result = convert(lf(kHead + head + c.content + kTail), wall_request(), options);
     ASSERT_TRUE(result.status.ok()) << c.encoding << ": " << result.status.message();
-    EXPECT_EQ(result.output, crlf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", " 2 ", "999", kStamp, "  1",
-                                                c.scaled} +
+    EXPECT_EQ(result.output, crlf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", " 2 ", "999", kStamp} + c.scaled +
                                   kTail))
-        << c.encoding << " " << c.content;
+        << c.encoding << " " << c.content.back();
   }
 }
 
