@@ -700,7 +700,7 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
     Status pair(int code, std::string_view code_line, const std::string_view* value, std::size_t line_number) {
       if (!failed.ok()) return failed;
       const GroupRole role = group_role(part, code);
-      in_piece = scaled && role == GroupRole::kContent;
+      in_piece = scaled && scale != 1 && role == GroupRole::kContent;
       if (in_piece && content) {
         code_lines.emplace_back(code_line);
       } else {

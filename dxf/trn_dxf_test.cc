@@ -533,6 +533,19 @@ TEST(TrnDxf, InlineHeightsAreFoundByCharacterInTheCodePage) {
   }
 }
 
+// A height that does not change leaves the content as it stands, a number
+// cut between pieces included, however large the entity.
+TEST(TrnDxf, InlineHeightsStayWhenTheHeightStays) {
+  TrnParam same_height = wall_request();
+  same_height.StrH = 1;
+  const Lines content = {"  3", "a\\H2.", "  1", "5;b"};
+  auto result = convert(lf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", "2.5"} + content + kTail), same_height,
+                        with_types("MTEXT"));
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.output,
+            crlf(kHead + Lines{"  0", "MTEXT", "  8", "WALL", " 40", " 2.5 ", "999", kStamp} + content + kTail));
+}
+
 TEST(TrnDxf, OnlyTheChosenTypesAreLookedAtAndCounted) {
   Lines text = {"  0", "TEXT", "  8", "WALL", " 10", "1.0"};
   Lines mtext = {"  0", "MTEXT", "  8", "WALL", " 10", "1.0"};
