@@ -8,6 +8,7 @@
 
 #include "dxf/dxf_format.h"
 #include "dxf/entity_layout.h"
+#include "dxf/layer_match.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/text_choice.h"
@@ -52,12 +53,14 @@ class GeometryReader {
 
   // The painter of one layout's paper space, into a list of its own.
   struct LayoutPainter {
-    LayoutPainter(GeometryReader& reader, std::string name, DisplayList empty)
+    LayoutPainter(GeometryReader& reader, std::string name, std::string name_capitals, DisplayList empty)
         : key(std::move(name)),
+          capitals(std::move(name_capitals)),
           list(std::move(empty)),
           context{reader.tables_, this->list, [&reader] { return reader.code_page(); }, reader.meter_, {}, {}, {}, {}},
           painter(context, Affine{}) {}
-    std::string key;  // the layout's name, empty for the active layout (no group 410)
+    std::string key;  // the layout's name as first met, empty for the active layout (no group 410)
+    std::string capitals;  // its name_capitals(): "Layout1" and "LAYOUT1" are one layout
     DisplayList list;
     PaintContext context;
     EntityPainter painter;
@@ -311,15 +314,16 @@ std::uint32_t GeometryReader::picture_of_entity() {
   const bool paper_space = in_paper_space(entity_.number(kGroupPaperSpace));
   const std::string_view layout = entity_layout(paper_space, layout_group_, "");
   if (!paper_space) return 0;
+  std::string capitals = name_capitals(layout, code_page());
   for (std::size_t i = 0; i < layout_painters_.size(); ++i) {
-    if (layout_painters_[i]->key == layout) return static_cast<std::uint32_t>(i + 1);
+    if (layout_painters_[i]->capitals == capitals) return static_cast<std::uint32_t>(i + 1);
   }
   if (layout_painters_.size() >= kMaxLayouts) {
     too_many_layouts_ = true;
     return kNoPicture;
   }
   layout_painters_.push_back(
-      std::make_unique<LayoutPainter>(*this, std::string(layout), geometry_->list.sharing_budget()));
+      std::make_unique<LayoutPainter>(*this, std::string(layout), std::move(capitals), geometry_->list.sharing_budget()));
   return static_cast<std::uint32_t>(layout_painters_.size());
 }
 

@@ -92,15 +92,20 @@ TEST(DrawingGeometryTest, EachLayoutIsAPictureOfItsOwn) {
 }
 
 // A layout's picture is named decoded, as the window shows it and as an
-// area chosen in it names it.
+// area chosen in it names it; names that differ only in capitals, as a
+// conversion compares them, are one layout, and ア (83 41) is not ヂ (83 61).
 TEST(DrawingGeometryTest, ALayoutIsNamedDecoded) {
   const Lines head = {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC"};
   const Lines entities = line("0", 0, 0, 1, 0) + Lines{" 67", "1", "410", "\x83\x41"} + line("0", 0, 0, 1, 0) +
-                         Lines{" 67", "1"};
+                         Lines{" 67", "1"} + line("0", 0, 0, 1, 0) + Lines{" 67", "1", "410", "\x83\x61"} +
+                         line("0", 0, 0, 1, 0) + Lines{" 67", "1", "410", "Sheet"} + line("0", 0, 0, 1, 0) +
+                         Lines{" 67", "1", "410", "SHEET"};
   DrawingGeometry g = geometry_of(lf(head + kEntities + entities + kEnd));
-  ASSERT_EQ(g.pictures(), 3u);
+  ASSERT_EQ(g.pictures(), 5u);
   EXPECT_EQ(g.picture_name(1), "\xE3\x82\xA2");  // ア
   EXPECT_EQ(g.picture_name(2), "Layout1");
+  EXPECT_EQ(g.picture_name(3), "\xE3\x83\x82");  // ヂ
+  EXPECT_EQ(g.picture_name(4), "Sheet");
 }
 
 TEST(DrawingGeometryTest, CurvesAndPolylines) {
