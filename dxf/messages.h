@@ -56,6 +56,16 @@ std::string msg_entity_cut_off(std::string_view type);
 // "<file> の <line> 行目からの <type> 図形が大きすぎます（256 MB を超えています）。"
 std::string msg_entity_too_large(std::string_view file, std::size_t first_line, std::string_view type);
 
+// A replaced text (UTF-8) holding a character the drawing's code page
+// cannot write, or a line end:
+// "置換後の文字列「<text>」の「<character>」（U+XXXX）は、図面の文字コードでは書けません。"
+std::string msg_unwritable_character(std::string_view text, std::string_view character);
+// "<file> の <line> 行目: <message>"
+std::string msg_at_line(std::string_view file, std::size_t line, std::string_view message);
+// "<file> の <line> 行目からの <type> 図形の文字列が大きすぎて置換できません（<n> MB を超えています）。"
+std::string msg_content_too_large(std::string_view file, std::size_t first_line, std::string_view type,
+                                  std::size_t megabytes);
+
 // "<file> の <line> 行目: 変換後の数値が大きすぎて書き込めません。"
 std::string msg_number_too_large(std::string_view file, std::size_t line);
 

@@ -1,10 +1,12 @@
 #include "dxf/trn_dxf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "dxf/content_edit.h"
 #include "dxf/dxf_format.h"
 #include "dxf/entity_layout.h"
 #include "dxf/messages.h"
@@ -21,6 +23,9 @@ namespace {
 // holding it would let the memory grow with the file.
 constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
 constexpr std::size_t kNone = std::string_view::npos;
+// The content of a large MTEXT is held whole to be replaced in; one larger
+// than this is refused rather than let the memory grow with the file.
+constexpr std::size_t kMaxReplacedContentMegabytes = 64;
 
 // The group code of three characters that are digits right-aligned with
 // blanks ("  0", " 10", "100"), else -1.
@@ -187,9 +192,10 @@ struct EntityCursor {
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
-             CodePage* page, const InputRereading* rereading)
+             CodePage* page, const InputRereading* rereading, ContentEdit* content)
       : in_(in), out_(out), options_(options), page_(page), rereading_(rereading),
-        edit_(param, options.entity_types, page, options.choice), starts_(searched_types(options)) {}
+        edit_(param, options.entity_types, page, options.choice), content_(content),
+        starts_(searched_types(options)) {}
 
   Status run(ConversionCounts* counts);
 
@@ -215,10 +221,12 @@ class EntityPass {
   bool decide(bool on_layer);
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
-  Status scale_content(double scale, std::size_t first_line);
+  Status scale_content(double scale, bool on_layer, std::size_t first_line);
+  Status edit_content(bool on_layer, std::string_view string, std::size_t string_line);
   Status scale_pieces(double scale, const std::vector<std::size_t>& piece_lines);
+  void write_content_pair(std::string_view code_line, std::size_t* piece);
   bool rewritten(GroupRole role, bool on_layer, bool scaled) const;
-  bool write_value(GroupRole role, std::string_view text, bool on_layer, double scale, std::size_t* piece);
+  bool write_value(GroupRole role, std::string_view text, bool on_layer, double scale);
   Status convert_large_entity(std::uint64_t start, std::size_t first_line);
   template <typename Visitor>
   Status walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit);
@@ -247,6 +255,7 @@ class EntityPass {
   std::unique_ptr<LineReader> behind_;  // the input read again, for large entities
   bool outgrown_ = false;  // the entity in hand outgrew the hold limit
   TextEdit edit_;
+  ContentEdit* content_;  // null: no text is replaced
   const EntityStartSearch starts_;
   const DrawingEndSearch drawing_end_;
 
@@ -260,7 +269,12 @@ class EntityPass {
   std::string layout_;
   std::vector<ValueLine> values_;
   std::vector<std::string_view> pieces_;      // its MTEXT content
-  std::vector<std::string> scaled_pieces_;    // the same with the inline heights scaled, or empty
+  std::vector<std::string> scaled_pieces_;    // the same replaced and with the inline heights scaled, or empty
+  std::vector<std::string> edited_pieces_;    // the same replaced, or empty
+  std::string held_string_;                   // the text (group 1) of a large TEXT or ATTRIB
+  std::size_t held_string_line_ = 0;
+  bool string_edited_ = false;                // the text of the entity in hand is replaced:
+  std::string edited_string_;                 // by this
   std::vector<std::string> held_pieces_;      // the content of a large entity
   std::vector<std::size_t> piece_lines_;      // the line numbers of the pieces
   std::string code_line_;                     // of a large entity's pair in hand
@@ -283,6 +297,7 @@ Status EntityPass::run(ConversionCounts* counts) {
     if (!status.ok()) return status;
   }
   counts_.picks_missing = edit_.picks_missing();
+  counts_.replacing = content_ != nullptr;
   if (counts != nullptr) *counts = counts_;
   return out_.status();
 }
@@ -518,14 +533,21 @@ Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size
   if (!on_layer && type_ != EntityType::kText) values_.clear();
   double scale = 1;
   const bool scaled = on_layer && type_ != EntityType::kText && mtext_scale(&scale);
-  Status status = scale_content(scaled ? scale : 1, first_line);
+  Status status = scale_content(scaled ? scale : 1, on_layer, first_line);
   if (!status.ok()) return status;
   std::size_t copied_to = 0, piece = 0;
   for (const ValueLine& v : values_) {
     if (!rewritten(v.role, on_layer, scaled)) continue;
+    if (v.role == GroupRole::kContent) {
+      const LineSpan code_line = line_before(in_.buffered(), v.begin);
+      copy_lines(copied_to, code_line.start, at.crlf_only);
+      copied_to = v.next;
+      write_content_pair(in_.buffered().substr(code_line.start, code_line.size), &piece);
+      continue;
+    }
     copy_lines(copied_to, v.begin, at.crlf_only);
     copied_to = v.next;
-    if (!write_value(v.role, in_.buffered().substr(v.begin, v.size), on_layer, scale, &piece)) {
+    if (!write_value(v.role, in_.buffered().substr(v.begin, v.size), on_layer, scale)) {
       return unwritable(first_line + v.line);
     }
   }
@@ -551,21 +573,23 @@ bool EntityPass::rewritten(GroupRole role, bool on_layer, bool scaled) const {
       return scaled;
     case GroupRole::kContent:
       return !scaled_pieces_.empty();
+    case GroupRole::kString:
+      return string_edited_;
     default:
       return true;
   }
 }
 
-// Writes the value line `text` of `role` anew; a piece of content is the
-// next of scaled_pieces_, counted by `*piece`. False, with nothing
+// Writes the value line `text` of `role` anew (not a piece of content: see
+// write_content_pair()). False, with nothing
 // written, when the new value is not a number that can be written (see
 // unwritable()). Inlined: write_entity()'s loop, which every text entity
 // runs through, is the conversion's hottest; the large entities' writer
 // calls it too.
 __attribute__((always_inline)) inline bool EntityPass::write_value(GroupRole role, std::string_view text,
-                                                                   bool on_layer, double scale, std::size_t* piece) {
-  if (role == GroupRole::kContent) {
-    out_.write_line(scaled_pieces_[(*piece)++]);
+                                                                   bool on_layer, double scale) {
+  if (role == GroupRole::kString) {
+    out_.write_line(edited_string_);
     return true;
   }
   // Of another layer's text the values are only rewritten as numbers.
@@ -595,30 +619,89 @@ bool EntityPass::mtext_scale(double* scale) const {
   return false;
 }
 
-// Fills scaled_pieces_ with the content of the entity in hand, its absolute
-// inline heights multiplied by `scale`, or leaves it empty when nothing in
-// the content changes.
-Status EntityPass::scale_content(double scale, std::size_t first_line) {
+// Fills scaled_pieces_ with the content of the entity in hand, its text
+// replaced (see edit_content()) and its absolute inline heights multiplied
+// by `scale`, or leaves it empty when nothing in the content changes.
+Status EntityPass::scale_content(double scale, bool on_layer, std::size_t first_line) {
   scaled_pieces_.clear();
-  if (scale == 1) return Status();
+  string_edited_ = false;
+  if (scale == 1 && content_ == nullptr) return Status();
   pieces_.clear();
   piece_lines_.clear();
+  std::string_view string;
+  std::size_t string_line = 0;
   for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kString) {
+      string = in_.buffered().substr(v.begin, v.size);
+      string_line = first_line + v.line;
+    }
     if (v.role != GroupRole::kContent) continue;
     pieces_.push_back(in_.buffered().substr(v.begin, v.size));
     piece_lines_.push_back(first_line + v.line);
   }
-  return scale_pieces(scale, piece_lines_);
+  Status status = edit_content(on_layer, string, string_line);
+  return status.ok() ? scale_pieces(scale, piece_lines_) : status;
+}
+
+// Makes the request's replacements in the entity in hand when it is
+// changed: in `string`, its text, and in pieces_, its MTEXT content, which
+// then views edited_pieces_. Replacing comes before the inline heights are
+// scaled, on the same pieces.
+Status EntityPass::edit_content(bool on_layer, std::string_view string, std::size_t string_line) {
+  string_edited_ = false;
+  edited_pieces_.clear();
+  if (content_ == nullptr || !on_layer) return Status();
+  std::size_t in_string = 0, in_content = 0;
+  Status status = content_->edit_string(string, page_, &edited_string_, &in_string);
+  if (!status.ok()) return Status::error(msg_at_line(in_.name(), string_line, status.message()));
+  status = content_->edit_mtext(pieces_, page_, &edited_pieces_, &in_content);
+  if (!status.ok()) return Status::error(msg_at_line(in_.name(), piece_lines_.front(), status.message()));
+  string_edited_ = in_string > 0;
+  if (in_content > 0) pieces_.assign(edited_pieces_.begin(), edited_pieces_.end());
+  if (in_string + in_content > 0) {
+    ++counts_.content_changed;
+    counts_.occurrences += in_string + in_content;
+  }
+  return Status();
 }
 
 // scale_content() for the pieces in pieces_, whose line numbers are
-// `piece_lines`.
+// `piece_lines`: scaled_pieces_ becomes edited_pieces_ when no height
+// scales.
 Status EntityPass::scale_pieces(double scale, const std::vector<std::size_t>& piece_lines) {
   scaled_pieces_.clear();
-  if (scale == 1) return Status();
   std::size_t bad = kNone;
-  if (scale_inline_heights(pieces_, scale, page_, &scaled_pieces_, &bad) || bad == kNone) return Status();
-  return unwritable(piece_lines[bad]);
+  if (scale != 1 && !scale_inline_heights(pieces_, scale, page_, &scaled_pieces_, &bad) && bad != kNone) {
+    return unwritable(piece_lines[std::min(bad, piece_lines.size() - 1)]);
+  }
+  if (scaled_pieces_.empty()) scaled_pieces_.swap(edited_pieces_);
+  return Status();
+}
+
+// Writes the pair of a piece of content whose code line is `code_line`,
+// the next of the old pieces, counted by `*piece`, with the new pieces of
+// scaled_pieces_ in their place. Their number may differ when text was
+// replaced: the old groups 3 take the new groups 3 in order, and those
+// left over are dropped; before the old group 1, the last, come the new
+// groups 3 that found no place, then the new group 1.
+void EntityPass::write_content_pair(std::string_view code_line, std::size_t* piece) {
+  const std::size_t old_piece = (*piece)++, old_count = piece_lines_.size(), count = scaled_pieces_.size();
+  if (old_piece + 1 < old_count) {
+    if (old_piece + 1 < count) {
+      out_.write_line(code_line);
+      out_.write_line(scaled_pieces_[old_piece]);
+    }
+    return;
+  }
+  // A group 3's code line written as the group 1's is.
+  std::string more_code(code_line);
+  if (std::size_t one = more_code.rfind('1'); one != std::string::npos) more_code[one] = '3';
+  for (std::size_t k = old_piece; k + 1 < count; ++k) {
+    out_.write_line(more_code);
+    out_.write_line(scaled_pieces_[k]);
+  }
+  out_.write_line(code_line);
+  out_.write_line(scaled_pieces_.back());
 }
 
 // A text entity too large to hold (see InputRereading), at the read
@@ -651,12 +734,17 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
         pass.held_pieces_.emplace_back(*value);
         pass.piece_lines_.push_back(line_number);
       }
+      if (role == GroupRole::kString) {
+        pass.held_string_.assign(*value);
+        pass.held_string_line_ = line_number;
+      }
       return Status();
     }
     void piece(std::string_view, bool) {}
   } decisions{*this, first_part(type_)};
   held_pieces_.clear();
   piece_lines_.clear();
+  held_string_.clear();
   Status status = walk_large_entity(in_, first_line, decisions);
   if (!status.ok()) return status;
   const bool on_layer = decide(decisions.on_layer);
@@ -664,7 +752,14 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
   const bool scaled = on_layer && type_ != EntityType::kText && decisions.has_height;
   const double scale = scaled ? edit_.scale(decisions.height) : 1;
   pieces_.assign(held_pieces_.begin(), held_pieces_.end());
-  status = scale_pieces(scale, piece_lines_);
+  std::size_t content_size = held_string_.size();
+  for (const std::string& piece : held_pieces_) content_size += piece.size();
+  if (content_ != nullptr && on_layer && content_size > (kMaxReplacedContentMegabytes << 20)) {
+    return Status::error(
+        msg_content_too_large(in_.name(), first_line, entity_type_name(type_), kMaxReplacedContentMegabytes));
+  }
+  status = edit_content(on_layer, held_string_, held_string_line_);
+  if (status.ok()) status = scale_pieces(scale, piece_lines_);
   if (!status.ok()) return status;
 
   // Written: the values that change anew, the rest as they stand.
@@ -678,16 +773,20 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
 
     bool holds(int code) const { return writes_anew && pass.rewritten(group_role(part, code), on_layer, scaled); }
     Status pair(int code, std::string_view code_line, const std::string_view* value, std::size_t line_number) {
-      pass.out_.write_line(code_line);
       const bool anew = holds(code);
       const GroupRole role = group_role(part, code);
+      if (anew && role == GroupRole::kContent) {
+        pass.write_content_pair(code_line, &next_piece);
+        return Status();
+      }
+      pass.out_.write_line(code_line);
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (value == nullptr) return Status();
       if (!anew) {
         pass.out_.write_line(*value);
         return Status();
       }
-      return pass.write_value(role, *value, on_layer, scale, &next_piece) ? Status() : pass.unwritable(line_number);
+      return pass.write_value(role, *value, on_layer, scale) ? Status() : pass.unwritable(line_number);
     }
     void piece(std::string_view bytes, bool last) { write_piece(pass.out_, bytes, last); }
   } writing{*this, first_part(type_), on_layer || type_ == EntityType::kText, on_layer, scaled, scale};
@@ -791,8 +890,11 @@ std::string stamp_Text(std::string_view date_time) {
 
 Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
                      ConversionCounts* counts, const InputRereading* rereading) {
+  std::unique_ptr<ContentEdit> content;
+  Status status = ContentEdit::compile(options.replacements, &content);
+  if (!status.ok()) return status;
   HeadReader head(in);
-  Status status = copy_head(head, in, out);
+  status = copy_head(head, in, out);
   if (!status.ok()) return status;
   std::unique_ptr<CodePage> page;
   status = open_drawing_code_page(options.encoding, head.header(), &page);
@@ -806,7 +908,7 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
     }
     return copy_rest(in, out);
   }
-  EntityPass pass(in, out, param, options, page.get(), rereading);
+  EntityPass pass(in, out, param, options, page.get(), rereading, content.get());
   return pass.run(counts);
 }
 
