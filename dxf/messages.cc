@@ -117,15 +117,22 @@ std::string msg_counts(const ConversionCounts& counts, EntityTypes types) {
   return text;
 }
 
+std::string msg_replaced(const ConversionCounts& counts) {
+  return "文字図形 " + std::to_string(counts.content_changed) + " 個の文字列の " + std::to_string(counts.occurrences) +
+         " 箇所";
+}
+
 std::string msg_converted(const ConversionCounts& counts, EntityTypes types) {
   if (!counts.entities_found) return "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。";
   std::string text = msg_counts(counts, types) + "を変換しました。";
+  if (counts.replacing) text += msg_replaced(counts) + "を置換しました。";
   if (!counts.picks_missing.empty()) text += msg_picks_missing(counts.picks_missing);
   return text;
 }
 
 std::string msg_would_change(const ConversionCounts& counts, EntityTypes types) {
   std::string text = msg_counts(counts, types) + "を変更します。";
+  if (counts.replacing) text += msg_replaced(counts) + "を置換します。";
   if (!counts.picks_missing.empty()) text += msg_picks_missing(counts.picks_missing);
   return text;
 }

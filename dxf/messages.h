@@ -85,9 +85,15 @@ std::string msg_picks_missing(const std::vector<std::string>& names);
 // "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個".
 std::string msg_counts(const ConversionCounts& counts, EntityTypes types);
 
+// Of a request that replaces text: "文字図形 <n> 個の文字列の <m> 箇所",
+// the entities whose content changed and the occurrences replaced, which
+// msg_converted() and msg_would_change() follow with "を置換しました。" and
+// "を置換します。".
+std::string msg_replaced(const ConversionCounts& counts);
+
 // What a conversion of the entities of `types` did, as its report says:
-// "<msg_counts()>を変換しました。", followed by msg_picks_missing() when
-// picks were not found, or for a drawing without an entity section
+// "<msg_counts()>を変換しました。", followed by "<msg_replaced()>を置換しました。"
+// when it replaced text and msg_picks_missing() when picks were not found, or for a drawing without an entity section
 // "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。"
 std::string msg_converted(const ConversionCounts& counts, EntityTypes types);
 
