@@ -1,6 +1,7 @@
 #include "dxf/content_edit.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <map>
 
 #include "dxf/messages.h"
 #include "dxf/mtext_codes.h"
@@ -27,6 +28,34 @@ std::size_t unicode_form_size(std::string_view bytes) {
   }
   return kSize;
 }
+
+std::string utf8_of(unsigned value) {
+  std::string out;
+  if (value < 0x800) {
+    out += static_cast<char>(0xC0 | (value >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (value >> 12));
+    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (value & 0x3F));
+  return out;
+}
+
+// The character (UTF-8) that the "\U+XXXX" form at the start of `bytes`
+// names, when it is one beyond ASCII (and no half of a surrogate pair);
+// else "". An ASCII one stays as written: its character would read as a
+// code.
+std::string unicode_form_character(std::string_view bytes) {
+  if (unicode_form_size(bytes) == 0) return std::string();
+  unsigned value = 0;
+  for (char c : bytes.substr(3, 4)) value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  if (value < 0x80 || (value >= 0xD800 && value <= 0xDFFF)) return std::string();
+  return utf8_of(value);
+}
+
+// The characters that stood as "\U+XXXX" forms, each with the first form
+// it was read from: a changed run writes them so again.
+using Forms = std::map<std::string, std::string, std::less<>>;
 
 std::size_t character_size(std::string_view bytes, CodePage* page) {
   return page == nullptr ? 1 : page->character_size(bytes);
@@ -75,8 +104,9 @@ void add_text(std::vector<Stretch>* out, std::string_view content, std::size_t b
   }
 }
 
-// `content` as runs and the stretches between them (see content_edit.h).
-std::vector<Stretch> stretches(std::string_view content, bool mtext, CodePage* page) {
+// `content` as runs and the stretches between them (see content_edit.h);
+// the "\U+XXXX" forms read into runs are noted in `*forms`.
+std::vector<Stretch> stretches(std::string_view content, bool mtext, CodePage* page, Forms* forms) {
   std::vector<Stretch> out;
   const std::vector<MtextCode> codes = mtext ? mtext_codes(content, page) : std::vector<MtextCode>();
   std::size_t code = 0, text_from = 0, at = 0;
@@ -86,6 +116,14 @@ std::vector<Stretch> stretches(std::string_view content, bool mtext, CodePage* p
       kept = codes[code++].end - at;
     } else if (content[at] == '\\') {
       kept = unicode_form_size(content.substr(at));
+      if (std::string character = unicode_form_character(content.substr(at)); !character.empty()) {
+        add_text(&out, content, text_from, at, page);
+        forms->emplace(character, content.substr(at, kept));
+        add(&out, content, at, at + kept, true, character);
+        at += kept;
+        text_from = at;
+        continue;
+      }
       if (kept == 0 && mtext) kept = 1 + (at + 1 < content.size() ? character_size(content.substr(at + 1), page) : 0);
     }
     if (kept == 0) {
@@ -117,17 +155,46 @@ std::string mtext_escaped(const std::string& text) {
 
 std::size_t utf8_size(unsigned char lead) { return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
-// The first character of `text` (UTF-8) that `page` cannot write, or "":
-// one it lacks, and a line end, which no value line can hold.
-std::string_view unwritable_character(std::string_view text, CodePage* page) {
+// Calls `see` with each character of `text` (UTF-8).
+template <typename See>
+void for_each_character(std::string_view text, See see) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t size = std::min(utf8_size(static_cast<unsigned char>(text[at])), text.size() - at);
-    const std::string_view character = text.substr(at, size);
-    if (character == "\r" || character == "\n") return character;
-    if (size > 1 && page->decode(page->encode(character)) != character) return character;
+    see(text.substr(at, size));
     at += size;
   }
-  return std::string_view();
+}
+
+// The first character of `text` (UTF-8) that `page` cannot write, or "":
+// one it lacks and that no form of `forms` writes, and a line end, which
+// no value line can hold.
+std::string_view unwritable_character(std::string_view text, CodePage* page, const Forms& forms) {
+  std::string_view bad;
+  for_each_character(text, [&](std::string_view character) {
+    if (!bad.empty() || forms.count(character) != 0) return;
+    if (character == "\r" || character == "\n" ||
+        (character.size() > 1 && page->decode(page->encode(character)) != character)) {
+      bad = character;
+    }
+  });
+  return bad;
+}
+
+// `text` (UTF-8) in the bytes of `page`, each character of `forms` as the
+// "\U+XXXX" form it was read from.
+std::string encoded(const std::string& text, CodePage* page, const Forms& forms) {
+  if (forms.empty()) return page->encode(text);
+  std::string out, native;
+  for_each_character(text, [&](std::string_view character) {
+    auto form = forms.find(character);
+    if (form == forms.end()) {
+      native += character;
+      return;
+    }
+    out += page->encode(native) + form->second;
+    native.clear();
+  });
+  return out + page->encode(native);
 }
 
 }  // namespace
@@ -150,11 +217,13 @@ Status ContentEdit::compile(const std::vector<TextReplacement>& replacements, st
   return Status();
 }
 
-// Whether a replacement may match in `content`: false only when every one
-// is literal text that the code page writes and whose bytes are nowhere in
-// `content`. A literal that the code page cannot write can only match what
-// an earlier replacement brought in.
+// Whether a replacement may match in `content`: false only when it holds
+// no "\U+" form and every one is literal text that the code page writes
+// and whose bytes are nowhere in `content`. A literal that the code page
+// cannot write can only match such a form or what an earlier replacement
+// brought in.
 bool ContentEdit::may_match(std::string_view content, CodePage* page) const {
+  if (content.find("\\U+") != std::string_view::npos) return true;
   for (const Step& step : steps_) {
     if (step.pattern != nullptr) return true;
     const std::string bytes = page->encode(step.replacement.find);
@@ -190,7 +259,8 @@ Status ContentEdit::edit(std::string_view content, bool mtext, CodePage* page, s
   *occurrences = 0;
   edited->clear();
   if (!may_match(content, page)) return Status();
-  std::vector<Stretch> parts = stretches(content, mtext, page);
+  Forms forms;
+  std::vector<Stretch> parts = stretches(content, mtext, page, &forms);
   std::size_t replaced = 0;
   for (Stretch& part : parts) {
     if (!part.run) continue;
@@ -208,10 +278,10 @@ Status ContentEdit::edit(std::string_view content, bool mtext, CodePage* page, s
       continue;
     }
     const std::string text = mtext ? mtext_escaped(part.text) : part.text;
-    if (std::string_view bad = unwritable_character(text, page); !bad.empty()) {
+    if (std::string_view bad = unwritable_character(text, page, forms); !bad.empty()) {
       return Status::error(msg_unwritable_character(part.text, bad));
     }
-    out += page->encode(text);
+    out += encoded(text, page, forms);
   }
   *edited = std::move(out);
   *occurrences = replaced;

@@ -5,14 +5,15 @@
 // What is matched is the text as shown, a run at a time: an MTEXT's
 // formatting codes ("\H2;", "\P", "{", "}", "\S1/2;", the escaped "\\",
 // "\{", "\}" among them, as mtext_codes() finds them), any other backslash
-// and the character it takes, "\U+XXXX" forms, and bytes the code page
-// cannot read end a run and stay as they are. A match never spans them,
-// and they are never changed. A chunk boundary ends no run: a word may
-// span two groups 3.
+// and the character it takes, and bytes the code page cannot read end a
+// run and stay as they are. A match never spans them, and they are never
+// changed. A chunk boundary ends no run: a word may span two groups 3. A
+// "\U+XXXX" form of a character beyond ASCII is that character in its run.
 //
 // A changed run is written back in the drawing's code page; its
 // characters that were not replaced come out as the bytes they were read
-// from. In an MTEXT, a backslash or brace that a replacement brings in is
+// from, and a character that stood in the run as a "\U+XXXX" form comes
+// out as that form wherever it stands in the changed run. In an MTEXT, a backslash or brace that a replacement brings in is
 // escaped ("\\", "\{", "\}") and a line feed becomes "\P", so that the
 // text shows as written. A changed MTEXT content is cut again into pieces
 // of at most kPieceBytes bytes, never inside a double-byte character.

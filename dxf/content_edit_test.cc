@@ -30,8 +30,11 @@ TEST(ContentEdit, ReplacesInTheVisibleText) {
        {"ab"}, {"cc"}, 3},
       {"an empty find replaces nothing", "ANSI_1252", {{"", "x"}}, false, {"ab"}, {}, 0},
       {"nothing matched", "ANSI_1252", {{"Z", "x"}}, true, {"ab", "c"}, {}, 0},
-      {"TEXT: a \\U+ form stays as written and is not matched", "ANSI_1252", {{"\xc3\x84", "x"}, {"U", "u"}}, false,
-       {"A\\U+00C4U"}, {"A\\U+00C4u"}, 1},
+      {"a \\U+ form is its character", "ANSI_1252", {{"\xc3\x84", "x"}}, false, {"A\\U+00C4B"}, {"AxB"}, 1},
+      {"a \\U+ form not replaced stays as written, an ASCII one is not text", "ANSI_932",
+       {{"B", "\xe3\x82\x82"}, {"U", "u"}}, true, {"A\\U+00e4B\\U+0041U"}, {"A\\U+00e4\x82\xe0\\U+0041u"}, 2},
+      {"a character the code page lacks, read from a \\U+ form", "ANSI_1252", {{"\xe6\x96\x87", "x"}}, false,
+       {"\\U+6587\\U+5b57"}, {"x\\U+5b57"}, 1},
       {"TEXT: a backslash is a character", "ANSI_1252", {{"C:\\d", "D:\\e"}}, false, {"C:\\dir"}, {"D:\\eir"}, 1},
       {"MTEXT: a match across a chunk boundary", "ANSI_1252", {{"Hello", "Bye"}}, true, {"Hel", "lo!"}, {"Bye!"}, 1},
       {"MTEXT: next to a code, never inside one", "ANSI_1252", {{"H2", "x"}, {"ABC", "X"}}, true, {"\\H2;ABC\\PH2"},
@@ -88,7 +91,7 @@ TEST(ContentEdit, ChunksNeverSplitADoubleByteCharacter) {
   EXPECT_EQ(pieces, (Pieces{content.substr(0, 249), content.substr(249, 250), content.substr(499)}));
 }
 
-TEST(ContentEdit, RefusesACharacterTheCodePageLacksNamingTextAndCharacter) {
+TEST(ContentEdit, RefusesANewCharacterTheCodePageLacksNamingTextAndCharacter) {
   const struct {
     bool mtext;
     const char* replacement;
