@@ -752,6 +752,11 @@ def shown(entity):
     return decode_escapes(entity.plain_text())
 
 
+def embedded(entity):
+    """The MTEXT embedded in a multi-line attribute, or None."""
+    return entity.virtual_mtext_entity() if entity.dxftype() == "ATTRIB" and entity.has_embedded_mtext_entity else None
+
+
 def text_entities(entities, types):
     """The text entities of `types` among `entities`, attributes after their INSERT, as dumol meets them."""
     found = []
@@ -776,6 +781,11 @@ def judge_replacing(batch, ezdxf, source, output, request):
     for e in text_entities(in_model + in_paper, request.types):
         on_layer = not request.layer or e.dxf.layer.upper() == request.layer.upper()
         new, count, used = replaced(shown(e), request.replacements) if on_layer else (None, 0, [])
+        if on_layer and embedded(e) is not None:
+            inner, inner_count, inner_used = replaced(shown(embedded(e)), request.replacements)
+            new = (new, inner)
+            count += inner_count
+            used += inner_used
         chosen.append(new)
         changed += count > 0
         occurrences += count
@@ -796,8 +806,11 @@ def judge_replacing(batch, ezdxf, source, output, request):
         return problems + [f"{len(chosen)} text entities in the input, {len(outs)} in the output"]
     for number, (b, a, new) in enumerate(zip(text_entities(in_model + in_paper, request.types), outs, chosen), 1):
         where = f"{b.dxftype()} {number} ({shown(b)!r})"
-        if shown(a) != (shown(b) if new is None else new):
-            problems.append(f"{where}: reads {shown(a)!r}, expected {new!r}")
+        reads = (shown(a), shown(embedded(a))) if embedded(b) is not None else shown(a)
+        if new is None:
+            new = (shown(b), shown(embedded(b))) if embedded(b) is not None else shown(b)
+        if reads != new:
+            problems.append(f"{where}: reads {reads!r}, expected {new!r}")
         if normalised(b) != normalised(a):
             problems.append(f"{where}: other groups changed: {normalised(b)} -> {normalised(a)}")
 
