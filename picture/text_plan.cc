@@ -73,6 +73,8 @@ Status plan_replacing(const DrawingGeometry& geometry, std::size_t i, ContentEdi
   for (const std::string& piece : pieces) replaced.text += piece;
   plan->replaced[i] = 1;
   plan->replaced_text[i] = drawn_text(replaced, plan->fields[i], page);
+  replaced.text = entity.content;
+  plan->original_text[i] = drawn_text(replaced, entity.fields, page);
   ++plan->counts.content_changed;
   plan->counts.occurrences += occurrences;
   return Status();
@@ -110,6 +112,7 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   plan->moved.resize(geometry.texts.size());
   plan->replaced.assign(geometry.texts.size(), 0);
   plan->replaced_text.resize(geometry.texts.size());
+  plan->original_text.resize(geometry.texts.size());
   plan->types = types;
   plan->counts = ConversionCounts();
   plan->counts.replacing = content != nullptr;

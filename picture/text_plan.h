@@ -27,9 +27,10 @@ struct TextPlan {
   std::vector<TextFields> fields;
   std::vector<TextPlace> moved;
   // Per entry, of a changed entity whose content the request's replacements
-  // change: 1, and its text as drawn after the conversion (see
-  // drawn_text()); else 0 and the entry is not to be read.
+  // change: 1, and its text as drawn before and after the conversion (see
+  // drawn_text()); else 0 and the entries are not to be read.
   std::vector<std::uint8_t> replaced;
+  std::vector<std::string> original_text;
   std::vector<std::string> replaced_text;
   // The types and the choice the plan was made for, and the counts the
   // conversion would report (of those types only). The totals are exact; a
