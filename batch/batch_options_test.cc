@@ -72,6 +72,7 @@ TEST(BatchOptions, ReplacementsInTheOrderGiven) {
   BatchOptions options;
   Status parsed = parse_batch_options(
       {"--replace", "P-001", "P-002", "a", "--replace-regex", "(\\d+)", "<$1>", "--replace", "--x", "", "b"}, &options);
+  if (parsed.message().find(kMsgNoRegexLibrary) != std::string::npos) GTEST_SKIP() << parsed.message();
   ASSERT_TRUE(parsed.ok()) << parsed.message();
   EXPECT_EQ(options.files, (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(options.replacements.size(), 3u);

@@ -5,6 +5,7 @@
 #include "dxf/messages.h"
 #include "dxf/test_util.h"
 #include "platform/messages.h"
+#include "platform/text_pattern.h"
 
 namespace dumol {
 namespace {
@@ -595,6 +596,13 @@ TEST(TrnDxf, MtextAndAttribSameOutputWhateverTheBufferSize) {
   }
 }
 
+// Whether the system has regular expressions (a Windows without icu.dll,
+// as wine may be, has none: only literal text is replaced there).
+bool has_regex() {
+  std::unique_ptr<TextPattern> pattern;
+  return TextPattern::compile("a", "b", &pattern).ok();
+}
+
 ConversionOptions replacing(std::vector<TextReplacement> replacements) {
   ConversionOptions options = with_types("TEXT,MTEXT,ATTRIB");
   options.replacements = std::move(replacements);
@@ -660,6 +668,7 @@ TEST(TrnDxf, ReplacesTheContentOfTheChosenTexts) {
   TrnParam p;
   p.Layer = "WALL";
   for (const auto& c : cases) {
+    if (c.replacements.front().regex && !has_regex()) continue;
     auto result = convert(lf(kHead + c.in + kTail), p, replacing(c.replacements));
     ASSERT_TRUE(result.status.ok()) << c.name << ": " << result.status.message();
     EXPECT_EQ(result.output, crlf(kHead + c.out + kTail)) << c.name;
