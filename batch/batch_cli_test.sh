@@ -137,5 +137,21 @@ grep -q "TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個�
 [ "$(grep -c 'TEXT 1 個のうち 1 個、MTEXT 1 個のうち 1 個、ATTRIB 1 個のうち 0 個を変更します。' "$dir/t.svg")" -eq 1 ] ||
   { echo "FAIL: picture caption with types"; failures=$((failures + 1)); }
 
+# Replacing: a TEXT's group 1 and an MTEXT's visible text split over a
+# group 3 and its group 1, its codes untouched; the other lines as they were.
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n  1\nNo. P-001\n  0\nMTEXT\n  8\n0\n  3\n\\H2;P-0\n  1\n01\\PP-001\n  0\nENDSEC\n  0\nEOF\n' >"$dir/words.dxf"
+# Regular expressions where the system has them (a Windows without icu.dll,
+# as wine may be, says so), the same literally where not.
+run_batch --replace-regex a b >"$dir/out" 2>"$dir/err"
+if grep -q icu.dll "$dir/err"; then numbered=(--replace 'No. P' P); else numbered=(--replace-regex 'No\. (P)' '$1'); fi
+expect 0 "replace" -- run_batch --entity-types TEXT,MTEXT --replace P-001 P-002 "${numbered[@]}" "$dir/words.dxf" "$dir/words_out.dxf"
+[ "$(tr -d '\r' <"$dir/words_out.dxf" | tr '\n' '|')" = '  0|SECTION|  2|ENTITIES|  0|TEXT|  8|0|  1|P-002|  0|MTEXT|  8|0|  1|\H2;P-002\PP-002|  0|ENDSEC|  0|EOF|' ] ||
+  { echo "FAIL: replaced content"; cat "$dir/words_out.dxf"; failures=$((failures + 1)); }
+grep -q "文字図形 2 個の文字列の 4 箇所を置換しました。" "$dir/out" || { echo "FAIL: replace report"; cat "$dir/out"; failures=$((failures + 1)); }
+expect 2 "a pattern that does not compile" -- run_batch --replace-regex '(P' x "$dir/words.dxf" "$dir/x.dxf"
+grep -q -e "U_REGEX_MISMATCHED_PAREN" -e "icu.dll" "$dir/err" || { echo "FAIL: ICU's reason"; cat "$dir/err"; failures=$((failures + 1)); }
+expect 0 "preview of a replacement" -- run_batch --replace P-001 P-002 --preview "$dir/w.svg" "$dir/words.dxf"
+grep -q 'data-text="No. P-001" data-new-text="No. P-002"' "$dir/w.svg" || { echo "FAIL: old and new text in the picture"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] && echo "dumol-batch: all checks passed"
 exit "$failures"

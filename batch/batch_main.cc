@@ -69,7 +69,10 @@ int preview(const BatchOptions& options, const NumberFormat& format) {
   geometry_options.list_budget = kSvgBudget;
   Status status = read_drawing_geometry(input, geometry_options, &geometry);
   TextPlan plan;
-  if (status.ok()) status = plan_text_changes(geometry, param, options.entity_types, options.encoding, &plan, options.choice);
+  if (status.ok()) {
+    status = plan_text_changes(geometry, param, options.entity_types, options.encoding, &plan, options.choice,
+                               options.replacements);
+  }
   if (status.ok()) status = write_picture(options.preview, geometry, plan, file_name_of(input));
   if (!status.ok()) {
     std::cerr << status.message() << '\n';
@@ -125,7 +128,7 @@ int run(const std::vector<std::string>& args) {
   const NumberFormat format = locale_number_format();
   if (options.mode == BatchOptions::Mode::kPreview) return preview(options, format);
   const ConversionOptions conversion_options{locale_stamp_clock(), options.encoding, options.entity_types,
-                                             options.backup, options.choice};
+                                             options.backup, options.choice, options.replacements};
   if (options.mode == BatchOptions::Mode::kConvert) {
     return convert_one(options, options.files[0], options.files[1], format, conversion_options);
   }

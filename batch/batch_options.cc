@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+
+#include "dxf/content_edit.h"
 
 namespace dumol {
 
@@ -35,7 +38,13 @@ const char kBatchUsage[] =
     "  --output-dir DIR   各 INPUT を DIR に同じファイル名で書き出す\n"
     "  --backup           置き換える出力ファイルを 出力ファイル名.bak として残す\n"
     "  --list-layers      画層テーブルの画層名を 1 行に 1 つ表示する\n"
-    "  --preview FILE     図面は書き出さず、変換で文字図形がどこへ動くかを SVG の絵にする\n"
+    "  --replace OLD NEW  選んだ文字図形の文字列の OLD をすべて NEW に置き換える。\n"
+  "                     何度でも指定でき、指定した順に置き換える。MTEXT の書式コード\n"
+  "                     （\\P、\\H2; など）は置き換えない\n"
+  "  --replace-regex PATTERN REPLACEMENT\n"
+  "                     --replace と同じく、正規表現（ICU）PATTERN に合う部分を\n"
+  "                     REPLACEMENT に置き換える。$1 などでグループを使える\n"
+  "  --preview FILE     図面は書き出さず、変換で文字図形がどこへ動くかを SVG の絵にする\n"
     "\n"
     "終了コード: 0 成功、1 変換の失敗、2 入力の誤りや使い方の誤り\n";
 
@@ -87,6 +96,11 @@ Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* o
     }
     if (name == "--") {
       only_files = true;
+    } else if (name == "--replace" || name == "--replace-regex") {
+      if (has_value) return Status::error(name + " には 2 つの値を空白で区切って指定してください。");
+      if (i + 2 >= args.size()) return Status::error(name + " には値が 2 つ必要です。");
+      options->replacements.push_back(TextReplacement{args[i + 1], args[i + 2], name == "--replace-regex"});
+      i += 2;
     } else if (auto field = with_value.find(name); field != with_value.end()) {
       if (!has_value) {
         if (i + 1 == args.size()) {
@@ -121,6 +135,10 @@ Status parse_batch_options(const std::vector<std::string>& args, BatchOptions* o
   }
   if (Status choice = read_choice(*options, area_given, layout_given, handles_given, &options->choice); !choice.ok()) {
     return choice;
+  }
+  std::unique_ptr<ContentEdit> content;
+  if (Status compiled = ContentEdit::compile(options->replacements, &content); !compiled.ok()) {
+    return Status::error("--replace-regex: " + compiled.message());
   }
   if (list_layers) {
     options->mode = BatchOptions::Mode::kListLayers;

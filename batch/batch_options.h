@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dxf/entity_types.h"
+#include "dxf/request.h"
 #include "dxf/request_check.h"
 #include "dxf/text_choice.h"
 #include "platform/status.h"
@@ -33,6 +34,8 @@ struct BatchOptions {
   TextChoice choice;
   std::string output_dir;    // with kConvertToFolder
   std::string preview;       // with kPreview: the SVG picture to write
+  // --replace and --replace-regex, in the order given.
+  std::vector<TextReplacement> replacements;
   std::vector<std::string> files;
 };
 

@@ -68,6 +68,27 @@ TEST(BatchOptions, ReadsTheChoiceOfText) {
   EXPECT_TRUE(none.choice.empty());
 }
 
+TEST(BatchOptions, ReplacementsInTheOrderGiven) {
+  BatchOptions options;
+  Status parsed = parse_batch_options(
+      {"--replace", "P-001", "P-002", "a", "--replace-regex", "(\\d+)", "<$1>", "--replace", "--x", "", "b"}, &options);
+  if (parsed.message().find(kMsgNoRegexLibrary) != std::string::npos) GTEST_SKIP() << parsed.message();
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+  EXPECT_EQ(options.files, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(options.replacements.size(), 3u);
+  const TextReplacement& regex = options.replacements[1];
+  EXPECT_EQ(options.replacements[0].find + options.replacements[0].replacement, "P-001P-002");
+  EXPECT_TRUE(regex.regex && regex.find == "(\\d+)" && regex.replacement == "<$1>");
+  EXPECT_TRUE(!options.replacements[2].regex && options.replacements[2].find == "--x");
+}
+
+TEST(BatchOptions, APatternThatDoesNotCompileIsBadUsageWithIcusReason) {
+  BatchOptions options;
+  Status parsed = parse_batch_options({"--replace-regex", "(a", "b", "in.dxf", "out.dxf"}, &options);
+  if (parsed.message().find(kMsgNoRegexLibrary) != std::string::npos) GTEST_SKIP() << parsed.message();
+  EXPECT_EQ(parsed.message(), "--replace-regex: 正規表現「(a」を解釈できません（U_REGEX_MISMATCHED_PAREN、3 文字目）。");
+}
+
 TEST(BatchOptions, BadUsageIsRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"one.dxf"}, {"a", "b", "c"}, {"--layer"}, {"--bogus", "a", "b"}, {"--list-layers"},
@@ -77,6 +98,7 @@ TEST(BatchOptions, BadUsageIsRefused) {
       {"--area=", "a", "b"}, {"--area", "1,2,3", "a", "b"}, {"--area", "1,2,3,4,", "a", "b"},
       {"--area", "1，2,3,4", "a", "b"}, {"--handles=", "a", "b"}, {"--handles", "1A,,2B", "a", "b"},
       {"--layout", "L", "a", "b"}, {"--area", "0,0,1,1", "--layout=", "a", "b"},
+      {"--replace", "old", "a", "b"}, {"--replace=old", "new", "a", "b"}, {"a", "b", "--replace-regex", "x"},
   };
   for (const auto& args : cases) {
     BatchOptions options;

@@ -30,6 +30,11 @@ import make_drawing  # noqa: E402
 # The request every timed conversion makes: the generator's chosen layer,
 # a move in both directions and a doubled height.
 CONVERT_OPTIONS = ["--layer", make_drawing.CHOSEN_LAYER, "--move-x", "10", "--move-y", "-5", "--height", "2"]
+# Every text of every kind on every layer, as it is, and the same with a
+# content edit: a literal found in many of make_drawing's words and a regular
+# expression on the numbers of the others.
+ALL_TEXTS_OPTIONS = ["--entity-types", "TEXT,MTEXT,ATTRIB"]
+REPLACE_OPTIONS = ALL_TEXTS_OPTIONS + ["--replace", "室", "部屋", "--replace-regex", "([0-9]+)", "<$1>"]
 PEER_PYTHON = "/usr/bin/python3"  # Debian's, which python3-ezdxf installs into
 
 
@@ -109,6 +114,8 @@ def bench_size(batch, folder, size_mb, runs):
     convert, copy, synced = alternate(
         runs, [[batch, *CONVERT_OPTIONS, drawing, converted], ["cp", drawing, copied], durable_copy], clean)
     scan, cat = alternate(runs, [[batch, "--list-layers", drawing], ["cat", drawing]])
+    every_text, replacing = alternate(
+        runs, [[batch, *ALL_TEXTS_OPTIONS, drawing, converted], [batch, *REPLACE_OPTIONS, drawing, converted]], clean)
     clean()
     remove(drawing)
     print(f"\n{actual_mb:.0f} MB drawing, {runs} runs each, medians:")
@@ -118,6 +125,8 @@ def bench_size(batch, folder, size_mb, runs):
     print(row("cp, then sync of the copy", synced, actual_mb, copy))
     print(row("dumol-batch --list-layers", scan, actual_mb, cat))
     print(row("cat > /dev/null", cat, actual_mb))
+    print(row("dumol-batch, every text", every_text, actual_mb))
+    print(row("  the same, replacing", replacing, actual_mb, every_text))
     return (median(convert) / median(copy), median(convert) / median(synced), median(scan) / median(cat),
             peak_mb(convert + scan))
 

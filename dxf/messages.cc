@@ -1,5 +1,7 @@
 #include "dxf/messages.h"
 
+#include <cstdio>
+
 namespace dumol {
 
 const char kMsgNoInput[] = "入力ファイル名がありません";
@@ -61,6 +63,28 @@ std::string msg_number_too_large(std::string_view file, std::size_t line) {
   return file_line(file, line) + ": 変換後の数値が大きすぎて書き込めません。";
 }
 
+std::string msg_unwritable_character(std::string_view text, std::string_view character) {
+  char32_t value = 0;
+  const unsigned char lead = static_cast<unsigned char>(character[0]);
+  value = lead < 0x80 ? lead : lead < 0xE0 ? lead & 0x1F : lead < 0xF0 ? lead & 0x0F : lead & 0x07;
+  for (std::size_t i = 1; i < character.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(value));
+  const bool line_end = character == "\r" || character == "\n";
+  return "置換後の文字列「" + std::string(text) + "」の" + (line_end ? std::string("改行") : "「" + std::string(character) + "」") +
+         "（" + code + "）は、図面の文字コードでは書けません。";
+}
+
+std::string msg_at_line(std::string_view file, std::size_t line, std::string_view message) {
+  return file_line(file, line) + ": " + std::string(message);
+}
+
+std::string msg_content_too_large(std::string_view file, std::size_t first_line, std::string_view type,
+                                  std::size_t megabytes) {
+  return file_line(file, first_line) + "からの " + std::string(type) + " 図形の文字列が大きすぎて置換できません（" +
+         std::to_string(megabytes) + " MB を超えています）。";
+}
+
 std::string msg_unknown_entity_type(std::string_view name) {
   return "図形の種類「" + std::string(name) + "」は使えません。TEXT、MTEXT、ATTRIB をコンマで区切って指定してください。";
 }
@@ -93,15 +117,22 @@ std::string msg_counts(const ConversionCounts& counts, EntityTypes types) {
   return text;
 }
 
+std::string msg_replaced(const ConversionCounts& counts) {
+  return "文字図形 " + std::to_string(counts.content_changed) + " 個の文字列の " + std::to_string(counts.occurrences) +
+         " 箇所";
+}
+
 std::string msg_converted(const ConversionCounts& counts, EntityTypes types) {
   if (!counts.entities_found) return "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。";
   std::string text = msg_counts(counts, types) + "を変換しました。";
+  if (counts.replacing) text += msg_replaced(counts) + "を置換しました。";
   if (!counts.picks_missing.empty()) text += msg_picks_missing(counts.picks_missing);
   return text;
 }
 
 std::string msg_would_change(const ConversionCounts& counts, EntityTypes types) {
   std::string text = msg_counts(counts, types) + "を変更します。";
+  if (counts.replacing) text += msg_replaced(counts) + "を置換します。";
   if (!counts.picks_missing.empty()) text += msg_picks_missing(counts.picks_missing);
   return text;
 }

@@ -56,6 +56,16 @@ std::string msg_entity_cut_off(std::string_view type);
 // "<file> の <line> 行目からの <type> 図形が大きすぎます（256 MB を超えています）。"
 std::string msg_entity_too_large(std::string_view file, std::size_t first_line, std::string_view type);
 
+// A replaced text (UTF-8) holding a character the drawing's code page
+// cannot write, or a line end:
+// "置換後の文字列「<text>」の「<character>」（U+XXXX）は、図面の文字コードでは書けません。"
+std::string msg_unwritable_character(std::string_view text, std::string_view character);
+// "<file> の <line> 行目: <message>"
+std::string msg_at_line(std::string_view file, std::size_t line, std::string_view message);
+// "<file> の <line> 行目からの <type> 図形の文字列が大きすぎて置換できません（<n> MB を超えています）。"
+std::string msg_content_too_large(std::string_view file, std::size_t first_line, std::string_view type,
+                                  std::size_t megabytes);
+
 // "<file> の <line> 行目: 変換後の数値が大きすぎて書き込めません。"
 std::string msg_number_too_large(std::string_view file, std::size_t line);
 
@@ -75,9 +85,15 @@ std::string msg_picks_missing(const std::vector<std::string>& names);
 // "TEXT 3 個のうち 2 個、MTEXT 1 個のうち 1 個".
 std::string msg_counts(const ConversionCounts& counts, EntityTypes types);
 
+// Of a request that replaces text: "文字図形 <n> 個の文字列の <m> 箇所",
+// the entities whose content changed and the occurrences replaced, which
+// msg_converted() and msg_would_change() follow with "を置換しました。" and
+// "を置換します。".
+std::string msg_replaced(const ConversionCounts& counts);
+
 // What a conversion of the entities of `types` did, as its report says:
-// "<msg_counts()>を変換しました。", followed by msg_picks_missing() when
-// picks were not found, or for a drawing without an entity section
+// "<msg_counts()>を変換しました。", followed by "<msg_replaced()>を置換しました。"
+// when it replaced text and msg_picks_missing() when picks were not found, or for a drawing without an entity section
 // "ENTITIES セクションが見つかりませんでした。図形を変換せずにコピーしました。"
 std::string msg_converted(const ConversionCounts& counts, EntityTypes types);
 

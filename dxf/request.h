@@ -30,6 +30,16 @@ inline bool moves_nothing(const TrnParam& param) {
   return param.MoveX == 0 && param.MoveY == 0 && !param.FixSize && param.StrH == 1;
 }
 
+// One replacement of what texts say: every occurrence of `find` (UTF-8),
+// literal text or, when `regex`, an ICU regular expression, becomes
+// `replacement` (with "$1"-style groups when `regex`). An empty `find`
+// replaces nothing.
+struct TextReplacement {
+  std::string find;
+  std::string replacement;
+  bool regex = false;
+};
+
 struct ConversionOptions {
   StampClock stamp_clock;
   // The code page of the drawing's names; empty means the one its header
@@ -43,6 +53,9 @@ struct ConversionOptions {
   // Of the entities of entity_types, the ones in an area or picked (see
   // TextChoice); empty: all.
   TextChoice choice = TextChoice();
+  // Made, in order, on the content of the chosen entities (see
+  // dxf/content_edit.h); empty: the content stays as it is.
+  std::vector<TextReplacement> replacements = {};
 };
 
 // What a conversion did. Entities of a type that was not chosen are not
@@ -63,6 +76,11 @@ struct ConversionCounts {
   // The picks of the request's choice that name no text entity of the
   // chosen kinds, as PickTally::missing() writes them.
   std::vector<std::string> picks_missing;
+  // Of the chosen entities, when the request replaces text: the ones
+  // whose content changed, and the occurrences replaced in them.
+  bool replacing = false;
+  std::size_t content_changed = 0;
+  std::size_t occurrences = 0;
 
   std::size_t total(EntityType type) const { return pick(type, text_total, mtext_total, attrib_total); }
   std::size_t changed(EntityType type) const { return pick(type, text_changed, mtext_changed, attrib_changed); }

@@ -74,6 +74,8 @@ inline Converted convert(std::string input, const TrnParam& param, ConversionOpt
       EXPECT_EQ(reread.counts.changed(type), held.counts.changed(type));
     }
     EXPECT_EQ(reread.counts.picks_missing, held.counts.picks_missing);
+    EXPECT_EQ(reread.counts.content_changed, held.counts.content_changed);
+    EXPECT_EQ(reread.counts.occurrences, held.counts.occurrences);
   }
   return held;
 }

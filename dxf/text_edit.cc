@@ -52,6 +52,7 @@ double TextEdit::edited(GroupRole role, double value, double scale) const {
       return value * scale;
     case GroupRole::kKept:
     case GroupRole::kContent:
+    case GroupRole::kString:
     case GroupRole::kEmbedded:
       break;
   }

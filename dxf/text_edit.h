@@ -44,7 +44,8 @@ enum class GroupRole {
   kAlignY,
   kHeight,   // the text height: set to or multiplied by StrH
   kLength,   // a width or height of an MTEXT's box or columns: scaled as the text height is
-  kContent,  // a piece of an MTEXT's content: its absolute inline heights scaled
+  kContent,  // a piece of an MTEXT's content: its absolute inline heights scaled, its text replaced
+  kString,   // the text of a TEXT or an attribute: replaced
   kEmbedded, // group 101: the groups after it are of embedded_part()
 };
 
@@ -58,6 +59,7 @@ constexpr GroupRole text_role(int code) {
     case kGroupAlignX: return GroupRole::kAlignX;
     case kGroupAlignY: return GroupRole::kAlignY;
     case kGroupHeight: return GroupRole::kHeight;
+    case kGroupText: return GroupRole::kString;
     default: return GroupRole::kKept;
   }
 }
@@ -109,7 +111,7 @@ inline constexpr RoleTable kRoleTable = make_role_table();
 }  // namespace text_edit_internal
 
 // The role of group `code` in `part`. In kText, 10/20 and 11/21 are the
-// insertion and alignment points and 40 the height. In kMtext, 10/20 is
+// insertion and alignment points, 40 the height and 1 the text. In kMtext, 10/20 is
 // the insertion point, 11/21 a direction vector (kept), 40 the height, 41
 // the reference width and 46 the defined height, and 3 and 1 hold the
 // content. In kMtextColumns, 10/20 is the direction again, 11/21 the

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "dxf/content_edit.h"
 #include "dxf/dxf_format.h"
 #include "dxf/entity_search.h"
 #include "dxf/entity_layout.h"
@@ -25,6 +26,9 @@ namespace {
 // holding it would let the memory grow with the file.
 constexpr std::size_t kMaxEntitySize = std::size_t{256} << 20;
 constexpr std::size_t kNone = std::string_view::npos;
+// The content of a large MTEXT is held whole to be replaced in; one larger
+// than this is refused rather than let the memory grow with the file.
+constexpr std::size_t kMaxReplacedContentMegabytes = 64;
 
 // Writes `bytes` of a line that LineReader::pass_line() hands out, the
 // line end after the `last`.
@@ -103,9 +107,10 @@ struct EntityCursor {
 class EntityPass {
  public:
   EntityPass(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
-             CodePage* page, const InputRereading* rereading)
+             CodePage* page, const InputRereading* rereading, ContentEdit* content)
       : in_(in), out_(out), options_(options), page_(page), rereading_(rereading),
-        edit_(param, options.entity_types, page, options.choice), starts_(searched_types(options)) {}
+        edit_(param, options.entity_types, page, options.choice), content_(content),
+        starts_(searched_types(options)) {}
 
   Status run(ConversionCounts* counts);
 
@@ -131,9 +136,17 @@ class EntityPass {
   bool decide(bool on_layer);
   Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
-  Status scale_content(double scale, std::size_t first_line);
+  Status scale_content(double scale, bool on_layer, std::size_t first_line);
+  Status edit_content(bool on_layer, std::string_view string, std::size_t string_line);
+  Status scale_pieces(double scale);
+  void write_content_pair(std::string_view code_line, std::size_t* piece);
+  // Whether the values of `role` are looked at: a text's string only when
+  // text is replaced.
+  bool looked_at(GroupRole role) const {
+    return role != GroupRole::kKept && (role != GroupRole::kString || content_ != nullptr);
+  }
   bool rewritten(GroupRole role, bool on_layer, bool scaled) const;
-  bool write_value(GroupRole role, std::string_view text, bool on_layer, double scale, std::size_t* piece);
+  bool write_value(GroupRole role, std::string_view text, bool on_layer, double scale);
   Status convert_large_entity(std::uint64_t start, std::size_t first_line);
   template <typename Visitor>
   Status walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit);
@@ -162,6 +175,7 @@ class EntityPass {
   std::unique_ptr<LineReader> behind_;  // the input read again, for large entities
   bool outgrown_ = false;  // the entity in hand outgrew the hold limit
   TextEdit edit_;
+  ContentEdit* content_;  // null: no text is replaced
   const EntityStartSearch starts_;
   const DrawingEndSearch drawing_end_;
 
@@ -174,7 +188,15 @@ class EntityPass {
   unsigned marks_read_ = 0;
   std::string layout_;
   std::vector<ValueLine> values_;
-  std::vector<std::string> scaled_pieces_;    // its MTEXT content with the inline heights scaled, or empty
+  std::vector<std::string_view> pieces_;      // its MTEXT content
+  std::vector<std::string> scaled_pieces_;    // the same replaced and with the inline heights scaled, or empty
+  std::vector<std::string> edited_pieces_;    // the same replaced, or empty
+  std::string held_string_;                   // the text (group 1) of a large TEXT or ATTRIB
+  std::size_t held_string_line_ = 0;
+  bool string_edited_ = false;                // the text of the entity in hand is replaced:
+  std::string edited_string_;                 // by this
+  std::vector<std::string> held_pieces_;      // the content of a large entity whose text is replaced
+  std::vector<std::size_t> piece_lines_;      // the line numbers of the pieces
   std::string code_line_;                     // of a large entity's pair in hand
   std::string stamp_time_;  // the clock's last text and its stamp in the file's code page
   std::string stamp_line_;
@@ -195,6 +217,7 @@ Status EntityPass::run(ConversionCounts* counts) {
     if (!status.ok()) return status;
   }
   counts_.picks_missing = edit_.picks_missing();
+  counts_.replacing = content_ != nullptr;
   if (counts != nullptr) *counts = counts_;
   return out_.status();
 }
@@ -407,7 +430,7 @@ Status EntityPass::convert_entity() {
     if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
     GroupRole role = group_role(part, code);
     if (choosing) note_mark(code, role, line);
-    if (role == GroupRole::kKept) continue;
+    if (!looked_at(role)) continue;
     if (role == GroupRole::kEmbedded) {
       part = embedded_part(type_);
     } else {
@@ -430,14 +453,21 @@ Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size
   if (!on_layer && type_ != EntityType::kText) values_.clear();
   double scale = 1;
   const bool scaled = on_layer && type_ != EntityType::kText && mtext_scale(&scale);
-  Status status = scale_content(scaled ? scale : 1, first_line);
+  Status status = scale_content(scaled ? scale : 1, on_layer, first_line);
   if (!status.ok()) return status;
   std::size_t copied_to = 0, piece = 0;
   for (const ValueLine& v : values_) {
     if (!rewritten(v.role, on_layer, scaled)) continue;
+    if (v.role == GroupRole::kContent) {
+      const LineSpan code_line = line_before(in_.buffered(), v.begin);
+      copy_lines(copied_to, code_line.start, at.crlf_only);
+      copied_to = v.next;
+      write_content_pair(in_.buffered().substr(code_line.start, code_line.size), &piece);
+      continue;
+    }
     copy_lines(copied_to, v.begin, at.crlf_only);
     copied_to = v.next;
-    if (!write_value(v.role, in_.buffered().substr(v.begin, v.size), on_layer, scale, &piece)) {
+    if (!write_value(v.role, in_.buffered().substr(v.begin, v.size), on_layer, scale)) {
       return unwritable(first_line + v.line);
     }
   }
@@ -463,21 +493,23 @@ bool EntityPass::rewritten(GroupRole role, bool on_layer, bool scaled) const {
       return scaled;
     case GroupRole::kContent:
       return !scaled_pieces_.empty();
+    case GroupRole::kString:
+      return string_edited_;
     default:
       return true;
   }
 }
 
-// Writes the value line `text` of `role` anew; a piece of content is the
-// next of scaled_pieces_, counted by `*piece`. False, with nothing
+// Writes the value line `text` of `role` anew (not a piece of content: see
+// write_content_pair()). False, with nothing
 // written, when the new value is not a number that can be written (see
 // unwritable()). Inlined: write_entity()'s loop, which every text entity
 // runs through, is the conversion's hottest; the large entities' writer
 // calls it too.
 __attribute__((always_inline)) inline bool EntityPass::write_value(GroupRole role, std::string_view text,
-                                                                   bool on_layer, double scale, std::size_t* piece) {
-  if (role == GroupRole::kContent) {
-    out_.write_line(scaled_pieces_[(*piece)++]);
+                                                                   bool on_layer, double scale) {
+  if (role == GroupRole::kString) {
+    out_.write_line(edited_string_);
     return true;
   }
   // Of another layer's text the values are only rewritten as numbers.
@@ -507,46 +539,118 @@ bool EntityPass::mtext_scale(double* scale) const {
   return false;
 }
 
-// Fills scaled_pieces_ with the content of the entity in hand, its absolute
-// inline heights multiplied by `scale`, or leaves it empty when nothing in
-// the content changes. Each run of pieces that follow each other is one
-// content, as a large entity's writer reads it (see InlineHeightScaler).
-Status EntityPass::scale_content(double scale, std::size_t first_line) {
+// Fills scaled_pieces_ with the content of the entity in hand, its text
+// replaced (see edit_content()) and its absolute inline heights multiplied
+// by `scale`, or leaves it empty when nothing in the content changes.
+Status EntityPass::scale_content(double scale, bool on_layer, std::size_t first_line) {
   scaled_pieces_.clear();
-  if (scale == 1) return Status();
-  const std::string_view block = in_.buffered();
-  // Every code starts with a backslash; most content has none.
-  const bool any_code = std::any_of(values_.begin(), values_.end(), [block](const ValueLine& v) {
-    return v.role == GroupRole::kContent && block.substr(v.begin, v.size).find('\\') != std::string_view::npos;
-  });
-  if (!any_code) return Status();
-  struct Pieces : ContentSink {
-    std::vector<std::string>& pieces;
-    explicit Pieces(std::vector<std::string>& to) : pieces(to) {}
-    void write(std::string_view bytes) override { pieces.back().append(bytes); }
-    void end_piece() override { pieces.emplace_back(); }
-  } sink(scaled_pieces_);
-  std::optional<InlineHeightScaler> scaler;
-  bool changed = false;
-  std::size_t last_line = 0;
+  string_edited_ = false;
+  if (scale == 1 && content_ == nullptr) return Status();
+  pieces_.clear();
+  piece_lines_.clear();
+  std::string_view string;
+  std::size_t string_line = 0;
   for (const ValueLine& v : values_) {
+    if (v.role == GroupRole::kString) {
+      string = in_.buffered().substr(v.begin, v.size);
+      string_line = first_line + v.line;
+    }
     if (v.role != GroupRole::kContent) continue;
-    if (scaler && v.line != last_line + 2) {
-      scaler->finish();
-      changed = changed || scaler->changed();
-      scaler.reset();
-    }
-    if (!scaler) {
-      scaled_pieces_.emplace_back();
-      scaler.emplace(scale, page_, &sink);
-    }
-    last_line = v.line;
-    scaler->begin_piece(first_line + v.line);
-    if (!scaler->read(block.substr(v.begin, v.size))) return unwritable(scaler->unwritable_line());
+    pieces_.push_back(in_.buffered().substr(v.begin, v.size));
+    piece_lines_.push_back(first_line + v.line);
   }
-  scaler->finish();
-  if (!changed && !scaler->changed()) scaled_pieces_.clear();
+  Status status = edit_content(on_layer, string, string_line);
+  return status.ok() ? scale_pieces(scale) : status;
+}
+
+// Makes the request's replacements in the entity in hand when it is
+// changed: in `string`, its text, and in pieces_, its MTEXT content, which
+// then views edited_pieces_. Replacing comes before the inline heights are
+// scaled, on the same pieces.
+Status EntityPass::edit_content(bool on_layer, std::string_view string, std::size_t string_line) {
+  string_edited_ = false;
+  edited_pieces_.clear();
+  if (content_ == nullptr || !on_layer) return Status();
+  std::size_t in_string = 0, in_content = 0;
+  Status status = content_->edit_string(string, page_, &edited_string_, &in_string);
+  if (!status.ok()) return Status::error(msg_at_line(in_.name(), string_line, status.message()));
+  status = content_->edit_mtext(pieces_, page_, &edited_pieces_, &in_content);
+  if (!status.ok()) return Status::error(msg_at_line(in_.name(), piece_lines_.front(), status.message()));
+  string_edited_ = in_string > 0;
+  if (in_content > 0) pieces_.assign(edited_pieces_.begin(), edited_pieces_.end());
+  if (in_string + in_content > 0) {
+    ++counts_.content_changed;
+    counts_.occurrences += in_string + in_content;
+  }
   return Status();
+}
+
+// scale_content() for the pieces in pieces_, whose line numbers are
+// piece_lines_: scaled_pieces_ becomes edited_pieces_ when no height
+// scales. Each run of pieces that follow each other is one content, as a
+// large entity's writer reads it (see InlineHeightScaler); replaced text
+// is one content, cut into pieces anew, whose numbers are told by the
+// lines of the old pieces in turn.
+Status EntityPass::scale_pieces(double scale) {
+  scaled_pieces_.clear();
+  // Every code starts with a backslash; most content has none.
+  const bool any_code = std::any_of(pieces_.begin(), pieces_.end(),
+                                    [](std::string_view piece) { return piece.find('\\') != std::string_view::npos; });
+  if (scale != 1 && any_code) {
+    struct Pieces : ContentSink {
+      std::vector<std::string>& pieces;
+      explicit Pieces(std::vector<std::string>& to) : pieces(to) {}
+      void write(std::string_view bytes) override { pieces.back().append(bytes); }
+      void end_piece() override { pieces.emplace_back(); }
+    } sink(scaled_pieces_);
+    const bool replaced = !edited_pieces_.empty();
+    std::optional<InlineHeightScaler> scaler;
+    bool changed = false;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      const std::size_t line = piece_lines_[std::min(i, piece_lines_.size() - 1)];
+      if (scaler && !replaced && line != piece_lines_[i - 1] + 2) {
+        scaler->finish();
+        changed = changed || scaler->changed();
+        scaler.reset();
+      }
+      if (!scaler) {
+        scaled_pieces_.emplace_back();
+        scaler.emplace(scale, page_, &sink);
+      }
+      scaler->begin_piece(line);
+      if (!scaler->read(pieces_[i])) return unwritable(scaler->unwritable_line());
+    }
+    scaler->finish();
+    if (!changed && !scaler->changed()) scaled_pieces_.clear();
+  }
+  if (scaled_pieces_.empty()) scaled_pieces_.swap(edited_pieces_);
+  return Status();
+}
+
+// Writes the pair of a piece of content whose code line is `code_line`,
+// the next of the old pieces, counted by `*piece`, with the new pieces of
+// scaled_pieces_ in their place. Their number may differ when text was
+// replaced: the old groups 3 take the new groups 3 in order, and those
+// left over are dropped; before the old group 1, the last, come the new
+// groups 3 that found no place, then the new group 1.
+void EntityPass::write_content_pair(std::string_view code_line, std::size_t* piece) {
+  const std::size_t old_piece = (*piece)++, old_count = piece_lines_.size(), count = scaled_pieces_.size();
+  if (old_piece + 1 < old_count) {
+    if (old_piece + 1 < count) {
+      out_.write_line(code_line);
+      out_.write_line(scaled_pieces_[old_piece]);
+    }
+    return;
+  }
+  // A group 3's code line written as the group 1's is.
+  std::string more_code(code_line);
+  if (std::size_t one = more_code.rfind('1'); one != std::string::npos) more_code[one] = '3';
+  for (std::size_t k = old_piece; k + 1 < count; ++k) {
+    out_.write_line(more_code);
+    out_.write_line(scaled_pieces_[k]);
+  }
+  out_.write_line(code_line);
+  out_.write_line(scaled_pieces_.back());
 }
 
 // A text entity too large to hold (see InputRereading), at the read
@@ -562,13 +666,15 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
     bool has_height = false;
     double height = 0;
 
-    // Not the content, which the writer scales as it reads it.
+    // Not the content, which the writer scales as it reads it, unless text
+    // is replaced in it.
     bool holds(int code) const {
       const GroupRole role = group_role(part, code);
-      return code == kGroupLayer || (role != GroupRole::kKept && role != GroupRole::kContent) ||
+      return code == kGroupLayer ||
+             (pass.looked_at(role) && (role != GroupRole::kContent || pass.content_ != nullptr)) ||
              (pass.edit_.choosing() && is_mark(code, part));
     }
-    Status pair(int code, std::string_view, const std::string_view* value, std::size_t) {
+    Status pair(int code, std::string_view, const std::string_view* value, std::size_t line_number) {
       if (code == kGroupLayer && !on_layer) on_layer = pass.edit_.changes(pass.type_, *value);
       const GroupRole role = group_role(part, code);
       if (value != nullptr && pass.edit_.choosing()) pass.note_mark(code, role, *value);
@@ -577,17 +683,44 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
         has_height = true;
         height = val_Of(*value);
       }
+      if (value != nullptr && role == GroupRole::kContent) {
+        pass.held_pieces_.emplace_back(*value);
+        pass.piece_lines_.push_back(line_number);
+      }
+      if (value != nullptr && role == GroupRole::kString) {
+        pass.held_string_.assign(*value);
+        pass.held_string_line_ = line_number;
+      }
       return Status();
     }
     void piece(std::string_view, bool) {}
     Status end() { return Status(); }
   } decisions{*this, first_part(type_)};
+  held_pieces_.clear();
+  piece_lines_.clear();
+  held_string_.clear();
   Status status = walk_large_entity(in_, first_line, decisions);
   if (!status.ok()) return status;
   const bool on_layer = decide(decisions.on_layer);
   counts_.add(type_, on_layer);
   const bool scaled = on_layer && type_ != EntityType::kText && decisions.has_height;
   const double scale = scaled ? edit_.scale(decisions.height) : 1;
+  if (content_ != nullptr && on_layer) {
+    // Text to replace in: its content held.
+    pieces_.assign(held_pieces_.begin(), held_pieces_.end());
+    std::size_t content_size = held_string_.size();
+    for (const std::string& piece : held_pieces_) content_size += piece.size();
+    if (content_size > (kMaxReplacedContentMegabytes << 20)) {
+      return Status::error(
+          msg_content_too_large(in_.name(), first_line, entity_type_name(type_), kMaxReplacedContentMegabytes));
+    }
+    status = edit_content(on_layer, held_string_, held_string_line_);
+    if (status.ok()) status = scale_pieces(scale);
+    if (!status.ok()) return status;
+  } else {
+    scaled_pieces_.clear();
+    string_edited_ = false;
+  }
 
   // Written: the values that change anew, the rest as they stand; the
   // content of a scaled MTEXT part through an InlineHeightScaler as it is
@@ -601,18 +734,28 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
     std::optional<InlineHeightScaler> content;  // while a run of pieces is read
     std::deque<std::string> code_lines;         // of pieces whose start waits (see InlineHeightScaler)
     bool in_piece = false;                      // the pair in hand is a piece of scaled content
+    std::size_t next_piece = 0;                 // of scaled_pieces_, when text was replaced
     Status failed;
 
     Writing(EntityPass& in_pass, TextPart first, bool anew, bool chosen, bool scales, double factor)
         : pass(in_pass), part(first), writes_anew(anew), on_layer(chosen), scaled(scales), scale(factor) {}
 
+    // Content is held only when text was replaced in it (scaled_pieces_
+    // then holds it as it is written); else it is copied, or scaled, as it
+    // is read.
     bool holds(int code) const {
       const GroupRole role = group_role(part, code);
-      return writes_anew && role != GroupRole::kContent && pass.rewritten(role, on_layer, scaled);
+      if (role == GroupRole::kContent) return writes_anew && !pass.scaled_pieces_.empty();
+      return writes_anew && pass.rewritten(role, on_layer, scaled);
     }
     Status pair(int code, std::string_view code_line, const std::string_view* value, std::size_t line_number) {
       if (!failed.ok()) return failed;
       const GroupRole role = group_role(part, code);
+      const bool anew = holds(code);
+      if (anew && role == GroupRole::kContent) {
+        pass.write_content_pair(code_line, &next_piece);
+        return Status();
+      }
       in_piece = scaled && scale != 1 && role == GroupRole::kContent;
       if (in_piece && content) {
         code_lines.emplace_back(code_line);
@@ -622,15 +765,13 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
         if (in_piece) content.emplace(scale, pass.page_, this);
       }
       if (in_piece) content->begin_piece(line_number);
-      const bool anew = holds(code);
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (value == nullptr) return Status();
       if (!anew) {
         pass.out_.write_line(*value);
         return Status();
       }
-      std::size_t no_piece = 0;
-      return pass.write_value(role, *value, on_layer, scale, &no_piece) ? Status() : pass.unwritable(line_number);
+      return pass.write_value(role, *value, on_layer, scale) ? Status() : pass.unwritable(line_number);
     }
     void piece(std::string_view bytes, bool last) {
       if (!in_piece) {
@@ -758,8 +899,11 @@ std::string stamp_Text(std::string_view date_time) {
 
 Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, const ConversionOptions& options,
                      ConversionCounts* counts, const InputRereading* rereading) {
+  std::unique_ptr<ContentEdit> content;
+  Status status = ContentEdit::compile(options.replacements, &content);
+  if (!status.ok()) return status;
   HeadReader head(in);
-  Status status = copy_head(head, in, out);
+  status = copy_head(head, in, out);
   if (!status.ok()) return status;
   std::unique_ptr<CodePage> page;
   status = open_drawing_code_page(options.encoding, head.header(), &page);
@@ -773,7 +917,7 @@ Status convert_lines(LineReader& in, LineWriter& out, const TrnParam& param, con
     }
     return copy_rest(in, out);
   }
-  EntityPass pass(in, out, param, options, page.get(), rereading);
+  EntityPass pass(in, out, param, options, page.get(), rereading, content.get());
   return pass.run(counts);
 }
 

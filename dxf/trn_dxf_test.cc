@@ -5,6 +5,7 @@
 #include "dxf/messages.h"
 #include "dxf/test_util.h"
 #include "platform/messages.h"
+#include "platform/text_pattern.h"
 
 namespace dumol {
 namespace {
@@ -613,6 +614,111 @@ TEST(TrnDxf, MtextAndAttribSameOutputWhateverTheBufferSize) {
       ASSERT_EQ(sink.bytes(), reference.output) << "buffer " << buffer_size;
     }
   }
+}
+
+// Whether the system has regular expressions (a Windows without icu.dll,
+// as wine may be, has none: only literal text is replaced there).
+bool has_regex() {
+  std::unique_ptr<TextPattern> pattern;
+  return TextPattern::compile("a", "b", &pattern).ok();
+}
+
+ConversionOptions replacing(std::vector<TextReplacement> replacements) {
+  ConversionOptions options = with_types("TEXT,MTEXT,ATTRIB");
+  options.replacements = std::move(replacements);
+  return options;
+}
+
+// Replacing on the layer WALL, nothing moved: each case is the entities as
+// written and as they must come out, and the entities and occurrences
+// counted.
+TEST(TrnDxf, ReplacesTheContentOfTheChosenTexts) {
+  const std::string a250(250, 'a'), y300(300, 'y');
+  const struct {
+    const char* name;
+    std::vector<TextReplacement> replacements;
+    Lines in;
+    Lines out;
+    std::size_t changed, occurrences;
+  } cases[] = {
+      {"TEXT: group 1 replaced, stamped after its height as any changed TEXT; another layer's kept",
+       {{"P-001", "P-002"}},
+       {"  0", "TEXT", "  8", "WALL", " 40", "2.5", "  1", "P-001", "  0", "TEXT", "  8", "DOOR", "  1", "P-001"},
+       {"  0", "TEXT", "  8", "WALL", " 40", " 2.5 ", "999", kStamp, "  1", "P-002", "  0", "TEXT", "  8", "DOOR",
+        "  1", "P-001"},
+       1, 1},
+      {"MTEXT: a longer content takes another group 3",
+       {{"AB", y300}},
+       {"  0", "MTEXT", "  8", "WALL", "  3", "AAAA", "  1", "BB"},
+       {"  0", "MTEXT", "  8", "WALL", "  3", "AAA" + y300.substr(0, 247), "  1", y300.substr(0, 53) + "B"},
+       1, 1},
+      {"MTEXT: a shorter content drops groups 3; the pairs between them stay",
+       {{"x.*z", "w", true}},
+       {"  0", "MTEXT", "  8", "WALL", "  3", "xa", "  3", "bb", " 50", "0", "  1", "cz"},
+       {"  0", "MTEXT", "  8", "WALL", " 50", "0", "  1", "w"},
+       1, 1},
+      {"MTEXT of one group 1 grows groups 3 written as its code line",
+       {{"x", a250 + "bc"}},
+       {"  0", "MTEXT", "  8", "WALL", "1", "x"},
+       {"  0", "MTEXT", "  8", "WALL", "3", a250, "1", "bc"},
+       1, 1},
+      {"MTEXT: replaced before its inline heights are scaled, which a match never touches",
+       {{"2", "3"}},
+       {"  0", "MTEXT", "  8", "WALL", "  1", "\\H2;a2"},
+       {"  0", "MTEXT", "  8", "WALL", "  1", "\\H2;a3"},
+       1, 1},
+      {"ATTRIB after its INSERT: its text, not its tag nor the INSERT's",
+       {{"P-001", "P-002"}},
+       {"  0", "INSERT", "  8", "WALL", "  2", "P-001", " 66", "1", "  0", "ATTRIB", "  8", "WALL", "  2", "P-001",
+        "  1", "P-001", "  0", "SEQEND"},
+       {"  0", "INSERT", "  8", "WALL", "  2", "P-001", " 66", "1", "  0", "ATTRIB", "  8", "WALL", "  2", "P-001",
+        "  1", "P-002", "  0", "SEQEND"},
+       1, 1},
+      {"multi-line ATTRIB: its own text and its embedded MTEXT's",
+       {{"old", "new"}},
+       {"  0", "ATTRIB", "  8", "WALL", "  1", "old", "101", "Embedded Object", "  1", "old\\Pold"},
+       {"  0", "ATTRIB", "  8", "WALL", "  1", "new", "101", "Embedded Object", "  1", "new\\Pnew"},
+       1, 3},
+      {"nothing matched: the entity is not changed by the replacing",
+       {{"zzzz", "y"}},
+       {"  0", "MTEXT", "  8", "WALL", "  3", "zz", "  1", "z"},
+       {"  0", "MTEXT", "  8", "WALL", "  3", "zz", "  1", "z"},
+       0, 0},
+  };
+  TrnParam p;
+  p.Layer = "WALL";
+  for (const auto& c : cases) {
+    if (c.replacements.front().regex && !has_regex()) continue;
+    auto result = convert(lf(kHead + c.in + kTail), p, replacing(c.replacements));
+    ASSERT_TRUE(result.status.ok()) << c.name << ": " << result.status.message();
+    EXPECT_EQ(result.output, crlf(kHead + c.out + kTail)) << c.name;
+    EXPECT_TRUE(result.counts.replacing);
+    EXPECT_EQ(result.counts.content_changed, c.changed) << c.name;
+    EXPECT_EQ(result.counts.occurrences, c.occurrences) << c.name;
+  }
+}
+
+TEST(TrnDxf, ReplacingFollowsTheChoiceByArea) {
+  const Lines in = {"  0", "TEXT", "  8", "0", " 10", "1", " 20", "1", "  1", "old",
+                    "  0", "TEXT", "  8", "0", " 10", "50", " 20", "50", "  1", "old"};
+  ConversionOptions options = replacing({{"old", "new"}});
+  options.choice.set_area(TextArea{0, 0, 10, 10, ""});
+  auto result = convert(lf(kHead + in + kTail), TrnParam{}, options);
+  ASSERT_TRUE(result.status.ok()) << result.status.message();
+  EXPECT_EQ(result.output, crlf(kHead +
+                                Lines{"  0", "TEXT", "  8", "0", " 10", " 1 ", " 20", " 1 ", "  1", "new", "  0",
+                                      "TEXT", "  8", "0", " 10", " 50 ", " 20", " 50 ", "  1", "old"} +
+                                kTail));
+  EXPECT_EQ(result.counts.content_changed, 1u);
+}
+
+TEST(TrnDxf, ACharacterTheCodePageLacksRefusesTheConversion) {
+  ConversionOptions options = replacing({{"a", "\xed\x95\x9c"}});  // 한 into Shift-JIS
+  options.encoding = "ANSI_932";
+  auto result = convert(lf(kHead + Lines{"  0", "MTEXT", "  8", "0", "  3", "xx", "  1", "ab"} + kTail), TrnParam{},
+                        options);
+  EXPECT_EQ(result.status.message(),
+            "test.dxf の 10 行目: 置換後の文字列「xx\xed\x95\x9c" "b」の「\xed\x95\x9c」（U+D55C）は、図面の文字コードでは書けません。");
 }
 
 TEST(EntityTypes, ParseAndWrite) {

@@ -113,6 +113,7 @@ class GeometryReader {
   bool has_handle_ = false;
   std::unordered_map<std::string, std::uint32_t> layout_index_;
   std::size_t layout_names_bytes_ = 0;  // of text_layout_names and layout_index_
+  std::size_t contents_bytes_ = 0;      // of the texts' contents, beyond what a string holds in itself
   // The text budget is used up: the texts kept are the first ones, so that
   // their places stay the conversion's.
   bool texts_full_ = false;
@@ -410,8 +411,9 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   const std::string layout_name = layout_group_.value_or(std::string());
   const std::size_t new_layout_bytes =
       layout_name.empty() || layout_index_.count(layout_name) != 0 ? 0 : 2 * layout_name.size() + kEntryBytes;
+  const std::size_t content_bytes = entity_.text.size() > std::string().capacity() ? entity_.text.size() : 0;
   texts_full_ = texts_full_ || (geometry_->texts.size() + 1) * sizeof(TextEntity) + layout_names_bytes_ +
-                                        new_layout_bytes >
+                                        new_layout_bytes + contents_bytes_ + content_bytes >
                                     options_.text_budget;
   if (texts_full_) {
     if (painter != nullptr) painter->paint(entity_);
@@ -433,6 +435,8 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
     kept.layout = layout->second;
   }
   kept.picture = picture;
+  kept.content = entity_.text;
+  contents_bytes_ += content_bytes;
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
   kept.hidden_layer = !tables_.layer(entity_.layer).visible;
   kept.drawn = painter != nullptr && !kept.hidden_layer && entity_.number(kGroupInvisible) != 1 &&

@@ -50,6 +50,9 @@ struct TextEntity {
   // model space, kNoPicture in a layout beyond kMaxLayouts or in a block.
   std::uint32_t picture = 0;
   bool drawn = false;       // in its picture, on a layer that is shown, not invisible
+  // Its text as written (RawEntity::text): what a request's replacements
+  // work on.
+  std::string content;
   bool hidden_layer = false;  // on a layer that is off or frozen
 };
 

@@ -245,7 +245,11 @@ void text_entity(std::string* out, const DrawText& text, const TextEntity& entit
     *out += " data-moved=\"" + exact(insert.x) + " " + exact(insert.y) + "\"";
   }
   *out += " data-angle=\"" + exact(reported_angle(entity.fields.rotation)) + "\" data-height=\"" +
-          exact(entity.fields.height) + "\" data-layout=\"" + escaped(layout) + "\">\n";
+          exact(entity.fields.height) + "\" data-layout=\"" + escaped(layout) + "\"";
+  if (plan.replaced[i]) {
+    *out += " data-text=\"" + escaped(text.text) + "\" data-new-text=\"" + escaped(plan.replaced_text[i]) + "\"";
+  }
+  *out += ">\n";
   const std::string faint = " opacity=\"" + number(kFaintOpacity) + "\"";
   text_element(out, text.place, text.text, colour(text.rgb), plan.changed[i] ? faint.c_str() : "");
   *out += "</g>\n";
@@ -259,10 +263,13 @@ void lead_element(std::string* out, const DrawText& text, const TextPlan& plan) 
           number(kLeadOpacity) + "\"/>\n";
 }
 
-// A highlighted text where it goes: its frame on a plate, and its glyphs.
+// A highlighted text where it goes, with its new content when replaced:
+// its frame on a plate, and its glyphs.
 void highlight_element(std::string* out, const DrawText& text, const TextPlan& plan) {
-  const TextPlace& place = plan.moved[static_cast<std::size_t>(text.entity)];
-  const TextFrame frame = text_frame(place, measure_text(text.text), kHighlightMargin);
+  const std::size_t i = static_cast<std::size_t>(text.entity);
+  const TextPlace& place = plan.moved[i];
+  const std::string& shown = plan.replaced[i] ? plan.replaced_text[i] : text.text;
+  const TextFrame frame = text_frame(place, measure_text(shown), kHighlightMargin);
   *out += "<path class=\"frame\" d=\"M";
   for (std::size_t k = 0; k < frame.size(); ++k) {
     *out += (k == 0 ? "" : " L") + number(frame[k].x) + " " + number(frame[k].y);
@@ -273,7 +280,7 @@ void highlight_element(std::string* out, const DrawText& text, const TextPlan& p
   // frame's width is estimated, the font is the viewer's).
   const std::string halo = " font-weight=\"bold\" stroke=\"" + colour(kBackgroundRgb) + "\" stroke-width=\"" +
                            number(kHaloWidth * place.height) + "\" paint-order=\"stroke\"";
-  text_element(out, place, text.text, colour(kHighlightRgb), halo.c_str());
+  text_element(out, place, shown, colour(kHighlightRgb), halo.c_str());
 }
 
 // The bytes the primitives of `list` take in a picture, about.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "dxf/content_edit.h"
 #include "dxf/dxf_format.h"
 #include "dxf/layer_match.h"
 #include "dxf/text_edit.h"
@@ -57,6 +58,28 @@ void count_unknown_choices(const DrawingGeometry& geometry, const TextEdit& edit
   }
 }
 
+// Makes the replacements of `edit` in the changed entity `geometry.texts[i]`
+// into the plan, by the conversion's own rule, and counts them.
+Status plan_replacing(const DrawingGeometry& geometry, std::size_t i, ContentEdit& edit, CodePage* page,
+                      TextPlan* plan) {
+  const TextEntity& entity = geometry.texts[i];
+  RawEntity replaced;
+  replaced.type = entity_type_name(entity.type);
+  std::size_t occurrences = 0;
+  std::vector<std::string> pieces;
+  Status status = entity.type == EntityType::kMtext ? edit.edit_mtext({entity.content}, page, &pieces, &occurrences)
+                                                   : edit.edit_string(entity.content, page, &replaced.text, &occurrences);
+  if (!status.ok() || occurrences == 0) return status;
+  for (const std::string& piece : pieces) replaced.text += piece;
+  plan->replaced[i] = 1;
+  plan->replaced_text[i] = drawn_text(replaced, plan->fields[i], page);
+  replaced.text = entity.content;
+  plan->original_text[i] = drawn_text(replaced, entity.fields, page);
+  ++plan->counts.content_changed;
+  plan->counts.occurrences += occurrences;
+  return Status();
+}
+
 }  // namespace
 
 TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index) {
@@ -72,9 +95,12 @@ TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index) {
 }
 
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
-                         const std::string& encoding, TextPlan* plan, const TextChoice& choice) {
+                         const std::string& encoding, TextPlan* plan, const TextChoice& choice,
+                         const std::vector<TextReplacement>& replacements) {
   std::unique_ptr<CodePage> page;
   Status status = open_drawing_code_page(encoding, geometry.header, &page);
+  std::unique_ptr<ContentEdit> content;
+  if (status.ok()) status = ContentEdit::compile(replacements, &content);
   if (!status.ok()) return status;
   plan->choice = choice;
   TextEdit edit(param, types, page.get(), plan->choice);
@@ -84,8 +110,12 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   plan->changed.assign(geometry.texts.size(), 0);
   plan->fields.resize(geometry.texts.size());
   plan->moved.resize(geometry.texts.size());
+  plan->replaced.assign(geometry.texts.size(), 0);
+  plan->replaced_text.resize(geometry.texts.size());
+  plan->original_text.resize(geometry.texts.size());
   plan->types = types;
   plan->counts = ConversionCounts();
+  plan->counts.replacing = content != nullptr;
   plan->uncounted = ConversionCounts();
   for (EntityType type : kEntityTypes) {
     if (!edit.chooses(type)) continue;
@@ -109,9 +139,11 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     plan->changed[i] = 1;
     plan->fields[i] = edited_fields(edit, entity.type, entity.fields);
     plan->moved[i] = place_text(plan->fields[i], entity.to_world);
+    if (content != nullptr) status = plan_replacing(geometry, i, *content, page.get(), plan);
+    if (!status.ok()) break;
   }
   plan->counts.picks_missing = edit.picks_missing();
-  return Status();
+  return status;
 }
 
 ChangesSeen count_changes_seen(const DrawingGeometry& geometry, const TextPlan& plan) {

@@ -26,6 +26,12 @@ struct TextPlan {
   std::vector<std::uint8_t> changed;
   std::vector<TextFields> fields;
   std::vector<TextPlace> moved;
+  // Per entry, of a changed entity whose content the request's replacements
+  // change: 1, and its text as drawn before and after the conversion (see
+  // drawn_text()); else 0 and the entries are not to be read.
+  std::vector<std::uint8_t> replaced;
+  std::vector<std::string> original_text;
+  std::vector<std::string> replaced_text;
   // The types and the choice the plan was made for, and the counts the
   // conversion would report (of those types only). The totals are exact; a
   // changed count is exact when no entity of its type is in `uncounted`,
@@ -39,12 +45,15 @@ struct TextPlan {
   ConversionCounts uncounted;
 };
 
-// Plans `param` on the entities of `types` that `choice` chooses in
-// `geometry` into `*plan`, reusing its memory; `encoding` as in
-// ConversionOptions. Fails only on an unknown `encoding`, leaving `*plan`
-// as it was.
+// Plans `param` and `replacements` on the entities of `types` that
+// `choice` chooses in `geometry` into `*plan`, reusing its memory;
+// `encoding` as in ConversionOptions. Fails on an unknown `encoding` and on
+// a pattern that does not compile, leaving `*plan` as it was, and with
+// the conversion's message on a replaced text the code page cannot write
+// (the plan is then made up to it).
 Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param, EntityTypes types,
-                         const std::string& encoding, TextPlan* plan, const TextChoice& choice = TextChoice());
+                         const std::string& encoding, TextPlan* plan, const TextChoice& choice = TextChoice(),
+                         const std::vector<TextReplacement>& replacements = {});
 
 // What a choice decides on for `geometry.texts[index]` (see TextMarks).
 TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index);

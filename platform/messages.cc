@@ -33,4 +33,22 @@ std::string msg_unknown_code_page(std::string_view name) {
   return "文字コード「" + std::string(name) + "」には対応していません。";
 }
 
+const char kMsgNoRegexLibrary[] =
+    "この Windows には正規表現の機能（icu.dll、Windows 10 バージョン 1903 以降）がありません。"
+    "文字列そのものの置換は使えます。";
+
+std::string msg_bad_pattern(std::string_view pattern, std::string_view reason, int offset) {
+  std::string message = "正規表現「" + std::string(pattern) + "」を解釈できません（" + std::string(reason);
+  if (offset >= 0) message += "、" + std::to_string(offset + 1) + " 文字目";
+  return message + "）。";
+}
+
+std::string msg_bad_replacement(std::string_view replacement, std::string_view reason) {
+  return "置換文字列「" + std::string(replacement) + "」を解釈できません（" + std::string(reason) + "）。";
+}
+
+std::string msg_pattern_failed(std::string_view reason) {
+  return "正規表現で置換できませんでした（" + std::string(reason) + "）。";
+}
+
 }  // namespace dumol

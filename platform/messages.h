@@ -38,6 +38,18 @@ std::string msg_output_not_a_file(const std::string& path);
 // "文字コード「<name>」には対応していません。"
 std::string msg_unknown_code_page(std::string_view name);
 
+// The failures of regular expressions (see text_pattern.h). `reason` is
+// the library's own name for its error ("U_REGEX_MISMATCHED_PAREN").
+// "正規表現「<pattern>」を解釈できません（<reason>、<offset + 1> 文字目）。"
+// (without the place when the library gives none)
+std::string msg_bad_pattern(std::string_view pattern, std::string_view reason, int offset);
+// "置換文字列「<replacement>」を解釈できません（<reason>）。"
+std::string msg_bad_replacement(std::string_view replacement, std::string_view reason);
+// "正規表現で置換できませんでした（<reason>）。"
+std::string msg_pattern_failed(std::string_view reason);
+// The system has no regular expressions (Windows before 10 1903, without icu.dll).
+extern const char kMsgNoRegexLibrary[];
+
 }  // namespace dumol
 
 #endif  // DUMOL_PLATFORM_MESSAGES_H_

@@ -33,6 +33,14 @@ chosen. Each conversion is then judged twice:
   text entity whose insertion point ezdxf reads inside the area, or whose
   handle is picked, is moved by the request, every other one not.
 
+Requests that replace text (--replace, --replace-regex) are judged by ezdxf
+alone: every chosen entity's plain text (a TEXT's or ATTRIB's, an MTEXT's)
+is Python's str.replace or re.sub of the input's, made in order, and its
+other attributes are as they were; every other entity, in the entities
+section and in the blocks, is as it was; the report line counts the
+entities and occurrences replaced. A replacement the drawing's code page
+cannot hold must fail the conversion, with no output.
+
 Exit status 0 when every conversion was right, 1 when one was not, 77 when
 ezdxf is not installed or CORPUS_FOLDER holds no drawing: the judge says so,
 and ctest reports it as skipped (a failure in continuous integration, see
@@ -60,6 +68,10 @@ Request = collections.namedtuple("Request", "layer move_x move_y height fixed ty
 TextEntity = collections.namedtuple("TextEntity", "has_layer has_height changed paperspace kind scale by_place layer_ok",
                                     defaults=("TEXT", None, False, None))
 ALL_TYPES = ("TEXT", "MTEXT", "ATTRIB")
+# A request that only replaces text (--replace, --replace-regex): each of
+# `replacements` is (find, replacement, regex), the replacement in ICU's
+# form ("$1" for a group).
+Replacing = collections.namedtuple("Replacing", "layer types replacements")
 
 
 class Refused(Exception):
@@ -636,16 +648,27 @@ def request_options(request):
     return options
 
 
+def replacing_options(request):
+    """The options of dumol-batch that make the Replacing `request`."""
+    options = ["--layer", request.layer, "--entity-types", ",".join(request.types)]
+    for find, new, regex in request.replacements:
+        options += ["--replace-regex" if regex else "--replace", find, new]
+    return options
+
+
 def run_batch(batch, source, output, request, preview=False):
     """Converts `source` into `output` under `request`, or with `preview`
     draws its picture into `output` instead."""
     files = ["--preview", str(output), str(source)] if preview else [str(source), str(output)]
     environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-    return subprocess.run([batch] + request_options(request) + files, capture_output=True, env=environment)
+    options = replacing_options(request) if isinstance(request, Replacing) else request_options(request)
+    return subprocess.run([batch] + options + files, capture_output=True, env=environment)
 
 
 def judge(batch, ezdxf, source, output, request):
     """Problems found with one conversion; none when it was right."""
+    if isinstance(request, Replacing):
+        return judge_replacing(batch, ezdxf, source, output, request)
     problems = []
     data = source.read_bytes()
     lines = split_lines(data)
@@ -685,6 +708,133 @@ def judge(batch, ezdxf, source, output, request):
     declared = any(line.strip() in (b"$DWGCODEPAGE", b"$ACADVER") for line in head)
     judge_with_reader(ezdxf, source, output, texts, request, declared, problems)
     return problems
+
+
+# ---- replacing ----------------------------------------------------------------
+
+def python_replacement(replacement):
+    """An ICU replacement as re.sub takes it: "$1" becomes "\\g<1>"."""
+    return re.sub(r"\$(\d+)", r"\\g<\1>", replacement)
+
+
+def replaced(text, replacements):
+    """`text` after `replacements`, made in order, the occurrences replaced
+    and the replacement texts that were used."""
+    occurrences, used = 0, []
+    for find, new, regex in replacements:
+        if regex:
+            text, count = re.subn(find, python_replacement(new), text)
+        else:
+            count = text.count(find)
+            text = text.replace(find, new)
+        occurrences += count
+        used += [new] if count else []
+    return text, occurrences, used
+
+
+def normalised(entity):
+    """The attributes of a text entity other than its text, their numbers as
+    a conversion writes the ones it rewrites (15 significant digits), which
+    leaves the others as they were."""
+    found = {}
+    for name, value in attributes(entity, ("text",)).items():
+        if isinstance(value, tuple):
+            value = tuple(round_15(v) for v in value)
+        elif isinstance(value, float):
+            value = round_15(value)
+        found[name] = value
+    return found
+
+
+def shown(entity):
+    """The plain text of a text entity as CAD programs show it: ezdxf leaves
+    the "\\U+XXXX" forms of TEXT as they are written."""
+    return decode_escapes(entity.plain_text())
+
+
+def embedded(entity):
+    """The MTEXT embedded in a multi-line attribute, or None."""
+    return entity.virtual_mtext_entity() if entity.dxftype() == "ATTRIB" and entity.has_embedded_mtext_entity else None
+
+
+def text_entities(entities, types):
+    """The text entities of `types` among `entities`, attributes after their INSERT, as dumol meets them."""
+    found = []
+    for e in entities:
+        if e.dxftype() in types:
+            found.append(e)
+        if e.dxftype() == "INSERT" and "ATTRIB" in types:
+            found += list(e.attribs)
+    return found
+
+
+def judge_replacing(batch, ezdxf, source, output, request):
+    """Problems found with one conversion that replaces text."""
+    lines = split_lines(source.read_bytes())
+    codec = file_codec(lines[:lines.index(b"ENTITIES") + 1]) if b"ENTITIES" in lines else "cp932"
+    if output.exists():
+        output.unlink()
+    result = run_batch(batch, source, output, request)
+    before, reader = read_drawing(ezdxf, source)
+    in_model, in_paper = entities_section(before)
+    chosen, changed, occurrences, unwritable = [], 0, 0, False
+    for e in text_entities(in_model + in_paper, request.types):
+        on_layer = not request.layer or e.dxf.layer.upper() == request.layer.upper()
+        new, count, used = replaced(shown(e), request.replacements) if on_layer else (None, 0, [])
+        if on_layer and embedded(e) is not None:
+            inner, inner_count, inner_used = replaced(shown(embedded(e)), request.replacements)
+            new = (new, inner)
+            count += inner_count
+            used += inner_used
+        chosen.append(new)
+        changed += count > 0
+        occurrences += count
+        unwritable = unwritable or any(text.encode(codec, errors="ignore").decode(codec) != text for text in used)
+    if unwritable:
+        return [] if result.returncode == 1 and not output.exists() else [
+            f"a replacement the code page lacks must fail, exit status {result.returncode}"]
+    if result.returncode != 0:
+        return [f"exit status {result.returncode}: {result.stderr.decode(errors='replace').strip()}"]
+    problems = []
+    said = re.search(r"文字図形 (\d+) 個の文字列の (\d+) 箇所を置換しました。", result.stdout.decode(errors="replace"))
+    if b"ENTITIES" in lines and (not said or tuple(map(int, said.groups())) != (changed, occurrences)):
+        problems.append(f"report {result.stdout!r}, expected {changed} entities and {occurrences} occurrences")
+    after, _ = read_drawing(ezdxf, output, reader)
+    out_model, out_paper = entities_section(after)
+    outs = text_entities(out_model + out_paper, request.types)
+    if len(outs) != len(chosen):
+        return problems + [f"{len(chosen)} text entities in the input, {len(outs)} in the output"]
+    for number, (b, a, new) in enumerate(zip(text_entities(in_model + in_paper, request.types), outs, chosen), 1):
+        where = f"{b.dxftype()} {number} ({shown(b)!r})"
+        reads = (shown(a), shown(embedded(a))) if embedded(b) is not None else shown(a)
+        if new is None:
+            new = (shown(b), shown(embedded(b))) if embedded(b) is not None else shown(b)
+        if reads != new:
+            problems.append(f"{where}: reads {reads!r}, expected {new!r}")
+        if normalised(b) != normalised(a):
+            problems.append(f"{where}: other groups changed: {normalised(b)} -> {normalised(a)}")
+
+    def others(entities):
+        return [fingerprint(e, request.types) for e in entities if e.dxftype() not in request.types]
+
+    if others(in_model + in_paper) != others(out_model + out_paper):
+        problems.append("an entity of a type not changed changed")
+    for block in before.blocks:
+        changed_block = after.blocks.get(block.name)
+        if block.name.upper() not in ("*MODEL_SPACE", "*PAPER_SPACE") and (
+                changed_block is None or [fingerprint(e) for e in block] != [fingerprint(e) for e in changed_block]):
+            problems.append(f"block {block.name!r} changed")
+    return problems
+
+
+def replacing_requests():
+    """Literal and regular replacements on every layer, one that makes the
+    long MTEXT longer and then shorter on the layer Wall, and one whose
+    Korean letter only UTF-8 drawings hold."""
+    return [Replacing("", ALL_TYPES, (("left", "LEFT", False), ("\u6587\u5b57", "\u3082\u3058", False),
+                                      (r"(\d+)", "#$1", True))),
+            Replacing("wall", ("TEXT", "MTEXT"), (("y", "yy", False), ("xx", "x", False), ("t$", "T", True))),
+            Replacing("", ALL_TYPES, (("\u4e2d\u592e", "\ud55c", False),))]
 
 
 # ---- drawings written by ezdxf ---------------------------------------------
@@ -834,6 +984,8 @@ def corpus_requests(source):
             # A name with letters, when there is one, so that the capitals count.
             name = max(layers, key=lambda n: (n.lower() != n.upper(), layers[n]))
             requests.append(Request(name.lower(), 2.5, -0.5, 3.0, False))
+    # Single characters, which no formatting code can split.
+    requests.append(Replacing("", ALL_TYPES, (("e", "E", False), (r"(\d)", "<$1>", True))))
     return requests
 
 
@@ -893,11 +1045,11 @@ def main():
 
 def written_work(ezdxf, folder):
     """The drawings this script writes, with their requests."""
-    work = [(path, written_requests()) for path in written_drawings(ezdxf, folder)]
+    work = [(path, written_requests() + replacing_requests()) for path in written_drawings(ezdxf, folder)]
     for version in ("R2000", "R2018"):
         path = folder / f"ezdxf_text_types_{version}.dxf"
         make_text_types_drawing(ezdxf, version, path)
-        work.append((path, text_types_requests()))
+        work.append((path, text_types_requests() + replacing_requests()))
     return work
 
 

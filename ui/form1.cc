@@ -383,7 +383,9 @@ void Form1::cmd_Trn_Click() {
   // while it is open.
   const EntityTypes types = preview_ != nullptr ? preview_->entity_types() : EntityTypes();
   const TextChoice choice = preview_ != nullptr ? preview_->text_choice() : TextChoice();
-  if ((types != EntityTypes() || !choice.empty()) && !preview_in_view()) {
+  const std::vector<TextReplacement> replacements =
+      preview_ != nullptr ? preview_->replacements() : std::vector<TextReplacement>();
+  if ((types != EntityTypes() || !choice.empty() || !replacements.empty()) && !preview_in_view()) {
     show_preview();
     preview_->ask_to_check();
     return;
@@ -394,7 +396,9 @@ void Form1::cmd_Trn_Click() {
   {
     cmd_Trn->setEnabled(false);
     WaitCursor wait;
-    status = trn_Dxf(param, ConversionOptions{window_stamp_clock(), std::string(), types, /*keep_backup=*/true, choice},
+    status = trn_Dxf(param,
+                     ConversionOptions{window_stamp_clock(), std::string(), types, /*keep_backup=*/true, choice,
+                                       replacements},
                      &counts);
     cmd_Trn->setEnabled(true);
   }
@@ -409,7 +413,9 @@ void Form1::cmd_Trn_Click() {
 
 bool Form1::confirm_conversion(const TrnParam& param, EntityTypes types) {
   const ConversionCounts* counts = preview_ != nullptr ? preview_->planned_counts(txt_Input->text()) : nullptr;
-  const QString unchanged = msg_changes_nothing(param, counts, types);
+  // Replacing text changes the texts wherever they stay.
+  const bool replacing = preview_ != nullptr && !preview_->replacements().empty();
+  const QString unchanged = replacing ? QString() : msg_changes_nothing(param, counts, types);
   if (!unchanged.isEmpty() && !ask(msg_confirm_unchanged(unchanged), QString::fromUtf8(kMsgWriteCopy))) return false;
   const QString output = txt_Oname->text();
   const bool written_last = absolute(output) == last_output_ && absolute(txt_Input->text()) == last_input_;

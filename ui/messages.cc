@@ -87,6 +87,11 @@ QString msg_text_info(const QString& type, const QString& layer, const TextNumbe
   return info;
 }
 
+QString msg_text_replaced(const QString& before, const QString& after) {
+  auto one_line = [](QString text) { return text.replace(QLatin1Char('\n'), QStringLiteral("↵")); };
+  return QStringLiteral("\n文字列 ") + one_line(before) + QStringLiteral(" → ") + one_line(after);
+}
+
 QString msg_picture_choice(const QString& layout, std::size_t changed) {
   const QString count = QStringLiteral("（変更 %1 個）").arg(changed);
   return from_library(msg_picture_name(to_library(layout))) + count;

@@ -78,6 +78,10 @@ struct TextNumbers {
 };
 QString msg_text_info(const QString& type, const QString& layer, const TextNumbers& now,
                       const std::optional<TextNumbers>& after);
+// The line msg_text_info() gains for a text whose content the request
+// replaces: "\n文字列 <before> → <after>", each line break of the texts
+// shown as "↵".
+QString msg_text_replaced(const QString& before, const QString& after);
 // An entry of the choice of what the preview shows: the model space
 // (`layout` empty) or a layout, with the number of texts the request
 // changes there: "モデル（変更 143 個）", "レイアウト「Layout1」（変更 505 個）".

@@ -246,7 +246,8 @@ void PreviewCanvas::paint_moved(QPainter& painter, const Box& visible) const {
   painter.setRenderHint(QPainter::TextAntialiasing);
   for (const ChangeableText* changeable : readable) {
     const TextPlace& place = plan_->moved[changeable->entity];
-    const std::string& text = geometry_->picture(picture_).texts()[changeable->text].text;
+    const std::string& text = plan_->replaced[changeable->entity] ? plan_->replaced_text[changeable->entity]
+                                                                  : geometry_->picture(picture_).texts()[changeable->text].text;
     // Framed as wide as its glyphs are drawn, which the estimate may not be.
     TextSize size = index_->text_sizes[changeable->text];
     if (!place.vertical) size.width = std::max(size.width, drawn_width(reference, text));

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -217,6 +218,15 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   clear_button_->setToolTip(QStringLiteral("範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）"));
   clear_button_->setEnabled(false);
   connect(clear_button_, &QPushButton::clicked, this, &PreviewWindow::clear_choice);
+  find_edit_ = new QLineEdit(this);
+  find_edit_->setPlaceholderText(QStringLiteral("検索"));
+  find_edit_->setToolTip(QStringLiteral("変換する文字図形の文字列でこの文字列を探し、置換の文字列に置き換えます（空なら置き換えません）"));
+  replace_edit_ = new QLineEdit(this);
+  replace_edit_->setPlaceholderText(QStringLiteral("置換"));
+  replace_edit_->setToolTip(QStringLiteral("検索の文字列の代わりに書く文字列"));
+  for (QLineEdit* edit : {find_edit_, replace_edit_}) {
+    connect(edit, &QLineEdit::textChanged, this, [this] { show_new_choice(); });
+  }
   bar->addStretch(1);
   // On a row of their own, with the choice of the picture and the progress
   // bar: the bar above is as wide as the window may be beside Form1 on a
@@ -224,6 +234,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* choice_bar = new QHBoxLayout;
   choice_bar->addWidget(area_button_);
   choice_bar->addWidget(clear_button_);
+  choice_bar->addWidget(new QLabel(QStringLiteral("検索"), this));
+  choice_bar->addWidget(find_edit_);
+  choice_bar->addWidget(new QLabel(QStringLiteral("置換"), this));
+  choice_bar->addWidget(replace_edit_);
   choice_bar->addWidget(picture_choice_);
   choice_bar->addWidget(progress_, 1);
   // Keeps the buttons together at the left while the progress bar is hidden.
@@ -451,10 +465,18 @@ QString PreviewWindow::missing_layer_note() const {
   return msg_no_such_layer(from_library(layer_));
 }
 
+std::vector<TextReplacement> PreviewWindow::replacements() const {
+  if (find_edit_->text().isEmpty()) return {};
+  return {TextReplacement{find_edit_->text().toStdString(), replace_edit_->text().toStdString()}};
+}
+
 void PreviewWindow::replan() {
+  replace_error_.clear();
   if (!geometry_ || !has_param_) return;
-  // Into the last plan, reusing its memory; a plan that fails leaves it.
-  plan_text_changes(*geometry_, param_, types_, "", &plan_, choice_);
+  // Into the last plan, reusing its memory; a plan that fails leaves it, or
+  // stops at a replaced text the drawing cannot hold, which is said.
+  const Status planned = plan_text_changes(*geometry_, param_, types_, "", &plan_, choice_, replacements());
+  if (!planned.ok()) replace_error_ = planned.message();
 }
 
 void PreviewWindow::choose_types(QCheckBox* box) {
@@ -606,10 +628,11 @@ void PreviewWindow::show_status() {
   } else if (geometry_ && has_param_) {
     // A request that moves nothing says so in place of its counts; one that
     // finds nothing to change says so by them ("… 0 個を変更します。").
-    lines << (moves_nothing(param_) ? msg_changes_nothing(param_, planned_counts(shown_file_), types_)
+    lines << (moves_nothing(param_) && !plan_.counts.replacing ? msg_changes_nothing(param_, planned_counts(shown_file_), types_)
                                     : from_library(msg_would_change(plan_)));
     for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) lines << from_library(sentence);
     if (const std::size_t unchanged = picks_not_on_layer(); unchanged > 0) lines << msg_picks_not_on_layer(unchanged);
+    if (!replace_error_.empty()) lines << from_library(replace_error_);
   }
   if (const QString missing = missing_layer_note(); !missing.isEmpty()) lines << missing;
   if (!height_note_.isEmpty()) lines << height_note_;
@@ -651,9 +674,14 @@ void PreviewWindow::show_text_info(const PickedText& picked, QPointF pixel) {
   std::optional<TextNumbers> after;
   if (changed) after = TextNumbers{plan_.fields[picked.entity].insert, plan_.fields[picked.entity].height};
   const std::string_view type = entity_type_name(entity.type);
-  text_info_->setText(msg_text_info(QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())),
-                                    from_library(text_layer_name(*geometry_, picked.entity, "")),
-                                    TextNumbers{entity.fields.insert, entity.fields.height}, after));
+  QString info = msg_text_info(QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())),
+                               from_library(text_layer_name(*geometry_, picked.entity, "")),
+                               TextNumbers{entity.fields.insert, entity.fields.height}, after);
+  if (changed && plan_.replaced[picked.entity]) {
+    info += msg_text_replaced(from_library(plan_.original_text[picked.entity]),
+                              from_library(plan_.replaced_text[picked.entity]));
+  }
+  text_info_->setText(info);
   text_info_->adjustSize();
   // Below and to the right of the cursor, or where the canvas has room.
   constexpr int kAway = 16;

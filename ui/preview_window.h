@@ -27,6 +27,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -88,6 +89,13 @@ class PreviewWindow : public QWidget {
   // The box that shows or hides the lines from the changed texts' places to
   // where they go; its choice is remembered between runs.
   QCheckBox* leads_box() const { return leads_box_; }
+  // The entries 検索 and 置換: the text a conversion finds in the texts it
+  // changes, and what it puts in its place. Empty 検索: no replacing.
+  QLineEdit* find_edit() const { return find_edit_; }
+  QLineEdit* replace_edit() const { return replace_edit_; }
+  // The replacement the entries make (see ConversionOptions), none when 検索
+  // is empty.
+  std::vector<TextReplacement> replacements() const;
 
   // The counts of the request on screen when it passes the checks and is
   // planned, exactly, on the drawing `input`, read; else null.
@@ -186,6 +194,9 @@ class PreviewWindow : public QWidget {
   QLabel* text_info_ = nullptr;   // over the picture: the text under the cursor
   std::array<QCheckBox*, std::size(kEntityTypes)> type_boxes_{};
   QCheckBox* leads_box_ = nullptr;
+  QLineEdit* find_edit_ = nullptr;
+  QLineEdit* replace_edit_ = nullptr;
+  std::string replace_error_;  // why the plan's replacing stopped, or empty
   QPushButton* area_button_ = nullptr;
   QPushButton* clear_button_ = nullptr;
   QTimer progress_timer_;

@@ -18,6 +18,7 @@
 #include "dxf/messages.h"
 #include "ui/form1.h"
 #include "ui/layer_panel.h"
+#include "ui/messages.h"
 #include "ui/library_text.h"
 #include "ui/preview_test_util.h"
 #include "ui/preview_window.h"
@@ -162,6 +163,8 @@ class PreviewWindowTest : public QObject {
   void the_layer_panel_follows_the_layer();
   void a_new_drawing_shows_nothing_of_the_last();
   void the_faint_place_of_a_moved_text_shows();
+  void find_and_replace_shows_and_converts_the_new_text_data();
+  void find_and_replace_shows_and_converts_the_new_text();
 
  private:
   QString path(const QString& name) const { return dir_.filePath(name); }
@@ -1162,6 +1165,61 @@ void PreviewWindowTest::the_faint_place_of_a_moved_text_shows() {
     return false;
   });
   QVERIFY2(greenest >= 50, qPrintable(QString::number(greenest)));
+}
+
+void PreviewWindowTest::find_and_replace_shows_and_converts_the_new_text_data() {
+  QTest::addColumn<QString>("find");
+  QTest::addColumn<QString>("replace");
+  QTest::addColumn<QString>("status");   // a line of the status area
+  QTest::addColumn<QString>("new_text");  // the TEXT's as drawn after, empty: not replaced
+  QTest::addColumn<QByteArray>("written");  // its group 1 in the output, empty: nothing converted
+
+  QTest::newRow("literal") << QStringLiteral("X") << QStringLiteral("壁") << QStringLiteral("文字図形 1 個の文字列の 1 箇所を置換します。")
+                           << QStringLiteral("T壁") << QByteArray("  1\r\nT\x95\xc7\r\n");
+  QTest::newRow("empty 検索: no replacing") << QString() << QStringLiteral("Z")
+                                          << QStringLiteral("移動 0・大きさ 1 倍では対象の文字") << QString()
+                                          << QByteArray("  1\r\nTX\r\n");
+  QTest::newRow("a letter Shift-JIS lacks") << QStringLiteral("X") << QStringLiteral("한")
+                                           << QStringLiteral("図面の文字コードでは書けません") << QString() << QByteArray();
+}
+
+void PreviewWindowTest::find_and_replace_shows_and_converts_the_new_text() {
+  QFETCH(QString, find);
+  QFETCH(QString, replace);
+  QFETCH(QString, status);
+  QFETCH(QString, new_text);
+  QFETCH(QByteArray, written);
+  PreviewWindow* preview = choose_input(path("types.dxf"));
+  QVERIFY(preview != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(preview, kHangGuardMs));
+  preview->find_edit()->setText(find);
+  preview->replace_edit()->setText(replace);
+  QVERIFY2(preview->status_text().contains(status), qPrintable(preview->status_text()));
+  const TextPlan& plan = preview->plan();
+  QCOMPARE(plan.replaced[0] != 0, !new_text.isEmpty());
+  if (!new_text.isEmpty()) {
+    QCOMPARE(from_library(plan.replaced_text[0]), new_text);
+    // The hover says old and new.
+    const QPointF at = preview->canvas()->to_screen(Vec2{11, 51});
+    QTest::mouseMove(preview->canvas(), at.toPoint());
+    DUMOL_TRY_VERIFY(preview->text_info()->isVisible());
+    QVERIFY2(preview->text_info()->text().contains(QStringLiteral("文字列 TX → ") + new_text),
+             qPrintable(preview->text_info()->text()));
+  }
+  const QString output = path("replaced.dxf");
+  QFile::remove(output);
+  form_->txt_Oname->setText(output);
+  // A request that replaces nothing and moves nothing asks first; a refused
+  // one says why.
+  const QString asked = click_and_answer(form_->cmd_Trn, QString::fromUtf8(kMsgWriteCopy));
+  QCOMPARE(asked.isEmpty(), !find.isEmpty() && !written.isEmpty());
+  QFile file(output);
+  if (written.isEmpty()) {
+    QVERIFY(!file.exists());
+    return;
+  }
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY2(file.readAll().contains(written), written.constData());
 }
 
 }  // namespace dumol
