@@ -23,6 +23,7 @@ const char kMsgTextsUncounted[] =
     "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。";
 const char kMsgLayerListCut[] = "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。";
 const char kMsgTooManyLayouts[] = "レイアウトが多すぎるため、一部のレイアウトを表示していません。";
+const char kMsgLayoutsLeftOut[] = "レイアウトが多すぎるため、作業中のレイアウトの名前は「Layout1」としていることがあります。";
 
 std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
 

@@ -35,6 +35,7 @@ extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きす�
 extern const char kMsgTextsUncounted[];   // "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。"
 extern const char kMsgLayerListCut[];     // "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。"
 extern const char kMsgTooManyLayouts[];   // "レイアウトが多すぎるため、一部のレイアウトを表示していません。"
+extern const char kMsgLayoutsLeftOut[];   // "レイアウトが多すぎるため、作業中のレイアウトの名前は「Layout1」としていることがあります。"
 
 // The kinds of entity a picture does not draw, with how many of each it
 // met: "描画しない図形: 3DSOLID 4 個、REGION 1 個"; the entities of kinds
