@@ -29,6 +29,7 @@ extern const char kMsgBlocksTooDeep[];    // "入れ子が深すぎるブロッ�
 extern const char kMsgTooManyInserts[];   // "ブロック参照の図形は多すぎるため一部のみ表示しています。"
 extern const char kMsgEntityCut[];        // "点の数が多すぎる図形があるため、その図形は一部のみ表示しています。"
 extern const char kMsgTextCut[];          // "長すぎる文字があるため、その文字は一部のみ表示しています。"
+extern const char kMsgTooManyLinetypes[];  // "線種が多すぎるか名前が長すぎるため、一部の線種は実線で表示しています。"
 extern const char kMsgTooManyLayers[];    // "画層が多すぎるため、一部の画層の色と表示状態は反映していません。"
 extern const char kMsgPatternThinned[];   // "ハッチングの模様が細かすぎるため、模様の線を間引いて表示しています。"
 extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きすぎるため、一部のブロックを表示していません。"
