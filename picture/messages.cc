@@ -39,6 +39,9 @@ std::string msg_undrawn(const std::vector<std::pair<std::string, std::size_t>>& 
 }
 
 std::string msg_would_change(const TextPlan& plan) {
+  if (plan.unwritable > 0) {
+    return "#" + std::to_string(plan.unwritable) + " の文字図形は変換後の数値が大きすぎて書き込めないため、この変換はできません。";
+  }
   if (plan.uncounted.total(EntityType::kText) + plan.uncounted.total(EntityType::kMtext) +
           plan.uncounted.total(EntityType::kAttrib) == 0) {
     return msg_would_change(plan.counts, plan.types);

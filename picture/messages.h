@@ -53,7 +53,9 @@ std::string msg_nothing_to_show(std::string_view file);
 // "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。" When some
 // entities of a kind could not be counted (TextPlan::uncounted), its
 // changed count is a least one:
-// "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。"
+// "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。" When the
+// conversion would refuse the request (TextPlan::unwritable), that instead:
+// "#12 の文字図形は変換後の数値が大きすぎて書き込めないため、この変換はできません。"
 std::string msg_would_change(const TextPlan& plan);
 
 // The name of a picture of the drawing, as the window and the SVG show it:
