@@ -276,19 +276,20 @@ void highlight_element(std::string* out, const DrawText& text, const TextPlan& p
   text_element(out, place, text.text, colour(kHighlightRgb), halo.c_str());
 }
 
-// The bytes a text element of `text` takes, about: its tag, a <tspan> for
-// each line, its characters escaped. Vertical text is counted as an
-// element for each character, as text of narrow characters is written.
+// The bytes a text element of `text` takes, about: its tag with its first
+// line, a <tspan> for each further line, its characters escaped. Vertical
+// text is counted as an element for each character, as text of narrow
+// characters is written.
 std::size_t text_size(const DrawText& text) {
-  constexpr std::size_t kPerText = 400, kPerLine = 48, kPerVerticalByte = 40;
-  const std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.text.begin(), text.text.end(), '\n'));
-  return kPerText + kPerLine * lines + (text.place.vertical ? kPerVerticalByte : 2) * text.text.size();
+  constexpr std::size_t kPerText = 300, kPerLine = 48, kPerVerticalByte = 40;
+  const std::size_t breaks = static_cast<std::size_t>(std::count(text.text.begin(), text.text.end(), '\n'));
+  return kPerText + kPerLine * breaks + (text.place.vertical ? kPerVerticalByte : 2) * text.text.size();
 }
 
 // The bytes that every keep-th primitive of each kind of `list` takes in a
 // picture, about: a changed text's numbers, lead and highlight included.
 std::size_t estimated_size(const DisplayList& list, const TextPlan& plan, std::size_t keep) {
-  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerTextEntity = 400, kPerHighlight = 600;
+  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerTextEntity = 200, kPerHighlight = 300;
   std::size_t size = 0;
   for (std::size_t i = 0; i < list.paths().size(); i += keep) {
     const DrawPath& path = list.paths()[i];
