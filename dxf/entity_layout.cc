@@ -59,7 +59,7 @@ void ActiveLayoutFinder::end_object() {
     paper_space_layout_ = record_layout_;
   } else if (object_ == Object::kLayout) {
     layout_.handle = handle_;
-    layouts_.push_back(std::move(layout_));
+    keep_layout(std::move(layout_));
   }
   object_ = Object::kOther;
   in_layout_subclass_ = false;
@@ -69,16 +69,34 @@ void ActiveLayoutFinder::end_object() {
   layout_ = Layout();
 }
 
+void ActiveLayoutFinder::keep_layout(Layout layout) {
+  const bool record_known = !paper_space_record_.empty() || !paper_space_layout_.empty();
+  if (record_known) {
+    if (active_kept_ || !active(layout)) return;
+    active_kept_ = true;
+  } else {
+    const std::size_t bytes = sizeof(Layout) + layout.handle.size() + layout.block_record.size() + layout.name.size();
+    if (layout_bytes_ + bytes > kLayoutBudget) {
+      left_out_ = true;
+      return;
+    }
+    layout_bytes_ += bytes;
+  }
+  layouts_.push_back(std::move(layout));
+}
+
+bool ActiveLayoutFinder::active(const Layout& layout) const {
+  if (layout.name.empty()) return false;
+  return (!paper_space_record_.empty() && layout.block_record == paper_space_record_) ||
+         (!paper_space_layout_.empty() && layout.handle == paper_space_layout_);
+}
+
 std::string ActiveLayoutFinder::name() const {
   // The last object may still be open: look at it as if it had ended.
   ActiveLayoutFinder ended = *this;
   ended.end_object();
-  auto active = [&ended](const Layout& layout) {
-    if (layout.name.empty()) return false;
-    return (!ended.paper_space_record_.empty() && layout.block_record == ended.paper_space_record_) ||
-           (!ended.paper_space_layout_.empty() && layout.handle == ended.paper_space_layout_);
-  };
-  const auto found = std::find_if(ended.layouts_.begin(), ended.layouts_.end(), active);
+  const auto found = std::find_if(ended.layouts_.begin(), ended.layouts_.end(),
+                                  [&ended](const Layout& layout) { return ended.active(layout); });
   return found != ended.layouts_.end() ? found->name : std::string(kFirstLayout);
 }
 

@@ -56,6 +56,14 @@ class ActiveLayoutFinder {
   // The active layout's name as far as the pairs taken tell: kFirstLayout
   // when they name none.
   std::string name() const;
+  // Whether layout objects were left out: they came before the record
+  // *Paper_Space, beyond kLayoutBudget.
+  bool left_out() const { return left_out_; }
+
+  // Bytes of the layout objects kept while the record *Paper_Space is not
+  // known (a drawing declares it in its tables, before its objects); once
+  // it is, only the active layout is kept.
+  static constexpr std::size_t kLayoutBudget = std::size_t{1} << 20;
 
  private:
   enum class Object { kOther, kBlockRecord, kLayout };
@@ -66,6 +74,8 @@ class ActiveLayoutFinder {
   };
 
   void end_object();
+  void keep_layout(Layout layout);
+  bool active(const Layout& layout) const;
 
   Object object_ = Object::kOther;
   bool in_layout_subclass_ = false;
@@ -78,6 +88,9 @@ class ActiveLayoutFinder {
   std::string paper_space_record_;
   std::string paper_space_layout_;
   std::vector<Layout> layouts_;
+  std::size_t layout_bytes_ = 0;
+  bool active_kept_ = false;
+  bool left_out_ = false;
 };
 
 }  // namespace dumol

@@ -90,5 +90,29 @@ TEST(ActiveLayoutFinderTest, FirstLayoutWhenTheDrawingNamesNone) {
   EXPECT_EQ(active_layout({}), "Layout1");
 }
 
+// Layout objects are kept in a budget only while the record is not known;
+// once it is, only the active one: a million of them take no room.
+TEST(ActiveLayoutFinderTest, KeepsLittleOfManyLayouts) {
+  // The layouts "Sheet 0" to "Sheet 99999", the last of the record 1B.
+  auto take_layouts = [](ActiveLayoutFinder* finder) {
+    for (int i = 0; i < 100000; ++i) {
+      const std::string handle = "L" + std::to_string(i), name = "Sheet " + std::to_string(i);
+      const Pairs layout = {{0, "LAYOUT"}, {5, handle}, {100, "AcDbLayout"}, {1, name}, {330, i == 99999 ? "1B" : "24"}};
+      for (const auto& [code, value] : layout) finder->take(code, value);
+    }
+  };
+  const Pairs record = {{0, "BLOCK_RECORD"}, {5, "1B"}, {2, "*Paper_Space"}};
+  ActiveLayoutFinder first;
+  for (const auto& [code, value] : record) first.take(code, value);
+  take_layouts(&first);
+  EXPECT_EQ(first.name(), "Sheet 99999");
+  EXPECT_FALSE(first.left_out());
+  ActiveLayoutFinder last;
+  take_layouts(&last);
+  for (const auto& [code, value] : record) last.take(code, value);
+  EXPECT_TRUE(last.left_out());
+  EXPECT_EQ(last.name(), "Layout1");  // the active one came beyond the budget
+}
+
 }  // namespace
 }  // namespace dumol

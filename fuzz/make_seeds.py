@@ -105,6 +105,19 @@ def drawings():
         "  0", "TEXT", "  8", "WALL", " 67", "1", "410", "Layout1", " 10", "3", " 20", "4",
         "  0", "ATTRIB", "  5", "G", "  8", "WALL", " 10", "3", " 20", "4", "  0", "TEXT", "  8", "WALL"] + TAIL)
     yield "nul_bytes", joined(HEAD + ["  0", "TEXT", "  8", "W\0ALL", "  1", "a\0b"] + TAIL)
+    # Block arrays whose one entity costs much: a long text, relative
+    # heights, a layer of a long name, a hatch of two loops with a pattern
+    # of gaps.
+    array = ["  0", "INSERT", "  8", "0", "  2", "B", " 70", "200", " 71", "200", " 44", "1", " 45", "1"]
+    for name, body in (
+            ("long_text_array", ["  0", "TEXT", "  8", "0", " 40", "1", "  1", "\u5b57" * 500]),
+            ("relative_heights_array", ["  0", "MTEXT", "  8", "0", " 40", "1", "  1", "\\H1.0001x;a\\P" * 50]),
+            ("long_layer_array", ["  0", "LINE", "  8", "L" * 2000, " 11", "1"]),
+            ("gap_hatch_array", ["  0", "HATCH", "  8", "0", "  2", "G", " 70", "0", " 91", "2"]
+             + [" 92", "2", " 72", "0", " 73", "1", " 93", "3", " 10", "0", " 20", "0", " 10", "9", " 20", "0", " 10", "0", " 20", "9"] * 2
+             + [" 78", "1", " 53", "45", " 45", "-0.01", " 46", "0.01", " 79", "64"] + [" 49", "-0.001"] * 64)):
+        yield name, joined(["  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  2", "B", " 10", "0", " 20", "0"]
+                           + body + ["  0", "ENDBLK", "  0", "ENDSEC"] + HEAD + array + WALL_TEXT + TAIL)
 
 
 LINE_SEEDS = [b"", b"a", b"a\r\nb", b"a\rb\nc\r\n", b"\r", b"\n", b"\r\n", b"\r\r\n\n", b"\n\r",

@@ -352,6 +352,7 @@ void GeometryReader::keep_layouts() {
   }
   layout_painters_.clear();
   if (too_many_layouts_) geometry_->notes.push_back(kMsgTooManyLayouts);
+  if (active_layout_.left_out()) geometry_->notes.push_back(kMsgLayoutsLeftOut);
 }
 
 void GeometryReader::layer_entry() {

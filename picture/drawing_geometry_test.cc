@@ -256,6 +256,43 @@ TEST(DrawingGeometryTest, TheModelSpaceAndTheLayoutsShareOneBudgetOfWork) {
   EXPECT_LE(copies, options.insert_work);
 }
 
+// A block reference pays for what its entities cost, not one unit each: a
+// long text's characters, a spline's knots, a long layer name's bytes, a
+// pattern's gaps walked. 10,000 copies of each, of about 2,000 units
+// apiece, stop within a budget of 100,000.
+TEST(DrawingGeometryTest, BlockReferencesPayForWhatTheirEntitiesCost) {
+  Lines spline = {"  0", "SPLINE", "  8", "0", " 71", "3", " 72", "2000", " 73", "4"};
+  for (int i = 0; i < 2000; ++i) spline = spline + Lines{" 40", std::to_string(i)};
+  for (int i = 0; i < 4; ++i) spline = spline + Lines{" 10", std::to_string(i), " 20", "0"};
+  std::string relative_heights;
+  for (int i = 0; i < 200; ++i) relative_heights += "\\H1.0001x;a";
+  Lines gaps = {"  0", "HATCH", "  8", "0", "  2", "GAPS", " 70", "0", " 91", "1", " 92", "2", " 72", "0", " 93", "3",
+                " 10", "0", " 20", "0", " 10", "10", " 20", "0", " 10", "0", " 20", "10", " 75", "0", " 76", "1",
+                " 78", "1", " 53", "45", " 43", "0", " 44", "0", " 45", "-0.001", " 46", "0.001", " 79", "1000"};
+  for (int i = 0; i < 1000; ++i) gaps = gaps + Lines{" 49", "-0.0001"};
+  const struct Case {
+    const char* what;
+    Lines body;
+  } cases[] = {
+      {"text", {"  0", "TEXT", "  8", "0", " 40", "1", "  1", std::string(2000, 'A')}},
+      {"mtext", {"  0", "MTEXT", "  8", "0", " 40", "1", "  1", relative_heights}},
+      {"spline", spline},
+      {"layer", line(std::string(32000, 'L'), 0, 0, 1, 0)},
+      {"gaps", gaps + line("0", 0, 0, 1, 0)},  // the line shows the copies drawn
+  };
+  const Lines array = {" 70", "100", " 71", "100", " 44", "1", " 45", "1"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GeometryOptions options;
+    options.insert_work = 100'000;
+    DrawingGeometry g = geometry_of(lf(blocks(block("B", c.body)) + kEntities + insert("B", array) + kEnd), options);
+    const std::size_t copies = g.list.paths().size() + g.list.texts().size();
+    EXPECT_GT(copies, 0u);
+    EXPECT_LT(copies, 100u);
+    EXPECT_NE(std::find(g.notes.begin(), g.notes.end(), kMsgTooManyInserts), g.notes.end());
+  }
+}
+
 // Shift-JIS "ア" (83 41) and "ヂ" (83 61) differ in the case bit of their
 // second byte: as names they stay two blocks and two layers.
 TEST(DrawingGeometryTest, ShiftJisNamesThatDifferInACaseBitStayApart) {

@@ -76,9 +76,16 @@ const DrawingTables::DimensionStyle& DrawingTables::dimension_style(std::string_
 
 void DrawingTables::add_linetype(std::string_view name, LinePattern pattern) {
   std::string name_key = key(name);
-  if (linetypes_.size() >= kMaxLinetypes && linetypes_.find(name_key) == linetypes_.end()) return;
   if (pattern.size() > kMaxPatternElements) pattern.resize(kMaxPatternElements);
-  linetypes_[std::move(name_key)] = std::move(pattern);
+  if (auto known = linetypes_.find(name_key); known != linetypes_.end()) {
+    known->second = std::move(pattern);
+    return;
+  }
+  if (linetypes_.size() >= kMaxLinetypes || !take_table_bytes(name_key, pattern.size() * sizeof(double))) {
+    note(kMsgTooManyLinetypes);
+    return;
+  }
+  linetypes_.emplace(std::move(name_key), std::move(pattern));
 }
 
 const LinePattern* DrawingTables::linetype(const std::string& key) const {

@@ -67,7 +67,8 @@ class DrawingTables {
   void add_to_block(Block* block, const RawEntity& entity);
 
   // Declares the linetype `name` with `pattern`; beyond kMaxLinetypes
-  // linetypes, a new one is left out (drawn solid).
+  // linetypes, or once the tables take kTableBudget bytes, a new one is
+  // left out (drawn solid) and a note says so.
   void add_linetype(std::string_view name, LinePattern pattern);
   // The pattern of the linetype of key `key`; null for one the table does
   // not declare.
@@ -95,7 +96,8 @@ class DrawingTables {
 
  private:
   // Whether an entry named `name_key` whose value takes `value_bytes` fits
-  // in kTableBudget; counts it in when it does.
+  // in kTableBudget, which layers, dimension styles and linetypes share;
+  // counts it in when it does.
   bool take_table_bytes(const std::string& name_key, std::size_t value_bytes);
 
   std::function<CodePage*()> code_page_;
@@ -104,7 +106,7 @@ class DrawingTables {
   mutable std::string last_name_;
   mutable std::string last_key_;
   std::unordered_map<std::string, Layer> layers_;
-  std::size_t table_bytes_ = 0;  // of layers_ and dimension_styles_
+  std::size_t table_bytes_ = 0;  // of layers_, dimension_styles_ and linetypes_
   std::unordered_map<std::string, Block> blocks_;
   std::unordered_map<std::string, DimensionStyle> dimension_styles_;
   std::unordered_map<std::string, LinePattern> linetypes_;

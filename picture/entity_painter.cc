@@ -20,6 +20,9 @@ namespace {
 // Vertices or faces of one POLYLINE kept at most; a longer one is cut (it
 // still draws as far as it goes).
 constexpr std::size_t kMaxVertices = kMaxEntityPoints;
+// Bytes of a name compared and looked up that take about as long as a
+// point drawn.
+constexpr std::size_t kNameBytesPerUnit = 16;
 
 // One edge of a hatch boundary path, of type `type`, appended to `shape`.
 void add_hatch_edge(int type, GroupCursor& g, PathShape* shape) {
@@ -252,6 +255,9 @@ void EntityPainter::paint(const RawEntity& e, std::int32_t text_entity) {
     return;
   }
   if (in_polyline_) end_polyline();
+  // Its layer's and linetype's names are compared and looked up: long
+  // names cost as much as many points.
+  if (!charge((e.layer.size() + e.linetype.size()) / kNameBytesPerUnit)) return;
   const Style style = style_of(e);
   if (!style.visible) return;
   linetype_ = style.linetype;
@@ -482,6 +488,8 @@ void EntityPainter::end_polyline() {
 }
 
 void EntityPainter::spline(const RawEntity& e, const Style& style) {
+  // Its groups are all looked through, even when its knots fit no curve.
+  if (!charge(e.numbers.size())) return;
   std::vector<double> knots, weights;
   std::vector<Vec2> controls, fits;
   for (const auto& [code, value] : e.numbers) {
@@ -503,6 +511,8 @@ void EntityPainter::spline(const RawEntity& e, const Style& style) {
 // its pattern inside its boundary paths; one without pattern lines by the
 // outlines of its paths. Paths combine by the even-odd rule.
 void EntityPainter::hatch(const RawEntity& e, const Style& style) {
+  // Its groups are all looked through, its boundary read and flattened.
+  if (!charge(e.numbers.size())) return;
   const Affine map = to_world_.after(object_to_plan(e));
   GroupCursor g(e);
   const int paths = std::clamp(group_int(g.next(91)), 0, 1 << 16);
@@ -552,20 +562,21 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
     for (PathShape& loop : loops) path(std::move(loop), map, style.rgb, true, false);
     return;
   }
-  bool thinned = false;
   const std::vector<std::vector<Vec2>> flat = flat_loops(loops);
-  if (!charge(flat.size())) return;
-  for (const auto& [from, to] : pattern_pieces(flat, pattern, kMaxPatternPieces, &thinned)) {
-    path({from, to}, map, style.rgb, false, false);
-  }
-  if (thinned) context_.tables.note(kMsgPatternThinned);
+  PatternWork work;
+  const std::vector<std::pair<Vec2, Vec2>> pieces = pattern_pieces(flat, pattern, kMaxPatternPieces, &work);
+  if (work.thinned) context_.tables.note(kMsgPatternThinned);
+  if (!charge(work.steps)) return;
+  for (const auto& [from, to] : pieces) path({from, to}, map, style.rgb, false, false);
 }
 
 // The inside of `loops` by the even-odd rule, filled: one loop as it is,
 // more as trapezoids; each loop on its own when they would take too many.
 void EntityPainter::fill(std::vector<PathShape> loops, const Affine& map, std::uint32_t rgb) {
   std::vector<std::array<Vec2, 4>> trapezoids;
-  if (loops.size() > 1) trapezoids = even_odd_trapezoids(flat_loops(loops), kMaxEntityPoints / 4);
+  std::size_t work = 0;
+  if (loops.size() > 1) trapezoids = even_odd_trapezoids(flat_loops(loops), kMaxEntityPoints / 4, &work);
+  if (!charge(work)) return;
   if (trapezoids.empty()) {
     for (PathShape& loop : loops) path(std::move(loop), map, rgb, true, true);
     return;
@@ -581,9 +592,10 @@ void EntityPainter::text(const RawEntity& e, const Style& style, std::int32_t te
   text.text = drawn_text(e, fields, page);
   text.rgb = style.rgb;
   text.entity = text_entity;
-  // Its characters are work too (a text of thousands takes as long as
-  // thousands of points), though a block reference's budget counts it once.
-  if (charge(1) && context_.meter.add(text.text.size(), false)) context_.list.add_text(std::move(text));
+  // Its groups looked through, its bytes decoded and its characters
+  // measured are work too: a text of thousands of characters takes as long
+  // as thousands of points, in a block reference as anywhere.
+  if (charge(1 + e.numbers.size() + e.text.size() + text.text.size())) context_.list.add_text(std::move(text));
 }
 
 const DrawingTables::Block* EntityPainter::block_to_insert(const RawEntity& e, std::string* key) {

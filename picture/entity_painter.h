@@ -32,9 +32,12 @@ constexpr std::size_t kMaxEntityPoints = std::size_t{1} << 20;
 // of its lines.
 constexpr std::size_t kMaxPatternPieces = std::size_t{1} << 16;
 
-// Counts the work of one reading where it is made, as points (a point of a
-// path, an arc, a text, a copy of a block reference: one each), and asks
-// now and then whether to go on. The work made by block references has a
+// Counts the work of one reading where it is made, in units of about a
+// point's (a point of a path, an arc, a copy of a block reference: one
+// each; a text: its groups, bytes decoded and characters measured; a fill:
+// the crossings it looked through; a pattern: its dashes and gaps walked;
+// names: their bytes compared, sixteen to a unit), and asks now and then
+// whether to go on. The work made by block references has a
 // limit of its own: arrays of millions of copies and blocks of huge
 // polylines inserted millions of times stop there instead of running for
 // hours.

@@ -10,8 +10,9 @@ namespace {
 
 // How far a mitre may reach, in widths of the band.
 constexpr double kMitreLimit = 4;
-// Points of the pattern's lines and loops' edges met at most, for a hatch
-// of any size: a few tenths of a second.
+// Points of the pattern's lines and loops' edges met at most, and dashes
+// and gaps walked at most, for a hatch of any size: a few tenths of a
+// second each.
 constexpr double kMaxPatternWork = 5e7;
 
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -118,11 +119,19 @@ std::vector<double> crossings(const std::vector<std::pair<Vec2, Vec2>>& edges, V
 
 // The dashes of `dashes` (period `period`) along the line through `at` in
 // `direction`, within [from, to], each added to `pieces`.
+// The dashes of one line of a pattern between `from` and `to`; each dash
+// and gap walked is a step of `*work`, and none is walked past
+// kMaxPatternWork steps.
 void add_dashes(Vec2 at, Vec2 direction, double from, double to, const std::vector<double>& dashes, double period,
-                std::size_t max_pieces, std::vector<std::pair<Vec2, Vec2>>* pieces) {
+                std::size_t max_pieces, std::vector<std::pair<Vec2, Vec2>>* pieces, PatternWork* work) {
   const double start = std::floor(from / period) * period;
   const double periods = std::min(std::ceil((to - start) / period) + 1, static_cast<double>(max_pieces));
   for (double p = 0; p < periods && pieces->size() < max_pieces; ++p) {
+    if (static_cast<double>(work->steps) >= kMaxPatternWork) {
+      work->thinned = true;
+      return;
+    }
+    work->steps += dashes.size();
     double position = start + p * period;
     for (double dash : dashes) {
       const double end = position + std::fabs(dash);
@@ -170,7 +179,7 @@ std::vector<std::vector<Vec2>> wide_polyline(const std::vector<WideVertex>& vert
 }
 
 std::vector<std::array<Vec2, 4>> even_odd_trapezoids(const std::vector<std::vector<Vec2>>& loops,
-                                                     std::size_t max_trapezoids) {
+                                                     std::size_t max_trapezoids, std::size_t* work) {
   std::vector<Edge> edges;
   std::vector<double> heights;
   for_each_edge(loops, [&](Vec2 a, Vec2 b) {
@@ -180,6 +189,11 @@ std::vector<std::array<Vec2, 4>> even_odd_trapezoids(const std::vector<std::vect
   std::sort(heights.begin(), heights.end());
   heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.low.y < b.low.y; });
+  std::size_t steps = heights.size() + edges.size();
+  auto counted = [work, &steps](std::vector<std::array<Vec2, 4>> made) {
+    if (work != nullptr) *work += steps;
+    return made;
+  };
 
   std::vector<std::array<Vec2, 4>> trapezoids;
   std::vector<Edge> active;
@@ -192,23 +206,24 @@ std::vector<std::array<Vec2, 4>> even_odd_trapezoids(const std::vector<std::vect
                  active.end());
     across.clear();
     for (const Edge& e : active) across.push_back({e.x_at(middle), &e});
+    steps += across.size();
     std::sort(across.begin(), across.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 0; k + 1 < across.size(); k += 2) {
-      if (trapezoids.size() >= max_trapezoids) return {};
+      if (trapezoids.size() >= max_trapezoids) return counted({});
       const Edge& left = *across[k].second;
       const Edge& right = *across[k + 1].second;
       trapezoids.push_back({Vec2{left.x_at(y0), y0}, Vec2{right.x_at(y0), y0}, Vec2{right.x_at(y1), y1},
                             Vec2{left.x_at(y1), y1}});
     }
   }
-  return trapezoids;
+  return counted(std::move(trapezoids));
 }
 
 std::vector<std::pair<Vec2, Vec2>> pattern_pieces(const std::vector<std::vector<Vec2>>& loops,
                                                   const std::vector<PatternLine>& pattern, std::size_t max_pieces,
-                                                  bool* thinned) {
-  *thinned = false;
+                                                  PatternWork* work) {
+  *work = PatternWork();
   std::vector<std::pair<Vec2, Vec2>> edges;
   Box box;
   for_each_edge(loops, [&](Vec2 a, Vec2 b) {
@@ -227,7 +242,7 @@ std::vector<std::pair<Vec2, Vec2>> pattern_pieces(const std::vector<std::vector<
     double first = 0, last = -1, period = 0;
   };
   std::vector<Family> families;
-  double pieces_wanted = 0, work = 0;
+  double pieces_wanted = 0, crossing_work = 0;
   for (const PatternLine& line : pattern) {
     Family family{&line, {std::cos(line.angle), std::sin(line.angle)}};
     const Vec2 normal = left_of(family.direction);
@@ -247,12 +262,12 @@ std::vector<std::pair<Vec2, Vec2>> pattern_pieces(const std::vector<std::vector<
     const double per_line =
         family.period > 0 ? std::ceil(diagonal / family.period + 1) * static_cast<double>(line.dashes.size()) : 1;
     pieces_wanted += lines * per_line;
-    work += lines * static_cast<double>(edges.size());
+    crossing_work += lines * static_cast<double>(edges.size());
     families.push_back(family);
   }
   const double every = std::max({1.0, std::ceil(pieces_wanted / static_cast<double>(max_pieces)),
-                                 std::ceil(work / kMaxPatternWork)});
-  *thinned = every > 1;
+                                 std::ceil(crossing_work / kMaxPatternWork)});
+  work->thinned = every > 1;
 
   std::vector<std::pair<Vec2, Vec2>> pieces;
   for (const Family& family : families) {
@@ -261,9 +276,11 @@ std::vector<std::pair<Vec2, Vec2>> pattern_pieces(const std::vector<std::vector<
     for (double k = 0; k < lines && pieces.size() < max_pieces; k += every) {
       const Vec2 at = line.base + (family.first + k) * line.offset;
       const std::vector<double> places = crossings(edges, at, family.direction);
+      work->steps += edges.size();
       for (std::size_t i = 0; i + 1 < places.size(); i += 2) {
         if (family.period > 0) {
-          add_dashes(at, family.direction, places[i], places[i + 1], line.dashes, family.period, max_pieces, &pieces);
+          add_dashes(at, family.direction, places[i], places[i + 1], line.dashes, family.period, max_pieces, &pieces,
+                     work);
         } else if (pieces.size() < max_pieces) {
           pieces.push_back({at + places[i] * family.direction, at + places[i + 1] * family.direction});
         }

@@ -41,9 +41,10 @@ std::vector<std::vector<Vec2>> wide_polyline(const std::vector<WideVertex>& vert
 // by the even-odd rule, as trapezoids between the heights of their
 // vertices: four corners each, bottom left, bottom right, top right, top
 // left (a corner may repeat). Empty when more than `max_trapezoids` would
-// be needed.
+// be needed. `*work`, when given, grows by the edges sorted and the
+// crossings looked through, made trapezoids or not.
 std::vector<std::array<Vec2, 4>> even_odd_trapezoids(const std::vector<std::vector<Vec2>>& loops,
-                                                     std::size_t max_trapezoids);
+                                                     std::size_t max_trapezoids, std::size_t* work = nullptr);
 
 // One line family of a hatch pattern, as the hatch keeps it (scaled and
 // turned already): lines at `angle` (radians) through `base`, repeated at
@@ -57,14 +58,23 @@ struct PatternLine {
   std::vector<double> dashes;
 };
 
+// What drawing a hatch's pattern took: whether lines were left out, and
+// its steps (edges looked at for crossings, dashes and gaps walked).
+struct PatternWork {
+  bool thinned = false;
+  std::size_t steps = 0;
+};
+
 // The pieces of the pattern's lines inside `loops` (even-odd), as pairs of
 // ends (a dot's ends are the same point). When they would be more than
 // `max_pieces`, only every second (third, ...) line of each family is
-// drawn, so that the pattern shows thinner instead of not at all;
-// `*thinned` says so.
+// drawn, so that the pattern shows thinner instead of not at all; the
+// dashes and gaps walked have a limit too (a pattern of nothing but gaps
+// walks without making a piece), past which the pieces stop. `*work`
+// says whether either happened, and the steps taken.
 std::vector<std::pair<Vec2, Vec2>> pattern_pieces(const std::vector<std::vector<Vec2>>& loops,
                                                   const std::vector<PatternLine>& pattern, std::size_t max_pieces,
-                                                  bool* thinned);
+                                                  PatternWork* work);
 
 }  // namespace dumol
 

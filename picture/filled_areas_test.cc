@@ -77,9 +77,10 @@ TEST(EvenOddTrapezoidsTest, HolesAndIslands) {
 // each line's own point; too many pieces thin out the lines.
 TEST(PatternPiecesTest, LinesDashesAndThinning) {
   const PatternLine across{0, {0, 0.5}, {0, 1}, {}};
-  bool thinned = true;
-  auto pieces = pattern_pieces({square(0, 10), square(4, 6)}, {across}, 1000, &thinned);
-  EXPECT_FALSE(thinned);
+  PatternWork work;
+  work.thinned = true;
+  auto pieces = pattern_pieces({square(0, 10), square(4, 6)}, {across}, 1000, &work);
+  EXPECT_FALSE(work.thinned);
   ASSERT_EQ(pieces.size(), 12u);  // ten lines, two of them cut by the hole
   expect_point(pieces[0].first, 0, 0.5);
   expect_point(pieces[0].second, 10, 0.5);
@@ -90,21 +91,21 @@ TEST(PatternPiecesTest, LinesDashesAndThinning) {
   // Dashes of 1 with gaps of 1, each line shifted by 1.5 along itself;
   // dots (0) with gaps of 2.
   const PatternLine dashed{0, {0, 0.5}, {1.5, 1}, {1, -1}};
-  pieces = pattern_pieces({square(0, 10)}, {dashed}, 1000, &thinned);
+  pieces = pattern_pieces({square(0, 10)}, {dashed}, 1000, &work);
   ASSERT_FALSE(pieces.empty());
   expect_point(pieces[0].first, 0, 0.5);
   expect_point(pieces[0].second, 1, 0.5);
   expect_point(pieces[5].first, 0, 1.5);  // the second line's dash from -0.5 to 0.5, cut at 0
   expect_point(pieces[5].second, 0.5, 1.5);
   const PatternLine dotted{kPi / 2, {0.5, 0}, {1, 0}, {0, -2}};
-  pieces = pattern_pieces({square(0, 10)}, {dotted}, 1000, &thinned);
+  pieces = pattern_pieces({square(0, 10)}, {dotted}, 1000, &work);
   ASSERT_FALSE(pieces.empty());
   expect_point(pieces[0].first, 0.5, 0);
   expect_point(pieces[0].second, 0.5, 0);
   expect_point(pieces[1].first, 0.5, 2);
 
-  pieces = pattern_pieces({square(0, 10)}, {across}, 5, &thinned);
-  EXPECT_TRUE(thinned);
+  pieces = pattern_pieces({square(0, 10)}, {across}, 5, &work);
+  EXPECT_TRUE(work.thinned);
   ASSERT_EQ(pieces.size(), 5u);
   expect_point(pieces[1].first, 0, 2.5);  // every second line
 }

@@ -5,11 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/drawing_tables.h"
+#include "picture/messages.h"
 #include "picture/svg_writer.h"
 #include "picture/test_util.h"
 
 namespace dumol {
 namespace {
+
+// Linetypes share the tables' budget of bytes: long names fill it, and
+// the linetypes beyond are drawn solid with a note.
+TEST(LinetypeTableTest, LongNamesFillTheTablesBudget) {
+  DrawingTables tables([]() -> CodePage* { return nullptr; });
+  const std::size_t count = DrawingTables::kTableBudget / (std::size_t{1} << 20) + 1;
+  for (std::size_t i = 0; i < count; ++i) tables.add_linetype(std::string(std::size_t{1} << 20, 'A') + std::to_string(i), {1, -1});
+  EXPECT_NE(tables.linetype(tables.key(std::string(std::size_t{1} << 20, 'A') + "0")), nullptr);
+  EXPECT_EQ(tables.linetype(tables.key(std::string(std::size_t{1} << 20, 'A') + std::to_string(count - 1))), nullptr);
+  EXPECT_EQ(tables.notes(), std::vector<std::string>{kMsgTooManyLinetypes});
+}
 
 TEST(DashLengthsTest, RunsOnAndOffFromThePattern) {
   struct Case {

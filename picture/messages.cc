@@ -16,6 +16,7 @@ const char kMsgBlocksTooDeep[] = "入れ子が深すぎるブロックがあり�
 const char kMsgTooManyInserts[] = "ブロック参照の図形は多すぎるため一部のみ表示しています。";
 const char kMsgEntityCut[] = "点の数が多すぎる図形があるため、その図形は一部のみ表示しています。";
 const char kMsgTextCut[] = "長すぎる文字があるため、その文字は一部のみ表示しています。";
+const char kMsgTooManyLinetypes[] = "線種が多すぎるか名前が長すぎるため、一部の線種は実線で表示しています。";
 const char kMsgTooManyLayers[] = "画層が多すぎるため、一部の画層の色と表示状態は反映していません。";
 const char kMsgPatternThinned[] = "ハッチングの模様が細かすぎるため、模様の線を間引いて表示しています。";
 const char kMsgBlocksTooLarge[] = "ブロックの定義が大きすぎるため、一部のブロックを表示していません。";
@@ -23,6 +24,7 @@ const char kMsgTextsUncounted[] =
     "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。";
 const char kMsgLayerListCut[] = "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。";
 const char kMsgTooManyLayouts[] = "レイアウトが多すぎるため、一部のレイアウトを表示していません。";
+const char kMsgLayoutsLeftOut[] = "レイアウトが多すぎるため、作業中のレイアウトの名前は「Layout1」としていることがあります。";
 
 std::string msg_nothing_to_show(std::string_view file) { return std::string(file) + " に ENTITIES セクションがありません。"; }
 
@@ -37,6 +39,9 @@ std::string msg_undrawn(const std::vector<std::pair<std::string, std::size_t>>& 
 }
 
 std::string msg_would_change(const TextPlan& plan) {
+  if (plan.unwritable > 0) {
+    return "#" + std::to_string(plan.unwritable) + " の文字図形は変換後の数値が大きすぎて書き込めないため、この変換はできません。";
+  }
   if (plan.uncounted.total(EntityType::kText) + plan.uncounted.total(EntityType::kMtext) +
           plan.uncounted.total(EntityType::kAttrib) == 0) {
     return msg_would_change(plan.counts, plan.types);

@@ -29,12 +29,14 @@ extern const char kMsgBlocksTooDeep[];    // "入れ子が深すぎるブロッ�
 extern const char kMsgTooManyInserts[];   // "ブロック参照の図形は多すぎるため一部のみ表示しています。"
 extern const char kMsgEntityCut[];        // "点の数が多すぎる図形があるため、その図形は一部のみ表示しています。"
 extern const char kMsgTextCut[];          // "長すぎる文字があるため、その文字は一部のみ表示しています。"
+extern const char kMsgTooManyLinetypes[];  // "線種が多すぎるか名前が長すぎるため、一部の線種は実線で表示しています。"
 extern const char kMsgTooManyLayers[];    // "画層が多すぎるため、一部の画層の色と表示状態は反映していません。"
 extern const char kMsgPatternThinned[];   // "ハッチングの模様が細かすぎるため、模様の線を間引いて表示しています。"
 extern const char kMsgBlocksTooLarge[];   // "ブロックの定義が大きすぎるため、一部のブロックを表示していません。"
 extern const char kMsgTextsUncounted[];   // "画層名が多すぎるか長すぎるため、一部の文字の図形は変更するかどうかを数えていません（変更する数は「以上」で示します）。"
 extern const char kMsgLayerListCut[];     // "画層が多すぎるため、画層の一覧には一部の画層のみ表示しています。"
 extern const char kMsgTooManyLayouts[];   // "レイアウトが多すぎるため、一部のレイアウトを表示していません。"
+extern const char kMsgLayoutsLeftOut[];   // "レイアウトが多すぎるため、作業中のレイアウトの名前は「Layout1」としていることがあります。"
 
 // The kinds of entity a picture does not draw, with how many of each it
 // met: "描画しない図形: 3DSOLID 4 個、REGION 1 個"; the entities of kinds
@@ -51,7 +53,9 @@ std::string msg_nothing_to_show(std::string_view file);
 // "TEXT 12 個のうち 3 個、MTEXT 2 個のうち 2 個を変更します。" When some
 // entities of a kind could not be counted (TextPlan::uncounted), its
 // changed count is a least one:
-// "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。"
+// "TEXT 12 個のうち 3 個以上（5 個は未確認）を変更します。" When the
+// conversion would refuse the request (TextPlan::unwritable), that instead:
+// "#12 の文字図形は変換後の数値が大きすぎて書き込めないため、この変換はできません。"
 std::string msg_would_change(const TextPlan& plan);
 
 // The name of a picture of the drawing, as the window and the SVG show it:

@@ -283,17 +283,56 @@ void highlight_element(std::string* out, const DrawText& text, const TextPlan& p
   text_element(out, place, shown, colour(kHighlightRgb), halo.c_str());
 }
 
-// The bytes the primitives of `list` take in a picture, about.
-std::size_t estimated_size(const DisplayList& list) {
-  // Vertical text is counted as an element for each character, as text of
-  // narrow characters is written.
-  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerText = 400, kPerVerticalByte = 40;
-  std::size_t size = list.points().size() * kPerPoint + list.bends().size() * kPerArc +
-                     list.paths().size() * kPerElement + list.arcs().size() * (kPerElement + kPerPoint + kPerArc);
-  for (const DrawText& text : list.texts()) {
-    size += kPerText + (text.place.vertical ? kPerVerticalByte : 2) * text.text.size();
+// The bytes a text element of `text` takes, about: its tag with its first
+// line, a <tspan> for each further line, its characters escaped. Vertical
+// text is counted as an element for each character, as text of narrow
+// characters is written.
+std::size_t text_size(const DrawText& text) {
+  constexpr std::size_t kPerText = 300, kPerLine = 48, kPerVerticalByte = 40;
+  const std::size_t breaks = static_cast<std::size_t>(std::count(text.text.begin(), text.text.end(), '\n'));
+  return kPerText + kPerLine * breaks + (text.place.vertical ? kPerVerticalByte : 2) * text.text.size();
+}
+
+// The bytes that every keep-th primitive of each kind of `list` takes in a
+// picture, about: a changed text's numbers, lead and highlight included.
+std::size_t estimated_size(const DisplayList& list, const TextPlan& plan, std::size_t keep) {
+  constexpr std::size_t kPerPoint = 24, kPerArc = 100, kPerElement = 80, kPerTextEntity = 200, kPerHighlight = 300;
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < list.paths().size(); i += keep) {
+    const DrawPath& path = list.paths()[i];
+    size += kPerElement + path.count * kPerPoint + path.bend_count * kPerArc;
+  }
+  size += (list.arcs().size() + keep - 1) / keep * (kPerElement + kPerPoint + kPerArc);
+  for (std::size_t i = 0; i < list.texts().size(); i += keep) {
+    const DrawText& text = list.texts()[i];
+    size += text_size(text);
+    if (text.entity < 0 || static_cast<std::size_t>(text.entity) >= plan.changed.size()) continue;
+    size += kPerTextEntity;
+    if (highlighted(text, plan)) size += kPerHighlight + text_size(text);
   }
   return size;
+}
+
+// Every how many primitives of each kind are written, so that the
+// pictures `shown` stay within `budget` bytes: the estimate is made of the
+// primitives written, so that one long text among short ones counts as it is.
+std::size_t kept_every(const DrawingGeometry& geometry, const TextPlan& plan, const std::vector<std::size_t>& shown,
+                       std::size_t budget) {
+  std::size_t most = 1;
+  for (std::size_t i : shown) {
+    const DisplayList& list = geometry.picture(i);
+    most = std::max({most, list.paths().size(), list.arcs().size(), list.texts().size()});
+  }
+  auto size = [&](std::size_t keep) {
+    std::size_t sum = 0;
+    for (std::size_t i : shown) sum += estimated_size(geometry.picture(i), plan, keep);
+    return sum;
+  };
+  const std::size_t whole = size(1);
+  std::size_t keep = std::max<std::size_t>(1, (whole + budget - 1) / std::max<std::size_t>(budget, 1));
+  // Every keep-th of n is n / keep rounded up: a step more may be needed.
+  while (keep < most && size(keep) > budget) keep += std::max<std::size_t>(1, keep / 8);
+  return keep;
 }
 
 // Gathers the document and hands it on in pieces.
@@ -445,10 +484,8 @@ Status write_svg_picture(const DrawingGeometry& geometry, const TextPlan& plan, 
   for (std::size_t i = 1; i < geometry.pictures(); ++i) {
     if (seen.by_picture[i] > 0 || area_in_picture(geometry, plan, i) != nullptr) shown.push_back(i);
   }
-  std::size_t size = 0;
-  for (std::size_t i : shown) size += estimated_size(geometry.picture(i));
   // Every keep-th primitive of each kind is written.
-  const std::size_t keep = std::max<std::size_t>(1, (size + budget - 1) / std::max<std::size_t>(budget, 1));
+  const std::size_t keep = kept_every(geometry, plan, shown, budget);
   std::vector<std::string> lines = {msg_would_change(plan)};
   const std::vector<std::string> where = msg_changes_seen(geometry, seen);
   lines.insert(lines.end(), where.begin(), where.end());

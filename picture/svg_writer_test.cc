@@ -8,6 +8,7 @@
 
 #include "dxf/test_util.h"
 #include "picture/drawing_colours.h"
+#include "picture/messages.h"
 #include "picture/picture_style.h"
 
 namespace dumol {
@@ -70,6 +71,33 @@ TEST(SvgWriterTest, HighlightsChangedTextAndCarriesTheNumbers) {
 
 // No colour a drawing can give its lines comes near the highlight's: the
 // nearest indexed colour is some 60 steps of red, green and blue away.
+// The size bound holds for texts of many lines (a <tspan> each) and for
+// changed texts (their numbers, lead and highlight) as for any primitive:
+// past it, the picture is thinned out and says so.
+TEST(SvgWriterTest, StaysWithinItsBudgetWhateverTheTexts) {
+  std::string paragraphs = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 50; ++i) {
+    std::string breaks;
+    for (int k = 0; k < 2000; ++k) breaks += "\\P";
+    paragraphs += "0\nMTEXT\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n40\n1\n1\n" + breaks + "\n";
+  }
+  std::string changed = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 2000; ++i) changed += "0\nTEXT\n8\n0\n10\n" + std::to_string(i) + ".125\n20\n0\n40\n1\n1\nab\n";
+  TrnParam move;
+  move.MoveX = 1.0 / 3;
+  constexpr std::size_t kBudget = 200'000;
+  for (const std::string& body : {paragraphs, changed}) {
+    auto in = testing::memory_reader(body + "0\nENDSEC\n0\nEOF\n");
+    DrawingGeometry g;
+    ASSERT_TRUE(read_geometry(*in, {}, &g).ok());
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, move, EntityTypes(), "", &plan).ok());
+    const std::string svg = svg_picture(g, plan, "t.dxf", kBudget);
+    EXPECT_LE(svg.size(), kBudget);
+    EXPECT_NE(svg.find(kMsgThinnedOut), std::string::npos);
+  }
+}
+
 TEST(SvgWriterTest, HighlightIsNoDrawingColour) {
   auto channel = [](std::uint32_t rgb, int shift) { return static_cast<double>((rgb >> shift) & 0xFF); };
   double nearest = 1e9;

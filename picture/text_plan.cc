@@ -1,6 +1,7 @@
 #include "picture/text_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,14 @@ TextFields edited_fields(const TextEdit& edit, EntityType type, TextFields f) {
   f.align = {edited(kGroupAlignX, f.align.x), edited(kGroupAlignY, f.align.y)};
   f.height = edited(kGroupHeight, f.height);
   return f;
+}
+
+// Whether the conversion can write the values of `f` as numbers: it
+// refuses one that is not finite (beyond a double in the input, or made so
+// by the request's edit).
+bool writable(const TextFields& f) {
+  return std::isfinite(f.insert.x) && std::isfinite(f.insert.y) && std::isfinite(f.height) &&
+         (!f.has_align || (std::isfinite(f.align.x) && std::isfinite(f.align.y)));
 }
 
 // With a choice, whether an entity changes is known only for the entities
@@ -117,6 +126,7 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
   plan->counts = ConversionCounts();
   plan->counts.replacing = content != nullptr;
   plan->uncounted = ConversionCounts();
+  plan->unwritable = 0;
   for (EntityType type : kEntityTypes) {
     if (!edit.chooses(type)) continue;
     plan->uncounted.add(type, false, geometry.uncounted.total(type));
@@ -141,6 +151,14 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     plan->moved[i] = place_text(plan->fields[i], entity.to_world);
     if (content != nullptr) status = plan_replacing(geometry, i, *content, page.get(), plan);
     if (!status.ok()) break;
+  }
+  // The conversion writes the values of every entity of the chosen types
+  // as numbers, changed or not.
+  for (std::size_t i = 0; i < geometry.texts.size() && plan->unwritable == 0; ++i) {
+    const TextEntity& entity = geometry.texts[i];
+    if (edit.chooses(entity.type) && !writable(plan->changed[i] ? plan->fields[i] : entity.fields)) {
+      plan->unwritable = i + 1;
+    }
   }
   plan->counts.picks_missing = edit.picks_missing();
   return status;

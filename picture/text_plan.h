@@ -43,6 +43,10 @@ struct TextPlan {
   TextChoice choice;
   ConversionCounts counts;
   ConversionCounts uncounted;
+  // The place (1 for the first, as --handles counts them) of the first
+  // kept text entity of the chosen types whose values the conversion could
+  // not write as numbers, so that it refuses the request; 0 when none.
+  std::size_t unwritable = 0;
 };
 
 // Plans `param` and `replacements` on the entities of `types` that

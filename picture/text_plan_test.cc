@@ -129,6 +129,40 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
   EXPECT_FALSE(plan.changed[0]);
 }
 
+// The plan knows when the conversion will refuse the request for a number
+// it cannot write: a value beyond a double, on the chosen layer or not, or
+// one the edit makes so; the caption says so instead of the counts.
+TEST(TextPlanTest, KnowsWhenTheConversionRefusesANumber) {
+  auto text = [](const char* layer, const char* x, const char* height) {
+    return Lines{"  0", "TEXT", "  8", layer, " 10", x, " 20", "0", " 40", height, "  1", "t"};
+  };
+  const struct Case {
+    const char* what;
+    Lines texts;
+    double move_x, height;
+    std::size_t unwritable;
+  } cases[] = {
+      {"beyond a double, another layer", text("WALL", "1", "1") + text("DOOR", "1e99999", "1"), 0, 1, 2},
+      {"moved beyond", text("WALL", "1e308", "1"), 1e308, 1, 1},
+      {"scaled beyond", text("DOOR", "1", "1") + text("WALL", "1", "1e300"), 0, 1e10, 2},
+      {"large but written", text("WALL", "1e308", "1e300") + text("DOOR", "-1e308", "1"), 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string drawing = lf(kEntities + c.texts + kEnd);
+    DrawingGeometry g = geometry_of(drawing);
+    TrnParam param;
+    param.Layer = "WALL";
+    param.MoveX = c.move_x;
+    param.StrH = c.height;
+    TextPlan plan;
+    ASSERT_TRUE(plan_text_changes(g, param, EntityTypes(), "", &plan).ok());
+    EXPECT_EQ(plan.unwritable, c.unwritable);
+    EXPECT_EQ(testing::convert(drawing, param).status.ok(), c.unwritable == 0);
+    EXPECT_EQ(msg_would_change(plan).find("この変換はできません") != std::string::npos, c.unwritable != 0);
+  }
+}
+
 // MTEXT and attributes, chosen or not: the plan counts, places and sizes
 // them as the conversion writes them. The MTEXT's direction (11/21) does
 // not move; the attribute on WALL changes although its INSERT is on "0".

@@ -1,7 +1,9 @@
 // The preview abandons the reading of a drawing that asks for hours of work
 // as soon as another file is chosen or the window goes, whatever the
-// reading is inside: a block reference's copies of a long polyline, of a
-// hatch of arcs or of vertical MTEXT, a long layer table, one long line.
+// reading is inside: a block reference's copies of a long polyline or of a
+// hatch of arcs, a long layer table, one long line. (Copies of long texts
+// are charged by their characters and end within the work budget in a
+// fraction of a second: no choice comes in time to abandon them.)
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -82,14 +84,6 @@ void hatch_of_arcs(DrawingWriter& w, int edges) {
   w.pair(97, 0).pair(75, 0).pair(76, 1).pair(98, 0);
 }
 
-// 20 vertical MTEXT (72 = 3) of 1200 characters each.
-void vertical_mtext(DrawingWriter& w) {
-  for (int i = 0; i < 20; ++i) {
-    w.pair(0, "MTEXT").pair(8, "0").pair(10, 10.0 * i).pair(20, 0.0).pair(40, 2.5).pair(71, 1).pair(72, 3);
-    w.pair(1, QByteArray("\x8f\x63\x8f\x91\x82\xab").repeated(400));  // 縦書き in Shift-JIS
-  }
-}
-
 // The block of `body`, inserted once as an array of `columns` x `rows`
 // copies, which are drawn once that INSERT, the file's last entity, is read.
 Hostile array_of(const std::function<void(DrawingWriter&)>& body, int columns, int rows) {
@@ -127,8 +121,6 @@ Hostile hatch_arcs() {
   return array_of([](DrawingWriter& b) { hatch_of_arcs(b, 50000); }, 300, 300);
 }
 
-Hostile vertical_mtext_array() { return array_of(vertical_mtext, 1000, 1000); }
-
 // 600,000 layers in the layer table, of which 180,000 are read.
 Hostile many_layers() {
   DrawingWriter w;
@@ -158,7 +150,6 @@ void add_rows() {
   QTest::newRow("block storm") << block_storm();
   QTest::newRow("bulge polyline") << bulge_polyline();
   QTest::newRow("hatch arcs") << hatch_arcs();
-  QTest::newRow("vertical mtext") << vertical_mtext_array();
   QTest::newRow("many layers") << many_layers();
   QTest::newRow("long line") << long_line();
 }
