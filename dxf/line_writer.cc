@@ -128,6 +128,10 @@ void LineWriter::write_line_through(std::string_view text) {
 Status LineWriter::flush() {
   hand_block();
   wait_for_background();
+  // The thread ends here: a signal that ends the process must find no
+  // thread of ours but the caller's, which may hold it back while it puts
+  // the output in place (see end_on_interrupt()).
+  background_.reset();
   return status_;
 }
 

@@ -67,8 +67,8 @@ class LineWriter {
   // many lines in one copy.
   void write_crlf_lines(std::string_view lines) { write_bytes(lines); }
 
-  // Hands everything buffered to the sink and waits until it is written;
-  // returns status().
+  // Hands everything buffered to the sink and waits until it is written,
+  // ending the background thread; returns status().
   Status flush();
 
   // False once a write failed. In the background a failure is seen when
