@@ -7,11 +7,13 @@ temporary folder, then runs, alternating and several times each:
     (and, for reference, cp followed by a sync of the copy);
   - dumol-batch --list-layers            vs  cat FILE > /dev/null;
 and prints medians, the ratios, MB/s and each command's peak resident memory
-(from /usr/bin/time). On a smaller drawing it also times the conversion
+(from /usr/bin/time). --sparse-sizes adds drawings in which only one entity
+in 1000 is TEXT (make_drawing.py --sparse-text): nearly all of such a
+drawing is copied as it stands. On a smaller drawing it also times the conversion
 written with ezdxf (ezdxf_convert.py). The drawings are deleted at the end.
 
-    bench.py --batch build/bench/batch/dumol-batch [--sizes 500,50] [--runs 5]
-             [--peer-size 20] [--peer-runs 3] [--dir /var/tmp]
+    bench.py --batch build/bench/batch/dumol-batch [--sizes 500,50] [--sparse-sizes 300]
+             [--runs 5] [--peer-size 20] [--peer-runs 3] [--dir /var/tmp]
 """
 
 import argparse
@@ -95,11 +97,11 @@ def header():
     return f"  {'command':<28} {'median':>10}  {'(min-max)':>15}  {'ratio':>7}  {'throughput':>13}  {'peak RSS':>10}"
 
 
-def bench_size(batch, folder, size_mb, runs):
+def bench_size(batch, folder, size_mb, runs, sparse_text=False):
     drawing = os.path.join(folder, f"drawing-{size_mb:g}MB.dxf")
     converted = os.path.join(folder, "converted.dxf")
     copied = os.path.join(folder, "copied.dxf")
-    make_drawing.write_drawing(drawing, int(size_mb * 1e6))
+    make_drawing.write_drawing(drawing, int(size_mb * 1e6), sparse_text=sparse_text)
     actual_mb = os.path.getsize(drawing) / 1e6
     subprocess.run(["cat", drawing], stdout=subprocess.DEVNULL, check=True)  # into the page cache
 
@@ -118,7 +120,8 @@ def bench_size(batch, folder, size_mb, runs):
         runs, [[batch, *ALL_TEXTS_OPTIONS, drawing, converted], [batch, *REPLACE_OPTIONS, drawing, converted]], clean)
     clean()
     remove(drawing)
-    print(f"\n{actual_mb:.0f} MB drawing, {runs} runs each, medians:")
+    kind = ", TEXT one entity in 1000" if sparse_text else ""
+    print(f"\n{actual_mb:.0f} MB drawing{kind}, {runs} runs each, medians:")
     print(header())
     print(row("dumol-batch (convert)", convert, actual_mb, copy))
     print(row("cp", copy, actual_mb))
@@ -160,13 +163,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--batch", required=True, help="the dumol-batch to time")
     parser.add_argument("--sizes", default="500,50", help="drawing sizes in MB, comma-separated")
+    parser.add_argument("--sparse-sizes", default="",
+                        help="sizes in MB of drawings with sparse text (one TEXT in 1000 entities), comma-separated")
     parser.add_argument("--runs", type=int, default=5, help="timed runs of each command")
     parser.add_argument("--peer-size", type=float, default=20, help="drawing size for the ezdxf comparison; 0 skips it")
     parser.add_argument("--peer-runs", type=int, default=3, help="timed runs of the ezdxf script")
     parser.add_argument("--dir", default=None, help="where the temporary folder goes (default: the system's)")
     args = parser.parse_args()
     batch = os.path.abspath(args.batch)
-    sizes = [float(s) for s in args.sizes.split(",") if s]
+    sizes = [(float(s), False) for s in args.sizes.split(",") if s]
+    sizes += [(float(s), True) for s in args.sparse_sizes.split(",") if s]
 
     load = os.getloadavg()[0]
     print(f"dumol-batch: {batch}")
@@ -174,7 +180,8 @@ def main():
           + ("  (a busy machine: timings will be noisy)" if load > 0.5 else ""))
     folder = tempfile.mkdtemp(prefix="dumol-bench-", dir=args.dir)
     try:
-        summary = [(size, *bench_size(batch, folder, size, args.runs)) for size in sizes]
+        summary = [(f"{size:g} MB{' sparse text' if sparse else ''}", *bench_size(batch, folder, size, args.runs, sparse))
+                   for size, sparse in sizes]
         speedup = None
         if args.peer_size > 0:
             speedup = bench_peer(batch, folder, args.peer_size, args.runs, args.peer_runs)
@@ -183,7 +190,7 @@ def main():
 
     print("\nSummary (targets: convert <= 2x cp, scan <= 1.5x cat, peak RSS < 32 MB, >= 100x ezdxf):")
     for size, convert_ratio, durable_ratio, scan_ratio, peak in summary:
-        print(f"  {size:g} MB: convert/cp {convert_ratio:.2f}x (convert/(cp + sync) {durable_ratio:.2f}x), "
+        print(f"  {size}: convert/cp {convert_ratio:.2f}x (convert/(cp + sync) {durable_ratio:.2f}x), "
               f"scan/cat {scan_ratio:.2f}x, peak RSS {peak:.1f} MB")
     if speedup is not None:
         print(f"  {args.peer_size:g} MB: {speedup:.0f}x faster than ezdxf")

@@ -109,7 +109,11 @@ def write_head(d, w):
     d.pairs(0, "ENDSEC", 0, "SECTION", 2, "ENTITIES")
 
 
-def write_drawing(path, size_bytes, seed=20260101):
+# One entity in this many is TEXT in a drawing with sparse text.
+SPARSE_TEXT_EVERY = 1000
+
+
+def write_drawing(path, size_bytes, seed=20260101, sparse_text=False):
     rng = random.Random(seed)
     d = Drawing()
     w = EntityWriter(rng, d)
@@ -118,6 +122,9 @@ def write_drawing(path, size_bytes, seed=20260101):
         write_head(d, w)
         while written + d.size < size_bytes:
             kind = rng.randrange(15)
+            if sparse_text:
+                # No TEXT but one in SPARSE_TEXT_EVERY; the rest as usual.
+                kind = rng.randrange(5) if rng.randrange(SPARSE_TEXT_EVERY) == 0 else rng.randrange(5, 15)
             if kind < 5:
                 # A third are TEXT, one in five of them on the chosen layer.
                 w.text(CHOSEN_LAYER if kind == 0 else rng.choice(OTHER_TEXT_LAYERS))
@@ -139,8 +146,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("output")
     parser.add_argument("size_mb", type=float)
+    parser.add_argument("--sparse-text", action="store_true", help="TEXT only one entity in 1000")
     args = parser.parse_args()
-    write_drawing(args.output, int(args.size_mb * 1e6))
+    write_drawing(args.output, int(args.size_mb * 1e6), sparse_text=args.sparse_text)
 
 
 if __name__ == "__main__":

@@ -934,7 +934,8 @@ Status trn_Dxf(const TrnParam& param, const ConversionOptions& options, Conversi
   OutputFile file;
   status = file.create(param.Oname, options.keep_backup ? Replaced::kKeptAsBackup : Replaced::kDropped);
   if (!status.ok()) return status;
-  LineWriter out(&file);
+  // The file is written on a second thread while the next lines are made.
+  LineWriter out(&file, LineWriter::kDefaultBufferSize, Handing::kInBackground);
   ConversionCounts done;
   InputRereading rereading;
   rereading.open = [&param](std::unique_ptr<LineReader>* reader) { return LineReader::open(param.Input, reader); };
