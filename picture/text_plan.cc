@@ -45,12 +45,16 @@ TextFields edited_fields(const TextEdit& edit, EntityType type, TextFields f) {
   return f;
 }
 
-// Whether the conversion can write the values of `f` as numbers: it
-// refuses one that is not finite (beyond a double in the input, or made so
-// by the request's edit).
-bool writable(const TextFields& f) {
-  return std::isfinite(f.insert.x) && std::isfinite(f.insert.y) && std::isfinite(f.height) &&
-         (!f.has_align || (std::isfinite(f.align.x) && std::isfinite(f.align.y)));
+// Whether the conversion can write the values it rewrites as numbers in a
+// text entity of `type` with `f` (edited when `changed`): it refuses one
+// that is not finite (beyond a double in the input, or made so by the
+// request's edit). Of a changed entity it rewrites the insertion point, the
+// height and the alignment point; of a TEXT that stays, its insertion point
+// and height; an MTEXT or ATTRIB that stays is copied as it stands.
+bool writable(const TextFields& f, bool changed, EntityType type) {
+  if (!changed && type != EntityType::kText) return true;
+  const bool align = !changed || !f.has_align || (std::isfinite(f.align.x) && std::isfinite(f.align.y));
+  return std::isfinite(f.insert.x) && std::isfinite(f.insert.y) && std::isfinite(f.height) && align;
 }
 
 // With a choice, whether an entity changes is known only for the entities
@@ -152,11 +156,12 @@ Status plan_text_changes(const DrawingGeometry& geometry, const TrnParam& param,
     if (content != nullptr) status = plan_replacing(geometry, i, *content, page.get(), plan);
     if (!status.ok()) break;
   }
-  // The conversion writes the values of every entity of the chosen types
-  // as numbers, changed or not.
+  // The conversion writes the values of every TEXT as numbers, changed or
+  // not, and those of every changed entity.
   for (std::size_t i = 0; i < geometry.texts.size() && plan->unwritable == 0; ++i) {
     const TextEntity& entity = geometry.texts[i];
-    if (edit.chooses(entity.type) && !writable(plan->changed[i] ? plan->fields[i] : entity.fields)) {
+    const bool changed = plan->changed[i];
+    if (edit.chooses(entity.type) && !writable(changed ? plan->fields[i] : entity.fields, changed, entity.type)) {
       plan->unwritable = i + 1;
     }
   }

@@ -146,6 +146,9 @@ TEST(TextPlanTest, KnowsWhenTheConversionRefusesANumber) {
       {"moved beyond", text("WALL", "1e308", "1"), 1e308, 1, 1},
       {"scaled beyond", text("DOOR", "1", "1") + text("WALL", "1", "1e300"), 0, 1e10, 2},
       {"large but written", text("WALL", "1e308", "1e300") + text("DOOR", "-1e308", "1"), 0, 1, 0},
+      // The alignment point of a TEXT that stays is copied as it stands.
+      {"alignment beyond a double, another layer", text("DOOR", "1", "1") + Lines{" 11", "1D3410"}, 0, 1, 0},
+      {"alignment beyond a double, moved", text("WALL", "1", "1") + Lines{" 11", "1D3410"}, 0, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
