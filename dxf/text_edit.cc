@@ -60,8 +60,9 @@ double TextEdit::edited(GroupRole role, double value, double scale) const {
 }
 
 void InlineHeightScaler::begin_piece(std::size_t line) {
-  if (!started_) {
+  if (!started_ || cut_) {
     started_ = true;
+    cut_ = false;
     line_ = line;
     return;
   }
@@ -89,6 +90,14 @@ bool InlineHeightScaler::read(std::string_view bytes) {
   return true;
 }
 
+void InlineHeightScaler::cut() {
+  end_pieces_up_to(reader_.size());
+  sink_->write(held_);
+  held_.clear();
+  written_ = reader_.size();
+  cut_ = true;
+}
+
 void InlineHeightScaler::finish() {
   reader_.finish([](const MtextCode&) {});  // a height without its ";" is no height
   write_to(reader_.size(), {}, reader_.size());
@@ -98,7 +107,8 @@ void InlineHeightScaler::finish() {
 // in the content), when it is an absolute height.
 void InlineHeightScaler::scale(const MtextCode& code, std::string_view bytes, std::size_t base, bool* ok) {
   if (!*ok || code.kind != MtextCodeKind::kArgument || code.letter != 'H' || !code.closed) return;
-  if (code.argument_end - code.argument_begin > kMaxInlineHeightSize) return;
+  // A number written as it stood (see cut()), or too long to be one.
+  if (code.argument_begin < written_ || code.argument_end - code.argument_begin > kMaxInlineHeightSize) return;
   std::string argument;
   for (std::size_t at = code.argument_begin; at < code.argument_end; ++at) {
     argument += at < base ? held_[at - written_] : bytes[at - base];

@@ -207,7 +207,8 @@ class ContentSink {
 // So the end of a piece, and what the writer puts after it, waits while a
 // height that may run over it is read; a piece's end waits for at most
 // kMaxHeldPieces others, after which a height still open goes on in the
-// piece where it ends (the content reads the same).
+// piece where it ends (the content reads the same). The pieces are one
+// content even where other pairs stand between them (see cut()).
 class InlineHeightScaler {
  public:
   static constexpr std::size_t kMaxHeldPieces = 64;
@@ -224,6 +225,11 @@ class InlineHeightScaler {
   // written (it is not finite): then unwritable_line() is the line of the
   // piece where that number began, and the scaler is not used any more.
   bool read(std::string_view bytes);
+  // A pair that is not content comes between two pieces: the piece being
+  // read ends now, with what was held back written as it stands (a height
+  // cut there keeps its number). The content goes on in the next piece,
+  // which begin_piece() then starts without an end_piece().
+  void cut();
   // The content ended: writes what was held back, up to the end of the last
   // piece, whose end is the writer's.
   void finish();
@@ -246,6 +252,7 @@ class InlineHeightScaler {
   MtextCodeReader reader_;
   ContentSink* sink_;
   bool started_ = false;
+  bool cut_ = false;         // the last piece was ended by cut()
   bool changed_ = false;
   std::size_t line_ = 0;     // of the piece being written
   std::size_t written_ = 0;  // the content's bytes written or left out

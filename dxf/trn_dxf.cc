@@ -587,10 +587,10 @@ Status EntityPass::edit_content(bool on_layer, std::string_view string, std::siz
 
 // scale_content() for the pieces in pieces_, whose line numbers are
 // piece_lines_: scaled_pieces_ becomes edited_pieces_ when no height
-// scales. Each run of pieces that follow each other is one content, as a
-// large entity's writer reads it (see InlineHeightScaler); replaced text
-// is one content, cut into pieces anew, whose numbers are told by the
-// lines of the old pieces in turn.
+// scales. The pieces are one content; where other pairs stand between two
+// of them the scaler is cut there, as a large entity's writer cuts it (see
+// InlineHeightScaler::cut()). Replaced text was cut into pieces anew: its
+// numbers are told by the lines of the old pieces in turn.
 Status EntityPass::scale_pieces(double scale) {
   scaled_pieces_.clear();
   // Every code starts with a backslash; most content has none.
@@ -604,24 +604,19 @@ Status EntityPass::scale_pieces(double scale) {
       void end_piece() override { pieces.emplace_back(); }
     } sink(scaled_pieces_);
     const bool replaced = !edited_pieces_.empty();
-    std::optional<InlineHeightScaler> scaler;
-    bool changed = false;
+    InlineHeightScaler scaler(scale, page_, &sink);
+    scaled_pieces_.emplace_back();
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
       const std::size_t line = piece_lines_[std::min(i, piece_lines_.size() - 1)];
-      if (scaler && !replaced && line != piece_lines_[i - 1] + 2) {
-        scaler->finish();
-        changed = changed || scaler->changed();
-        scaler.reset();
-      }
-      if (!scaler) {
+      if (i > 0 && !replaced && line != piece_lines_[i - 1] + 2) {
+        scaler.cut();
         scaled_pieces_.emplace_back();
-        scaler.emplace(scale, page_, &sink);
       }
-      scaler->begin_piece(line);
-      if (!scaler->read(pieces_[i])) return unwritable(scaler->unwritable_line());
+      scaler.begin_piece(line);
+      if (!scaler.read(pieces_[i])) return unwritable(scaler.unwritable_line());
     }
-    scaler->finish();
-    if (!changed && !scaler->changed()) scaled_pieces_.clear();
+    scaler.finish();
+    if (!scaler.changed()) scaled_pieces_.clear();
   }
   if (scaled_pieces_.empty()) scaled_pieces_.swap(edited_pieces_);
   return Status();
@@ -723,15 +718,16 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
   }
 
   // Written: the values that change anew, the rest as they stand; the
-  // content of a scaled MTEXT part through an InlineHeightScaler as it is
-  // read, each run of pieces that follow each other as one content.
+  // content of a scaled MTEXT part through one InlineHeightScaler as it is
+  // read, cut where other pairs stand between its pieces.
   struct Writing : ContentSink {
     EntityPass& pass;
     TextPart part;
     bool writes_anew;  // false: copied as it stands
     bool on_layer, scaled;
     double scale;
-    std::optional<InlineHeightScaler> content;  // while a run of pieces is read
+    std::optional<InlineHeightScaler> content;  // once the first piece is met
+    bool piece_open = false;                    // the last piece's line is not ended yet
     std::deque<std::string> code_lines;         // of pieces whose start waits (see InlineHeightScaler)
     bool in_piece = false;                      // the pair in hand is a piece of scaled content
     std::size_t next_piece = 0;                 // of scaled_pieces_, when text was replaced
@@ -757,14 +753,17 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
         return Status();
       }
       in_piece = scaled && scale != 1 && role == GroupRole::kContent;
-      if (in_piece && content) {
+      if (in_piece && piece_open) {
         code_lines.emplace_back(code_line);
       } else {
-        end_content();
+        end_piece_line(/*cut=*/true);
         pass.out_.write_line(code_line);
-        if (in_piece) content.emplace(scale, pass.page_, this);
+        if (in_piece && !content) content.emplace(scale, pass.page_, this);
       }
-      if (in_piece) content->begin_piece(line_number);
+      if (in_piece) {
+        content->begin_piece(line_number);
+        piece_open = true;
+      }
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (value == nullptr) return Status();
       if (!anew) {
@@ -781,15 +780,19 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
       }
     }
     Status end() {
-      if (failed.ok()) end_content();
+      if (failed.ok() && content) {
+        content->finish();
+        end_piece_line(/*cut=*/false);
+      }
       return failed;
     }
-    // Ends the run of pieces being read, and its last piece's line.
-    void end_content() {
-      if (!content) return;
-      content->finish();
-      content.reset();
+    // Ends the line of the last piece read, when it is open; `cut`: another
+    // pair follows it (see InlineHeightScaler::cut()).
+    void end_piece_line(bool cut) {
+      if (!piece_open) return;
+      if (cut) content->cut();
       pass.out_.write_line({});
+      piece_open = false;
     }
     void write(std::string_view bytes) override { pass.out_.write_line_start(bytes); }
     void end_piece() override {

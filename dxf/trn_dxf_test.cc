@@ -519,8 +519,10 @@ TEST(TrnDxf, InlineHeightsAreFoundByCharacterInTheCodePage) {
       // A height cut after its letter and after its first digit: the new
       // number stands where the old one began.
       {"ANSI_932", {"  3", "\x95\x5c\\H", "  3", "2", "  1", "5;"}, {"  3", "\x95\x5c\\H", "  3", "50", "  1", ";"}},
-      // Pieces apart are contents apart.
-      {"ANSI_932", {"  3", "\\H", " 50", "0", "  1", "2;"}, {"  3", "\\H", " 50", "0", "  1", "2;"}},
+      // Pieces apart are one content; a number cut by the pair between them
+      // is written as it stands.
+      {"ANSI_932", {"  3", "\\H", " 50", "0", "  1", "2;"}, {"  3", "\\H", " 50", "0", "  1", "4;"}},
+      {"ANSI_932", {"  3", "\\H2", " 50", "0", "  1", "5;\\H1;"}, {"  3", "\\H2", " 50", "0", "  1", "5;\\H2;"}},
   };
   for (const auto& c : cases) {
     ConversionOptions options = with_types("MTEXT");
