@@ -91,10 +91,7 @@ bool InlineHeightScaler::read(std::string_view bytes) {
 }
 
 void InlineHeightScaler::cut() {
-  end_pieces_up_to(reader_.size());
-  sink_->write(held_);
-  held_.clear();
-  written_ = reader_.size();
+  write_to(reader_.size(), {}, reader_.size());
   cut_ = true;
 }
 

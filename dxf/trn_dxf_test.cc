@@ -523,6 +523,10 @@ TEST(TrnDxf, InlineHeightsAreFoundByCharacterInTheCodePage) {
       // is written as it stands.
       {"ANSI_932", {"  3", "\\H", " 50", "0", "  1", "2;"}, {"  3", "\\H", " 50", "0", "  1", "4;"}},
       {"ANSI_932", {"  3", "\\H2", " 50", "0", "  1", "5;\\H1;"}, {"  3", "\\H2", " 50", "0", "  1", "5;\\H2;"}},
+      // A height open over three pieces, then another pair: no number, each
+      // piece as it stood.
+      {"ANSI_932", {"  1", "\\H0.", "  1", " 11", "  3", " 21", " 50", "0"},
+       {"  1", "\\H0.", "  1", " 11", "  3", " 21", " 50", "0"}},
   };
   for (const auto& c : cases) {
     ConversionOptions options = with_types("MTEXT");
