@@ -46,13 +46,15 @@ TextFields edited_fields(const TextEdit& edit, EntityType type, TextFields f) {
 }
 
 // Whether the conversion can write the values it rewrites as numbers in a
-// text entity of `type` with `f` (edited when `changed`): it refuses one
-// that is not finite (beyond a double in the input, or made so by the
-// request's edit). Of a changed entity it rewrites the insertion point, the
-// height and the alignment point; of a TEXT that stays, its insertion point
-// and height; an MTEXT or ATTRIB that stays is copied as it stands.
+// TEXT with `f` (edited when `changed`): it refuses one that is not finite
+// (beyond a double in the input, or made so by the request's edit). Of a
+// changed TEXT it rewrites the insertion point, the height and the
+// alignment point; of one that stays, its insertion point and height. Of
+// MTEXT and attributes, whose fields the picture reads from more groups
+// than the ones the conversion rewrites, nothing is said: the plan may miss
+// a refusal there, but never announces a false one.
 bool writable(const TextFields& f, bool changed, EntityType type) {
-  if (!changed && type != EntityType::kText) return true;
+  if (type != EntityType::kText) return true;
   const bool align = !changed || !f.has_align || (std::isfinite(f.align.x) && std::isfinite(f.align.y));
   return std::isfinite(f.insert.x) && std::isfinite(f.insert.y) && std::isfinite(f.height) && align;
 }
