@@ -1,7 +1,6 @@
-// Where the conversion stops in the reader's buffer: the code lines it
-// reads without a call, and the starts of the chosen text entities and of
-// the drawing's end, found by a search for their names rather than line by
-// line.
+// Where the conversion stops in the reader's buffer: the starts of the
+// chosen text entities and of the drawing's end, found by a search for
+// their names rather than pair by pair.
 #ifndef DUMOL_DXF_ENTITY_SEARCH_H_
 #define DUMOL_DXF_ENTITY_SEARCH_H_
 
@@ -10,37 +9,10 @@
 
 #include "dxf/dxf_format.h"
 #include "dxf/entity_types.h"
+#include "dxf/group_pairs.h"
 #include "dxf/line_reader.h"
-#include "platform/ascii.h"
 
 namespace dumol {
-
-// The group code of three characters that are digits right-aligned with
-// blanks ("  0", " 10", "100"), else -1.
-inline int three_wide_code(const char* line) {
-  if (!is_digit(line[2])) return -1;
-  int ones = line[2] - '0';
-  if (line[0] == ' ' && line[1] == ' ') return ones;
-  if (line[0] == ' ' && is_digit(line[1])) return (line[1] - '0') * 10 + ones;
-  if (is_digit(line[0]) && is_digit(line[1])) return (line[0] - '0') * 100 + (line[1] - '0') * 10 + ones;
-  return -1;
-}
-
-// group_code() of a code line, reading the three-wide lines that nearly all
-// drawings write without a call.
-inline int code_of(std::string_view line) {
-  int code = line.size() == 3 ? three_wide_code(line.data()) : -1;
-  return code >= 0 ? code : group_code(line);
-}
-
-// The code of the line at `offset` of `block` when it is three wide and
-// ends in CR LF, as most code lines are, else -1; `*next` is then where
-// the line after it starts. No search for the line end is needed.
-inline int crlf_code_at(std::string_view block, std::size_t offset, std::size_t* next) {
-  if (block.size() - offset < 5 || block[offset + 3] != '\r' || block[offset + 4] != '\n') return -1;
-  *next = offset + 5;
-  return three_wide_code(block.data() + offset);
-}
 
 // The next start of an entity or of the drawing's end, the pair of group
 // code 0 and a name: the next line of `names` in block[*from, to) with a

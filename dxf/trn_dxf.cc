@@ -10,8 +10,9 @@
 
 #include "dxf/content_edit.h"
 #include "dxf/dxf_format.h"
-#include "dxf/entity_search.h"
 #include "dxf/entity_layout.h"
+#include "dxf/entity_search.h"
+#include "dxf/group_pairs.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/text_edit.h"
@@ -134,7 +135,7 @@ class EntityPass {
   Status pass_entity_start();
   void note_mark(int code, GroupRole role, std::string_view value);
   bool decide(bool on_layer);
-  Status write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line);
+  Status write_entity(bool on_layer, EntityCursor at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
   Status scale_content(double scale, bool on_layer, std::size_t first_line);
   Status edit_content(bool on_layer, std::string_view string, std::size_t string_line);
@@ -150,19 +151,19 @@ class EntityPass {
   Status convert_large_entity(std::uint64_t start, std::size_t first_line);
   template <typename Visitor>
   Status walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit);
-  Status whole_line_at(LineReader& reader, std::size_t offset, std::string_view* line, std::size_t* next);
-  // The next line of the entity at the read position, which `*at` has
-  // been looked through to (see wait_for_line()).
-  bool next_line(std::size_t first_line, EntityCursor* at, std::string_view* line, Status* status) {
-    std::size_t next = 0;
-    if (!in_.line_at(at->offset, line, &next) && !wait_for_line(first_line, *at, line, &next, status)) return false;
-    at->crlf_only = at->crlf_only && next - at->offset - line->size() == 2;
-    at->offset = next;
-    ++at->lines;
+  // The next pair of the entity at the read position, which `*at` has
+  // been looked through to (see wait_for_pair()).
+  __attribute__((always_inline)) bool next_pair(std::size_t first_line, EntityCursor* at, BufferedPair* pair,
+                                                Status* status) {
+    if (!pair_at(in_, at->offset, pair) && (!wait_for_pair(first_line, *at, status) || !pair_at(in_, at->offset, pair))) {
+      return false;
+    }
+    at->crlf_only = at->crlf_only && pair->crlf;
+    at->offset = pair->next;
+    at->lines += 2;
     return true;
   }
-  bool wait_for_line(std::size_t first_line, const EntityCursor& at, std::string_view* line, std::size_t* next,
-                     Status* status);
+  bool wait_for_pair(std::size_t first_line, EntityCursor at, Status* status);
   void copy_lines(std::size_t from, std::size_t to, bool crlf_only);
   Status unwritable(std::size_t line_number) const;
   void write_stamp();
@@ -365,15 +366,19 @@ std::size_t EntityPass::pair_end(std::size_t code_line) const {
   return end;
 }
 
-// Waits for the line at `at.offset` of the entity at the read
-// position to be whole in the buffer, reading more input; false, with the
-// failure in `*status`, when the input ends first or the entity outgrows
+// Waits for the pair at `at.offset` of the entity at the read position to
+// be whole in the buffer, reading more input; false, with the failure in
+// `*status`, when the input ends first or the entity outgrows
 // kMaxEntitySize.
-bool EntityPass::wait_for_line(std::size_t first_line, const EntityCursor& at, std::string_view* line,
-                               std::size_t* next, Status* status) {
-  while (!in_.line_at(at.offset, line, next)) {
+bool EntityPass::wait_for_pair(std::size_t first_line, EntityCursor at, Status* status) {
+  BufferedPair pair;
+  while (!pair_at(in_, at.offset, &pair)) {
     if (in_.input_ended()) {
-      in_.skip(at.offset, at.lines);
+      // The end is said after the last whole line: the code line, when it is.
+      std::string_view line;
+      std::size_t next = 0;
+      const bool code_line = in_.line_at(at.offset, &line, &next);
+      in_.skip(code_line ? next : at.offset, at.lines + (code_line ? 1 : 0));
       *status = end_of_input(in_, msg_entity_cut_off(entity_type_name(type_)));
       return false;
     }
@@ -398,7 +403,6 @@ Status EntityPass::convert_entity() {
   const std::size_t first_line = in_.line_number() + 1;
   const std::uint64_t start = in_.position();
   EntityCursor at;
-  std::string_view line;
   Status status;
   bool on_layer = false;
   const bool choosing = edit_.choosing();
@@ -406,35 +410,28 @@ Status EntityPass::convert_entity() {
   std::size_t end_pair = 0;
   values_.clear();
   outgrown_ = false;
-  // Where a line of the entity could not be had: the entity outgrew the
+  // Where a pair of the entity could not be had: the entity outgrew the
   // hold limit, and is converted as a large one, or the failure.
   auto stopped = [&] { return outgrown_ ? convert_large_entity(start, first_line) : status; };
   // The start ("  0" / type name), then pairs up to one of group code 0.
-  if (!next_line(first_line, &at, &line, &status) || !next_line(first_line, &at, &line, &status)) return stopped();
+  BufferedPair pair;
+  if (!next_pair(first_line, &at, &pair, &status)) return stopped();
   for (;;) {
-    std::size_t pair = at.offset, next = 0;
-    int code = crlf_code_at(in_.buffered(), at.offset, &next);
-    if (code >= 0) {
-      at.offset = next;
-      ++at.lines;
-    } else {
-      if (!next_line(first_line, &at, &line, &status)) return stopped();
-      code = code_of(line);
-    }
-    std::size_t value_at = at.offset;
-    if (!next_line(first_line, &at, &line, &status)) return stopped();
-    if (code == kGroupEntityStart) {
-      end_pair = pair;
+    const std::size_t pair_start = at.offset;
+    if (!next_pair(first_line, &at, &pair, &status)) return stopped();
+    if (pair.code == kGroupEntityStart) {
+      end_pair = pair_start;
       break;
     }
-    if (code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, line);
-    GroupRole role = group_role(part, code);
-    if (choosing) note_mark(code, role, line);
+    const std::string_view value = pair.value;
+    if (pair.code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, value);
+    GroupRole role = group_role(part, pair.code);
+    if (choosing) note_mark(pair.code, role, value);
     if (!looked_at(role)) continue;
     if (role == GroupRole::kEmbedded) {
       part = embedded_part(type_);
     } else {
-      values_.push_back(ValueLine{role, part, value_at, line.size(), at.offset, at.lines - 1});
+      values_.push_back(ValueLine{role, part, pair.value_at, value.size(), pair.next, at.lines - 1});
     }
   }
   on_layer = decide(on_layer);
@@ -449,7 +446,7 @@ Status EntityPass::convert_entity() {
 // coordinates and height are rewritten as numbers even when it is on
 // another layer, as trn_Dxf() promises; an MTEXT or ATTRIB that is not
 // changed is copied as it is.
-Status EntityPass::write_entity(bool on_layer, const EntityCursor& at, std::size_t end_pair, std::size_t first_line) {
+Status EntityPass::write_entity(bool on_layer, EntityCursor at, std::size_t end_pair, std::size_t first_line) {
   if (!on_layer && type_ != EntityType::kText) values_.clear();
   double scale = 1;
   const bool scaled = on_layer && type_ != EntityType::kText && mtext_scale(&scale);
@@ -821,38 +818,29 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
 template <typename Visitor>
 Status EntityPass::walk_large_entity(LineReader& reader, std::size_t first_line, Visitor& visit) {
   const std::string cut_off = msg_entity_cut_off(entity_type_name(type_));
+  PairReader pairs(reader);
   for (std::size_t lines = 0;; lines += 2) {
-    std::string_view line;
-    std::size_t next = 0;
-    if (reader.at_end()) return end_of_input(reader, cut_off);
-    Status status = whole_line_at(reader, 0, &line, &next);
+    int code = -1;
+    Status status = pairs.peek_code(cut_off, &code);
     if (!status.ok()) return status;
-    const int code = code_of(line);
     if (lines > 0 && code == kGroupEntityStart) return visit.end();
-    code_line_.assign(line);
-    reader.skip(next, 1);
-    if (reader.at_end()) return end_of_input(reader, cut_off);
+    status = pairs.read_code(cut_off, &code);
+    if (!status.ok()) return status;
+    // Kept: reading the value may move the reader's buffer.
+    code_line_.assign(pairs.code_line());
+    const std::size_t value_line = first_line + lines + 1;
     if (lines == 0 || visit.holds(code)) {
-      status = whole_line_at(reader, 0, &line, &next);
-      if (status.ok()) status = visit.pair(code, code_line_, &line, first_line + lines + 1);
-      if (!status.ok()) return status;
-      reader.skip(next, 1);
-      continue;
+      std::string_view value;
+      status = pairs.read_value(cut_off, &value);
+      if (status.ok()) status = visit.pair(code, code_line_, &value, value_line);
+    } else {
+      status = visit.pair(code, code_line_, nullptr, value_line);
+      if (status.ok()) {
+        status = pairs.pass_value(cut_off, [&visit](std::string_view bytes, bool last) { visit.piece(bytes, last); });
+      }
     }
-    status = visit.pair(code, code_line_, nullptr, first_line + lines + 1);
-    if (status.ok()) status = reader.pass_line([&visit](std::string_view bytes, bool last) { visit.piece(bytes, last); });
     if (!status.ok()) return status;
   }
-}
-
-// The line at `offset` of `reader`'s buffer, reading more until it is whole.
-Status EntityPass::whole_line_at(LineReader& reader, std::size_t offset, std::string_view* line, std::size_t* next) {
-  while (!reader.line_at(offset, line, next)) {
-    if (reader.input_ended()) return end_of_input(reader, msg_entity_cut_off(entity_type_name(type_)));
-    Status status = reader.read_more();
-    if (!status.ok()) return status;
-  }
-  return Status();
 }
 
 // Copies the whole lines in buffered()[from, to), ending each in CR LF.

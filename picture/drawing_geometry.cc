@@ -8,6 +8,7 @@
 
 #include "dxf/dxf_format.h"
 #include "dxf/entity_layout.h"
+#include "dxf/group_pairs.h"
 #include "dxf/layer_match.h"
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
@@ -44,7 +45,8 @@ class GeometryReader {
         meter_(options.insert_work, [this] { return !options_.progress || options_.progress(bytes_); }),
         context_{tables_, geometry->list, [this] { return code_page(); }, meter_, {}, {}, {}, {}},
         painter_(context_, Affine{}),
-        head_(in) {}
+        head_(in),
+        pairs_(in, &head_, kMaxLine) {}
 
   Status run();
 
@@ -66,7 +68,8 @@ class GeometryReader {
     EntityPainter painter;
   };
 
-  Status read_line(std::string_view* line);
+  Status read_code(int* code);
+  Status read_value(std::string_view* value);
   void see_head_line(bool is_code);
   void take(int code, std::string_view value);
   void see_cut_number(int code, double value);
@@ -94,6 +97,7 @@ class GeometryReader {
   EntityPainter painter_;
 
   HeadReader head_;
+  PairReader pairs_;
   bool behind_marker_ = false;
   bool drawing_ended_ = false;  // the head held the pair 0 / EOF
   bool resync_ = false;  // the marker was a code line: the next line is a code line
@@ -131,10 +135,17 @@ class GeometryReader {
 
 // The head is read by the conversion's own head reader: the picture's
 // entities start at the very line the conversion's do.
-Status GeometryReader::read_line(std::string_view* line) {
-  Status status = behind_marker_ ? in_.read_line_cut(kMaxLine, line, &line_cut_)
-                                 : head_.read_line_cut(kMaxLine, line, &line_cut_);
+Status GeometryReader::read_code(int* code) {
+  Status status = pairs_.read_code(kMsgCodeWithoutValue, code);
   bytes_ = in_.position();
+  line_cut_ = pairs_.line_cut();
+  return status;
+}
+
+Status GeometryReader::read_value(std::string_view* value) {
+  Status status = pairs_.read_value(kMsgCodeWithoutValue, value);
+  bytes_ = in_.position();
+  line_cut_ = pairs_.line_cut();
   return status;
 }
 
@@ -155,29 +166,30 @@ void GeometryReader::see_head_line(bool is_code) {
 
 Status GeometryReader::run() {
   std::size_t pairs = 0;
-  std::string_view line;
-  while (!in_.at_end()) {
+  while (!pairs_.at_end()) {
     if (options_.progress && ++pairs % kProgressEveryPairs == 0 && !options_.progress(bytes_)) {
       return Status::error(kMsgAbandoned);
     }
-    Status status = read_line(&line);
+    int code = -1;
+    Status status = read_code(&code);
     if (!status.ok()) return status;
     see_head_line(true);
     if (resync_) {
       resync_ = false;
       continue;
     }
-    int code = group_code(line);
-    if (in_.at_end()) {
-      geometry_->notes.push_back(end_of_input(in_, kMsgCodeWithoutValue).message());
+    std::string_view value;
+    status = read_value(&value);
+    if (!status.ok()) {
+      // A code line at the end of the input: said, and the rest shown.
+      if (!pairs_.at_end()) return status;
+      geometry_->notes.push_back(status.message());
       break;
     }
-    status = read_line(&line);
-    if (!status.ok()) return status;
     see_head_line(false);
     // The pair 0 / EOF ends the drawing: the conversion reads nothing after it.
-    if (behind_marker_ && code == kGroupEntityStart && line == "EOF") break;
-    take(code, line);
+    if (behind_marker_ && code == kGroupEntityStart && value == "EOF") break;
+    take(code, value);
     if (abandoned()) return Status::error(kMsgAbandoned);
   }
   end_entity();
