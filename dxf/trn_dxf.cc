@@ -16,6 +16,7 @@
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/text_edit.h"
+#include "dxf/text_marks.h"
 #include "platform/ascii.h"
 #include "platform/code_page.h"
 #include "platform/output_file.h"
@@ -55,25 +56,6 @@ void add(LineCount* total, LineCount more) {
   total->lines += more.lines;
   total->crlf_only = total->crlf_only && more.crlf_only;
 }
-
-// The bit that records a pair of group `code`, whose role in the entity's
-// part in hand is `role`, holding one of TextMarks, else 0. The insertion
-// point is known by its role: an MTEXT's own 10/20, else its embedded
-// columns' 11/21, where the picture of the drawing puts it too.
-enum MarkBit : unsigned { kMarkHandle = 1, kMarkX = 2, kMarkY = 4, kMarkPaperSpace = 8, kMarkLayout = 16 };
-unsigned mark_bit(int code, GroupRole role) {
-  if (role == GroupRole::kX) return kMarkX;
-  if (role == GroupRole::kY) return kMarkY;
-  switch (code) {
-    case kGroupHandle: return kMarkHandle;
-    case kGroupPaperSpace: return kMarkPaperSpace;
-    case kGroupLayoutName: return kMarkLayout;
-    default: return 0;
-  }
-}
-
-// Whether a pair of group `code` in `part` holds one of TextMarks.
-bool is_mark(int code, TextPart part) { return mark_bit(code, group_role(part, code)) != 0; }
 
 // A value line of a text entity that may be rewritten, by its place in the
 // reader's buffer.
@@ -133,7 +115,6 @@ class EntityPass {
   std::size_t pair_end(std::size_t code_line) const;
   Status convert_entity();
   Status pass_entity_start();
-  void note_mark(int code, GroupRole role, std::string_view value);
   bool decide(bool on_layer);
   Status write_entity(bool on_layer, EntityCursor at, std::size_t end_pair, std::size_t first_line);
   bool mtext_scale(double* scale) const;
@@ -185,9 +166,7 @@ class EntityPass {
   std::size_t place_ = 0;  // its place among the text entities (see TextMarks)
   // What the choice decides on, when the request makes one: its marks,
   // which of them were read, and its layout's name.
-  TextMarks marks_;
-  unsigned marks_read_ = 0;
-  std::string layout_;
+  TextMarkReader marks_;
   std::vector<ValueLine> values_;
   std::vector<std::string_view> pieces_;      // its MTEXT content
   std::vector<std::string> scaled_pieces_;    // the same replaced and with the inline heights scaled, or empty
@@ -236,31 +215,12 @@ Status EntityPass::pass_entity_start() {
   return Status();
 }
 
-// Keeps what the choice decides on from the pair of `code` and `value`,
-// whose role is `role`, of the entity in hand: the first of each.
-void EntityPass::note_mark(int code, GroupRole role, std::string_view value) {
-  const unsigned bit = mark_bit(code, role);
-  if (bit == 0 || (marks_read_ & bit) != 0) return;
-  marks_read_ |= bit;
-  switch (bit) {
-    case kMarkHandle: marks_.handle = read_handle(value); break;
-    case kMarkX: marks_.x = val_Of(value); break;
-    case kMarkY: marks_.y = val_Of(value); break;
-    case kMarkPaperSpace: marks_.paper_space = in_paper_space(val_Of(value)); break;
-    default: layout_.assign(value);
-  }
-}
-
 // Whether the entity in hand, whose layer rule said `on_layer`, is
-// changed, with the marks note_mark() kept; forgets them for the next.
+// changed, with the marks read; forgets them for the next.
 bool EntityPass::decide(bool on_layer) {
   if (!edit_.choosing()) return on_layer;
-  marks_.place = place_;
-  marks_.layout = layout_;
-  const bool chosen = edit_.in_choice(marks_);
-  marks_ = TextMarks();
-  marks_read_ = 0;
-  layout_.clear();
+  const bool chosen = edit_.in_choice(marks_.marks(place_));
+  marks_.clear();
   return chosen && on_layer;
 }
 
@@ -426,7 +386,7 @@ Status EntityPass::convert_entity() {
     const std::string_view value = pair.value;
     if (pair.code == kGroupLayer && !on_layer) on_layer = edit_.changes(type_, value);
     GroupRole role = group_role(part, pair.code);
-    if (choosing) note_mark(pair.code, role, value);
+    if (choosing) marks_.take(pair.code, role, value);
     if (!looked_at(role)) continue;
     if (role == GroupRole::kEmbedded) {
       part = embedded_part(type_);
@@ -664,12 +624,12 @@ Status EntityPass::convert_large_entity(std::uint64_t start, std::size_t first_l
       const GroupRole role = group_role(part, code);
       return code == kGroupLayer ||
              (pass.looked_at(role) && (role != GroupRole::kContent || pass.content_ != nullptr)) ||
-             (pass.edit_.choosing() && is_mark(code, part));
+             (pass.edit_.choosing() && TextMarkReader::holds_mark(code, role));
     }
     Status pair(int code, std::string_view, const std::string_view* value, std::size_t line_number) {
       if (code == kGroupLayer && !on_layer) on_layer = pass.edit_.changes(pass.type_, *value);
       const GroupRole role = group_role(part, code);
-      if (value != nullptr && pass.edit_.choosing()) pass.note_mark(code, role, *value);
+      if (value != nullptr && pass.edit_.choosing()) pass.marks_.take(code, role, *value);
       if (role == GroupRole::kEmbedded) part = embedded_part(pass.type_);
       if (role == GroupRole::kHeight && part == TextPart::kMtext && !has_height) {
         has_height = true;

@@ -13,6 +13,8 @@
 #include "dxf/messages.h"
 #include "dxf/numeric_text.h"
 #include "dxf/text_choice.h"
+#include "dxf/text_edit.h"
+#include "dxf/text_marks.h"
 #include "picture/drawing_colours.h"
 #include "picture/messages.h"
 
@@ -113,8 +115,12 @@ class GeometryReader {
   std::string layer_lines_;  // every group 8 of the entity, each followed by '\n'
   bool layer_cut_ = false;   // one of them was longer than kMaxLine
   bool line_cut_ = false;    // the line last read was
-  std::uint64_t handle_ = 0;  // the entity's first group 5, read as TextMarks reads it
-  bool has_handle_ = false;
+  // Of a text entity: its type, the part of it in hand (see group_role())
+  // and the marks a choice decides on.
+  bool is_text_ = false;
+  EntityType text_type_ = EntityType::kText;
+  TextPart text_part_ = TextPart::kText;
+  TextMarkReader marks_;
   std::unordered_map<std::string, std::uint32_t> layout_index_;
   std::size_t layout_names_bytes_ = 0;  // of text_layout_names and layout_index_
   std::size_t contents_bytes_ = 0;      // of the texts' contents, beyond what a string holds in itself
@@ -224,7 +230,14 @@ void GeometryReader::take(int code, std::string_view value) {
   if (code == kGroupEntityStart) {
     end_entity();
     entity_.type = value;
+    is_text_ = entity_type_of(value, &text_type_);
+    if (is_text_) text_part_ = first_part(text_type_);
     return;
+  }
+  if (is_text_) {
+    const GroupRole role = group_role(text_part_, code);
+    marks_.take(code, role, value);
+    if (role == GroupRole::kEmbedded) text_part_ = embedded_part(text_type_);
   }
   if (RawEntity::numeric_code(code)) {
     std::vector<std::pair<std::int16_t, double>>& numbers = entity_.numbers;
@@ -251,9 +264,6 @@ void GeometryReader::take(int code, std::string_view value) {
     entity_.text += value.substr(0, room);
   } else if (RawEntity::name_code(entity_.type, code) && entity_.name.empty()) {
     entity_.name = value;
-  } else if (code == kGroupHandle && !has_handle_) {
-    has_handle_ = true;
-    handle_ = read_handle(value);
   } else if (code == kGroupLinetype && entity_.linetype.empty()) {
     entity_.linetype = value;
   } else if (code == kGroupVariable) {
@@ -317,8 +327,7 @@ void GeometryReader::end_entity() {
   entity_.clear();
   layer_lines_.clear();
   layer_cut_ = false;
-  handle_ = 0;
-  has_handle_ = false;
+  marks_.clear();
   layout_group_.reset();
 }
 
@@ -421,7 +430,8 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   if (section_ == Section::kBlocks && block_ != nullptr) tables_.add_to_block(block_, entity_);
   EntityPainter* painter = painter_of(picture);
   // A layout name not yet known is kept with the entity, in its budget.
-  const std::string layout_name = layout_group_.value_or(std::string());
+  const TextMarks marks = marks_.marks(geometry_->texts.size() + 1);
+  const std::string layout_name(marks.layout);
   const std::size_t new_layout_bytes =
       layout_name.empty() || layout_index_.count(layout_name) != 0 ? 0 : 2 * layout_name.size() + kEntryBytes;
   const std::size_t content_bytes = entity_.text.size() > std::string().capacity() ? entity_.text.size() : 0;
@@ -437,8 +447,9 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   kept.fields = TextFields::of(entity_, code_page());
   kept.to_world = text_to_plan(entity_);
   kept.layers = layers;
-  kept.handle = handle_;
-  kept.paper_space = in_paper_space(entity_.number(kGroupPaperSpace));
+  kept.handle = marks.handle;
+  kept.mark_point = {marks.x, marks.y};
+  kept.paper_space = marks.paper_space;
   if (!layout_name.empty()) {
     auto [layout, new_name] = layout_index_.emplace(layout_name, static_cast<std::uint32_t>(geometry_->text_layout_names.size()));
     if (new_name) {

@@ -40,10 +40,12 @@ struct TextEntity {
   Affine to_world;          // its own coordinates in plan view (see text_to_plan())
   // Index into DrawingGeometry::text_layers, or kUncountedLayers.
   std::uint32_t layers = 0;
-  // What a request's choice decides on besides its fields' insertion point
-  // (see TextMarks): its handle, whether it is in paper space, and its
-  // layout's name as an index into DrawingGeometry::text_layout_names.
+  // What a request's choice decides on (see TextMarks, as TextMarkReader
+  // reads them): its handle, its insertion point before any move, whether it
+  // is in paper space, and its layout's name as an index into
+  // DrawingGeometry::text_layout_names.
   std::uint64_t handle = 0;
+  Vec2 mark_point;
   bool paper_space = false;
   std::uint32_t layout = 0;
   // The picture it stands in (see DrawingGeometry::picture()): 0 for the

@@ -102,8 +102,8 @@ TextMarks text_marks(const DrawingGeometry& geometry, std::size_t index) {
   TextMarks marks;
   marks.handle = entity.handle;
   marks.place = index + 1;
-  marks.x = entity.fields.insert.x;
-  marks.y = entity.fields.insert.y;
+  marks.x = entity.mark_point.x;
+  marks.y = entity.mark_point.y;
   marks.paper_space = entity.paper_space;
   marks.layout = geometry.text_layout_names[entity.layout];
   return marks;
