@@ -380,8 +380,7 @@ void GeometryReader::layer_entry() {
   DrawingTables::Layer layer;
   double aci = entity_.number(kGroupColourIndex, 7);
   int flags = group_int(entity_.number(kGroupFlags));
-  layer.rgb = entity_.has(kGroupTrueColour) ? static_cast<std::uint32_t>(group_int(entity_.number(kGroupTrueColour))) & 0xFFFFFF
-                               : aci_rgb(group_int(aci));
+  if (!true_colour(entity_, &layer.rgb)) layer.rgb = aci_rgb(group_int(aci));
   layer.frozen = (flags & 1) != 0;
   layer.visible = !layer.frozen && !(aci < 0);
   layer.linetype = tables_.key(entity_.linetype);
@@ -463,7 +462,7 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   contents_bytes_ += content_bytes;
   const bool invisible_attribute = type == EntityType::kAttrib && (group_int(entity_.number(kGroupFlags)) & 1) != 0;
   kept.hidden_layer = !tables_.layer(entity_.layer).visible;
-  kept.drawn = painter != nullptr && !kept.hidden_layer && entity_.number(kGroupInvisible) != 1 &&
+  kept.drawn = painter != nullptr && !kept.hidden_layer && !is_invisible(entity_) &&
                !invisible_attribute;
   geometry_->texts.push_back(kept);
   if (painter != nullptr) painter->paint(entity_, static_cast<std::int32_t>(geometry_->texts.size() - 1));

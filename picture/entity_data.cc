@@ -55,6 +55,14 @@ int group_int(double value) {
   return static_cast<int>(std::clamp(value, -1e9, 1e9));
 }
 
+bool is_invisible(const RawEntity& e) { return group_int(e.number(kGroupInvisible)) == 1; }
+
+bool true_colour(const RawEntity& e, std::uint32_t* rgb) {
+  if (!e.has(kGroupTrueColour)) return false;
+  *rgb = static_cast<std::uint32_t>(group_int(e.number(kGroupTrueColour))) & 0xFFFFFF;
+  return true;
+}
+
 Affine object_to_plan(const RawEntity& e) {
   return ocs_to_plan(e.number(210, 0), e.number(220, 0), e.number(230, 1), e.number(38, e.number(30)));
 }

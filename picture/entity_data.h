@@ -83,6 +83,13 @@ struct RawEntity {
 // huge values cannot overflow; NaN gives 0.
 int group_int(double value);
 
+// Whether the entity is not shown: its group 60, read as an integer, is 1.
+bool is_invisible(const RawEntity& e);
+
+// The true colour of an entity or a layer entry, 0xRRGGBB, into `*rgb`
+// when it has one (group 420); it then counts before the colour index.
+bool true_colour(const RawEntity& e, std::uint32_t* rgb);
+
 // The plan view of the object coordinate system of `entity`: its extrusion
 // (210/220/230) and elevation (38, else the Z of its point, 30).
 Affine object_to_plan(const RawEntity& entity);

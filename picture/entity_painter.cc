@@ -168,19 +168,12 @@ EntityPainter::EntityPainter(PaintContext& context, const Affine& to_world, std:
       depth_(depth) {}
 
 EntityPainter::Style EntityPainter::style_of(const RawEntity& e) const {
-  const bool inherits = depth_ > 0 && (e.layer.empty() || e.layer == "0");
-  const DrawingTables::Layer& layer = context_.tables.layer(inherits ? inherited_layer_ : e.layer);
+  const DrawingTables::Layer& layer = context_.tables.layer(passed_layer(e));
   Style style;
-  style.visible = layer.visible && group_int(e.number(kGroupInvisible)) != 1;
-  int aci = group_int(e.number(kGroupColourIndex, kColourByLayer));
-  if (e.has(kGroupTrueColour)) {
-    style.rgb = static_cast<std::uint32_t>(group_int(e.number(kGroupTrueColour))) & 0xFFFFFF;
-  } else if (aci == kColourByLayer) {
-    style.rgb = layer.rgb;
-  } else if (aci == kColourByBlock) {
-    style.rgb = inherited_rgb_;
-  } else {
-    style.rgb = aci_rgb(aci);
+  style.visible = layer.visible && !is_invisible(e);
+  const int aci = group_int(e.number(kGroupColourIndex, kColourByLayer));
+  if (!true_colour(e, &style.rgb)) {
+    style.rgb = aci == kColourByLayer ? layer.rgb : aci == kColourByBlock ? inherited_rgb_ : aci_rgb(aci);
   }
   style.rgb = drawn_rgb(style.rgb);
   const std::string linetype = context_.tables.key(e.linetype);
