@@ -415,7 +415,7 @@ bool Form1::confirm_conversion(const TrnParam& param, EntityTypes types) {
   const ConversionCounts* counts = preview_ != nullptr ? preview_->planned_counts(txt_Input->text()) : nullptr;
   // Replacing text changes the texts wherever they stay.
   const bool replacing = preview_ != nullptr && !preview_->replacements().empty();
-  const QString unchanged = replacing ? QString() : msg_changes_nothing(param, counts, types);
+  const QString unchanged = replacing ? QString() : from_library(msg_changes_nothing(param, counts, types));
   if (!unchanged.isEmpty() && !ask(msg_confirm_unchanged(unchanged), QString::fromUtf8(kMsgWriteCopy))) return false;
   const QString output = txt_Oname->text();
   const bool written_last = absolute(output) == last_output_ && absolute(txt_Input->text()) == last_input_;

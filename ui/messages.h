@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "dxf/entity_types.h"
 #include "dxf/request.h"
@@ -14,6 +15,9 @@
 #include "picture/plane.h"
 
 namespace dumol {
+
+// Said while a drawing is being read.
+inline constexpr char kMsgReading[] = "図面を読み込んでいます…";
 
 // The entry under `caption` is not a number.
 QString msg_not_a_number(const QString& caption, const QString& text);
@@ -43,7 +47,7 @@ inline constexpr char kMsgCancel[] = "キャンセル";
 // neither moves nor resizes (the texts it would change counted when
 // `counts` is not null), or `counts` finds none of them to change. Empty
 // when it changes some, or may (`counts` null: not known).
-QString msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types);
+std::string msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types);
 // The question 変換開始 asks before it writes a copy in which no text
 // changes, `why` being msg_changes_nothing(); and its answer to go on.
 QString msg_confirm_unchanged(const QString& why);
@@ -105,7 +109,7 @@ inline constexpr char kMsgOnlyChosen[] =
     "選んだ文字だけを変更します（Esc または 選択解除 で画層全体に戻ります）。";
 // `count` of the texts picked by clicking are not on the layer entered, so
 // the conversion leaves them as they are.
-QString msg_picks_not_on_layer(std::size_t count);
+std::string msg_picks_not_on_layer(std::size_t count);
 // 変換開始 was pressed while the preview, which holds a choice of text, was
 // not in view (see msg_confirm_kinds()).
 inline constexpr char kMsgConfirmChoice[] =

@@ -31,6 +31,7 @@
 #include "platform/output_file.h"
 #include "ui/library_text.h"
 #include "ui/messages.h"
+#include "ui/preview_status.h"
 #include "ui/window_locale.h"
 
 namespace dumol {
@@ -609,39 +610,37 @@ QString PreviewWindow::choice_note() const {
   return msg_choice(choice_, layout, decimals_for(canvas_->extents()));
 }
 
+namespace {
+
+std::vector<std::string> library_lines(const QStringList& texts) {
+  std::vector<std::string> converted;
+  for (const QString& text : texts) converted.push_back(to_library(text));
+  return converted;
+}
+
+}  // namespace
+
 void PreviewWindow::show_status() {
-  QStringList lines;
-  if (job_) lines << QStringLiteral("図面を読み込んでいます…");
-  if (!load_error_.empty()) lines << from_library(load_error_);
   stale_mark_->setVisible(!request_error_.empty() && has_param_);
-  // A request that is refused: only why (each entry that is not a number
-  // by its caption, else the check's own message).
-  if (!request_error_.empty()) {
-    if (wrong_numbers_.isEmpty()) lines << from_library(request_error_);
-    status_->set_lines(lines + wrong_numbers_);
-    return;
+  StatusFacts facts;
+  facts.reading = job_ != nullptr;
+  facts.load_error = load_error_;
+  facts.request_error = request_error_;
+  facts.wrong_numbers = library_lines(wrong_numbers_);
+  facts.to_check = library_lines(types_note_);
+  facts.chosen = !choice_.empty();
+  facts.choice = to_library(choice_note());
+  facts.conversion = library_lines(conversion_);
+  if (geometry_ && has_param_) {
+    facts.plan = plan_lines(*geometry_, plan_, seen_, param_, types_, planned_counts(shown_file_), picks_not_on_layer(),
+                            replace_error_);
   }
-  lines << types_note_;
-  if (!choice_.empty()) lines << choice_note() + QString::fromUtf8(kMsgOnlyChosen);
-  if (!conversion_.isEmpty()) {
-    lines << conversion_;
-  } else if (geometry_ && has_param_) {
-    // A request that moves nothing says so in place of its counts; one that
-    // finds nothing to change says so by them ("… 0 個を変更します。").
-    lines << (moves_nothing(param_) && !plan_.counts.replacing ? msg_changes_nothing(param_, planned_counts(shown_file_), types_)
-                                    : from_library(msg_would_change(plan_)));
-    for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) lines << from_library(sentence);
-    if (const std::size_t unchanged = picks_not_on_layer(); unchanged > 0) lines << msg_picks_not_on_layer(unchanged);
-    if (!replace_error_.empty()) lines << from_library(replace_error_);
-  }
-  if (const QString missing = missing_layer_note(); !missing.isEmpty()) lines << missing;
-  if (!height_note_.isEmpty()) lines << height_note_;
-  if (conversion_.isEmpty()) {
-    if (const QString output = output_note(); !output.isEmpty()) lines << output;
-  }
-  if (geometry_) {
-    for (const std::string& note : geometry_->notes) lines << from_library(note);
-  }
+  facts.missing_layer = to_library(missing_layer_note());
+  facts.height = to_library(height_note_);
+  facts.output = to_library(output_note());
+  if (geometry_) facts.drawing_notes = geometry_->notes;
+  QStringList lines;
+  for (const std::string& line : status_lines(facts)) lines << from_library(line);
   status_->set_lines(lines);
 }
 
