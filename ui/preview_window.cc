@@ -17,10 +17,8 @@
 #include <QSplitter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -29,6 +27,7 @@
 #include "picture/drawing_index.h"
 #include "picture/messages.h"
 #include "platform/output_file.h"
+#include "ui/drawing_loader.h"
 #include "ui/library_text.h"
 #include "ui/messages.h"
 #include "ui/preview_status.h"
@@ -139,29 +138,6 @@ class StatusArea : public QWidget {
 
  private:
   QStringList lines_;
-};
-
-struct PreviewWindow::LoadJob {
-  std::atomic<bool> abandoned{false};
-  // Abandoned, and a check within a step of the reading saw it.
-  std::atomic<bool> stopped{false};
-  std::atomic<std::uint64_t> bytes_read{0};
-  QString file;
-  std::uint64_t file_size = 0;
-  std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
-  DrawingIndex index;
-  std::vector<std::shared_ptr<const DrawingIndex>> picture_indexes;  // see PreviewWindow
-  Status status;
-  // The request entered when the reading began, planned here too: the
-  // first plan of a large drawing, its memory new, takes a third of a
-  // second. Taken unless the request changed meanwhile.
-  bool has_param = false;
-  TrnParam param;
-  EntityTypes types;
-  std::uint64_t request_serial = 0;
-  bool planned = false;
-  TextPlan plan;
-  std::vector<LayerTexts> layers;
 };
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -289,68 +265,24 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(720, 660);
 }
 
-PreviewWindow::~PreviewWindow() {
-  if (job_) job_->abandoned = true;
-  for (QThread* thread : threads_) {
-    thread->wait();
-    delete thread;
-  }
-}
+PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::load(const QString& file) {
-  if (job_) job_->abandoned = true;
-  auto job = std::make_shared<LoadJob>();
+  auto reading = std::make_shared<DrawingReading>();
   const QFileInfo info(file);
-  job->file = file;
-  job->file_size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 1));
-  job->has_param = has_param_;
-  job->param = param_;
-  job->types = types_;
-  job->request_serial = request_serial_;
-  job_ = job;
+  reading->file = file;
+  reading->file_size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 1));
+  reading->has_param = has_param_;
+  reading->param = param_;
+  reading->types = types_;
+  reading->request_serial = request_serial_;
+  loader_.start(reading, [this](DrawingReading& done) { finish_load(done); });
   setWindowTitle(info.fileName());
   forget_drawing();
-  QThread* thread = QThread::create([job, path = to_library(file)] {
-    const auto keep_going = [&job] {
-      if (!job->abandoned) return true;
-      job->stopped = true;
-      return false;
-    };
-    GeometryOptions options;
-    options.progress = [&job, &keep_going](std::uint64_t bytes) {
-      job->bytes_read = bytes;
-      return keep_going();
-    };
-    job->status = read_drawing_geometry(path, options, job->geometry.get());
-    // What the canvas needs of a drawing, made here rather than in the
-    // window's thread: for millions of primitives it takes seconds, asking
-    // as the reading does whether to go on.
-    if (!job->status.ok() || job->abandoned) return;
-    job->index = index_drawing(*job->geometry, 0, keep_going);
-    job->picture_indexes.push_back(nullptr);
-    for (std::size_t i = 1; i < job->geometry->pictures() && !job->abandoned; ++i) {
-      job->picture_indexes.push_back(
-          std::make_shared<const DrawingIndex>(index_drawing(*job->geometry, i, keep_going)));
-    }
-    if (job->abandoned) return;
-    count_texts_by_layer(*job->geometry, "", &job->layers);
-    if (job->abandoned) return;
-    if (job->has_param) {
-      job->planned = plan_text_changes(*job->geometry, job->param, job->types, "", &job->plan).ok();
-    }
-  });
-  threads_.push_back(thread);
-  connect(thread, &QThread::finished, this, [this, thread, job] {
-    threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
-    thread->deleteLater();
-    if (job->stopped) ++readings_stopped_;
-    if (job == job_) finish_load(job);
-  });
   progress_->setValue(0);
   progress_->setVisible(true);
   progress_timer_.start(100);
   show_status();
-  thread->start(QThread::LowPriority);
 }
 
 void PreviewWindow::forget_drawing() {
@@ -373,28 +305,28 @@ void PreviewWindow::forget_drawing() {
 }
 
 void PreviewWindow::show_progress() {
-  if (!job_) return;
-  progress_->setValue(static_cast<int>(std::min<std::uint64_t>(job_->bytes_read * kProgressSteps / job_->file_size,
-                                                                kProgressSteps)));
+  const DrawingReading* reading = loader_.current();
+  if (reading == nullptr) return;
+  progress_->setValue(static_cast<int>(
+      std::min<std::uint64_t>(reading->bytes_read * kProgressSteps / reading->file_size, kProgressSteps)));
 }
 
-void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
-  job_.reset();
+void PreviewWindow::finish_load(DrawingReading& reading) {
   progress_timer_.stop();
   progress_->setVisible(false);
-  load_error_ = job->status.ok() ? std::string() : job->status.message();
-  if (job->status.ok()) {
-    geometry_ = job->geometry;
-    shown_file_ = job->file;
-    if (job->planned && job->request_serial == request_serial_) {
-      plan_ = std::move(job->plan);
+  load_error_ = reading.status.ok() ? std::string() : reading.status.message();
+  if (reading.status.ok()) {
+    geometry_ = reading.geometry;
+    shown_file_ = reading.file;
+    if (reading.planned && reading.request_serial == request_serial_) {
+      plan_ = std::move(reading.plan);
     } else {
       replan();
     }
-    canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
-    picture_indexes_ = std::move(job->picture_indexes);
+    canvas_->set_drawing(geometry_, std::move(reading.index), &plan_);
+    picture_indexes_ = std::move(reading.picture_indexes);
     list_pictures();
-    layers_->set_layers(job->layers);
+    layers_->set_layers(reading.layers);
     layers_->highlight(from_library(layer_));
   }
   conversion_.clear();
@@ -623,7 +555,7 @@ std::vector<std::string> library_lines(const QStringList& texts) {
 void PreviewWindow::show_status() {
   stale_mark_->setVisible(!request_error_.empty() && has_param_);
   StatusFacts facts;
-  facts.reading = job_ != nullptr;
+  facts.reading = loading();
   facts.load_error = load_error_;
   facts.request_error = request_error_;
   facts.wrong_numbers = library_lines(wrong_numbers_);
