@@ -1,8 +1,5 @@
 #include "ui/drawing_loader.h"
 
-#include <QObject>
-#include <QThread>
-#include <algorithm>
 #include <utility>
 
 #include "ui/library_text.h"
@@ -46,26 +43,19 @@ void read(DrawingReading& reading, const std::string& path) {
 
 DrawingLoader::~DrawingLoader() {
   if (current_) current_->abandoned = true;
-  for (QThread* thread : threads_) {
-    thread->wait();
-    delete thread;
-  }
 }
 
 void DrawingLoader::start(std::shared_ptr<DrawingReading> reading, std::function<void(DrawingReading&)> done) {
   if (current_) current_->abandoned = true;
   current_ = reading;
-  QThread* thread = QThread::create([reading, path = to_library(reading->file)] { read(*reading, path); });
-  threads_.push_back(thread);
-  QObject::connect(thread, &QThread::finished, receiver_, [this, thread, reading, done = std::move(done)] {
-    threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
-    thread->deleteLater();
-    if (reading->stopped) ++stopped_;
-    if (reading != current_) return;
-    current_.reset();
-    done(*reading);
-  });
-  thread->start(QThread::LowPriority);
+  jobs_.start([reading, path = to_library(reading->file)] { read(*reading, path); }, receiver_,
+              [this, reading, done = std::move(done)] {
+                if (reading->stopped) ++stopped_;
+                if (reading != current_) return;
+                current_.reset();
+                done(*reading);
+              },
+              QThread::LowPriority);
 }
 
 }  // namespace dumol

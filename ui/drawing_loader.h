@@ -18,9 +18,9 @@
 #include "picture/drawing_index.h"
 #include "picture/text_plan.h"
 #include "platform/status.h"
+#include "ui/background_job.h"
 
 class QObject;
-class QThread;
 
 namespace dumol {
 
@@ -69,7 +69,7 @@ class DrawingLoader {
   // The reading under way, or null.
   const DrawingReading* current() const { return current_.get(); }
   // Whether a reading, an abandoned one too, has not ended yet.
-  bool running() const { return !threads_.empty(); }
+  bool running() const { return jobs_.running(); }
   // How many abandoned readings ended at one of the checks within a step
   // (the reading of the file, the index of a picture), rather than running
   // the step to its end.
@@ -78,8 +78,8 @@ class DrawingLoader {
  private:
   QObject* receiver_;
   std::shared_ptr<DrawingReading> current_;
-  std::vector<QThread*> threads_;  // readings not yet ended, abandoned ones too
   int stopped_ = 0;
+  BackgroundJobs jobs_;  // the readings not yet ended, abandoned ones too
 };
 
 }  // namespace dumol

@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QThread>
 #include <QTreeView>
 #include <algorithm>
 #include <string>
@@ -208,10 +207,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
 Form1::~Form1() {
   if (scan_) QGuiApplication::restoreOverrideCursor();
-  for (QThread* thread : scan_threads_) {
-    thread->wait();
-    delete thread;
-  }
 }
 
 void Form1::create_controls() {
@@ -337,15 +332,9 @@ void Form1::cmd_Layer_Click() {
   scan->input = txt_Input->text();
   scan->path = to_library(scan->input);
   scan_ = scan;
-  QThread* thread = QThread::create([scan] { scan->status = scan_Layer(scan->path, &scan->names); });
-  thread->setParent(this);
-  scan_threads_.push_back(thread);
-  connect(thread, &QThread::finished, this, [this, thread, scan] {
-    scan_threads_.erase(std::find(scan_threads_.begin(), scan_threads_.end(), thread));
-    thread->deleteLater();
+  scans_.start([scan] { scan->status = scan_Layer(scan->path, &scan->names); }, this, [this, scan] {
     if (scan == scan_) finish_scan(*scan);
   });
-  thread->start();
 }
 
 void Form1::finish_scan(const LayerScan& scan) {
