@@ -208,8 +208,9 @@ void BackgroundPainter::start(std::shared_ptr<const DrawingGeometry> geometry,
                               std::function<void(Painting&)> done) {
   if (jobs_.running()) return;
   auto painting = std::make_shared<Painting>(Painting{std::move(geometry), std::move(index), base, QImage()});
-  jobs_.start([painting] { painting->image = paint_base_picture(*painting->geometry, *painting->index, painting->base); },
-              receiver, [painting, done = std::move(done)] { done(*painting); }, QThread::LowPriority);
+  jobs_.start(
+      [painting] { painting->image = paint_base_picture(*painting->geometry, *painting->index, painting->base); },
+      receiver, [painting, done = std::move(done)] { done(*painting); }, QThread::LowPriority);
 }
 
 }  // namespace dumol

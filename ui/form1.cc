@@ -43,10 +43,6 @@ constexpr double kFormHeight = 3945;
 // A 9-point font: the sizes of the window were made for it.
 constexpr double kFontHeight = 180;
 
-// The file types the dialog offers, as the program has always listed them:
-// display texts and patterns, separated by vertical bars.
-constexpr char kFileTypes[] = "DXFファイル(*.dxf)|*.dxf|すべてのファイル(*.*)|*.*";
-
 // The file types in Qt's form, "display text(pattern)". On Windows, where
 // the list comes from, "*.*" is every file, names without a dot included;
 // Qt spells that "*".
@@ -210,28 +206,29 @@ Form1::~Form1() {
 }
 
 void Form1::create_controls() {
-  lbl_Input = new_label(this, "lbl_Input", QStringLiteral("入力ファイル名"), 120, 120);
+  lbl_Input = new_label(this, "lbl_Input", QString::fromUtf8(kMsgInputCaption), 120, 120);
   txt_Input = new_text_box(this, "txt_Input", QString(), QRectF(120, 360, 3375, 375));
-  cmd_Br = new_button<QPushButton>(this, "cmd_Br", QStringLiteral("参照"), QRectF(3600, 360, 735, 375));
-  lbl_Oname = new_label(this, "lbl_Oname", QStringLiteral("出力ファイル名"), 120, 840);
+  cmd_Br = new_button<QPushButton>(this, "cmd_Br", QString::fromUtf8(kMsgBrowse), QRectF(3600, 360, 735, 375));
+  lbl_Oname = new_label(this, "lbl_Oname", QString::fromUtf8(kMsgOutputCaption), 120, 840);
   txt_Oname = new_text_box(this, "txt_Oname", QString(), QRectF(120, 1080, 3375, 375));
-  cmd_Obr = new_button<QPushButton>(this, "cmd_Obr", QStringLiteral("参照"), QRectF(3600, 1080, 735, 375));
-  lbl_Att = new_label(this, "lbl_Att", QStringLiteral("画層名"), 240, 1800);
+  cmd_Obr = new_button<QPushButton>(this, "cmd_Obr", QString::fromUtf8(kMsgBrowse), QRectF(3600, 1080, 735, 375));
+  lbl_Att = new_label(this, "lbl_Att", QString::fromUtf8(kMsgLayerCaption), 240, 1800);
   cmb_Layer = new_control<QComboBox>(this, "cmb_Layer");
   cmb_Layer->setEditable(true);
   // Only a layer scan fills the list; a name typed into the box stays text.
   cmb_Layer->setInsertPolicy(QComboBox::NoInsert);
   // The box is as high as its font makes it.
   place_twips(*cmb_Layer, QRectF(1200, 1800, 2535, twips_of_pixels(cmb_Layer->sizeHint().height())));
-  cmd_Layer = new_button<QPushButton>(this, "cmd_Layer", QStringLiteral("画層名"), QRectF(2880, 2160, 975, 375));
+  cmd_Layer =
+      new_button<QPushButton>(this, "cmd_Layer", QString::fromUtf8(kMsgLayerCaption), QRectF(2880, 2160, 975, 375));
   cmd_Layer->setVisible(false);
-  lbl_X = new_label(this, "lbl_X", QStringLiteral("移動距離Ｘ"), 240, 2400);
+  lbl_X = new_label(this, "lbl_X", QString::fromUtf8(kMsgMoveXCaption), 240, 2400);
   txt_X = new_text_box(this, "txt_X", QStringLiteral("0"), QRectF(1200, 2280, 1215, 375));
-  Check1 = new_button<QCheckBox>(this, "Check1", QStringLiteral("指定サイズ"), QRectF(2880, 2520, 1215, 495));
-  lbl_Y = new_label(this, "lbl_Y", QStringLiteral("移動距離Y"), 240, 3000);
+  Check1 = new_button<QCheckBox>(this, "Check1", QString::fromUtf8(kMsgFixedSize), QRectF(2880, 2520, 1215, 495));
+  lbl_Y = new_label(this, "lbl_Y", QString::fromUtf8(kMsgMoveYCaption), 240, 3000);
   txt_Y = new_text_box(this, "txt_Y", QStringLiteral("0"), QRectF(1200, 2880, 1215, 375));
-  cmd_Trn = new_button<QPushButton>(this, "cmd_Trn", QStringLiteral("変換開始"), QRectF(2880, 3240, 1215, 495));
-  lbl_strH = new_label(this, "lbl_strH", QStringLiteral("大きさ"), 240, 3600);
+  cmd_Trn = new_button<QPushButton>(this, "cmd_Trn", QString::fromUtf8(kMsgConvert), QRectF(2880, 3240, 1215, 495));
+  lbl_strH = new_label(this, "lbl_strH", QString::fromUtf8(kMsgHeightCaption), 240, 3600);
   txt_StrH = new_text_box(this, "txt_StrH", QStringLiteral("1"), QRectF(1200, 3480, 1215, 375));
 
   Cdg = new_control<QFileDialog>(this, "Cdg");
@@ -448,7 +445,7 @@ void Form1::update_preview() {
 }
 
 QString Form1::show_cdg(QFileDialog::AcceptMode mode, const QString& proposal) {
-  Cdg->setNameFilters(name_filters(QString::fromUtf8(kFileTypes)));
+  Cdg->setNameFilters(name_filters(QString::fromUtf8(kMsgFileTypes)));
   Cdg->setDefaultSuffix(QStringLiteral("dxf"));
   Cdg->setAcceptMode(mode);
   Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -50,8 +50,8 @@ QString msg_confirm_unchanged(const QString& why) {
 
 QString msg_written(const QString& output) { return output + QStringLiteral(" に出力しました。"); }
 
-QString msg_confirm_kinds(const QString& kinds) {
-  return QStringLiteral("変換する図形に ") + kinds +
+QString msg_confirm_kinds(const QStringList& kinds) {
+  return QStringLiteral("変換する図形に ") + kinds.join(QStringLiteral("、")) +
          QStringLiteral(" が選ばれています。プレビューで確かめてから、もう一度 変換開始 を押してください。");
 }
 
@@ -136,6 +136,16 @@ QString msg_choice(const TextChoice& choice, const QString& layout, int decimals
 
 std::string msg_picks_not_on_layer(std::size_t count) {
   return "クリックで選んだ文字のうち " + std::to_string(count) + " 個は 画層名 の画層にないため変更しません。";
+}
+
+QString msg_more_lines(qsizetype count) {
+  return QStringLiteral("ほか %1 件（ポインタを合わせると全文を表示します）").arg(count);
+}
+
+QString msg_layer_state(bool off, bool frozen) {
+  if (off && frozen) return QStringLiteral("非表示・フリーズ");
+  if (frozen) return QStringLiteral("フリーズ");
+  return off ? QStringLiteral("非表示") : QStringLiteral("表示");
 }
 
 }  // namespace dumol

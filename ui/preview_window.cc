@@ -130,7 +130,7 @@ class StatusArea : public QWidget {
     const auto shown = std::min<qsizetype>(lines_.size(), kLines);
     for (qsizetype i = 0; i < shown; ++i) {
       const bool more = i == kLines - 1 && lines_.size() > kLines;
-      const QString line = more ? QStringLiteral("ほか %1 件（ポインタを合わせると全文を表示します）").arg(lines_.size() - i) : lines_[i];
+      const QString line = more ? msg_more_lines(lines_.size() - i) : lines_[i];
       const QRect room(0, static_cast<int>(i) * metrics.lineSpacing(), width(), metrics.lineSpacing());
       painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(line, Qt::ElideMiddle, width()));
     }
@@ -142,13 +142,13 @@ class StatusArea : public QWidget {
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("preview"));
-  setWindowTitle(QStringLiteral("プレビュー"));
+  setWindowTitle(QString::fromUtf8(kMsgPreviewTitle));
   canvas_ = new PreviewCanvas(this);
-  fit_button_ = new QPushButton(QStringLiteral("全体表示"), this);
-  fit_button_->setToolTip(QStringLiteral("図面全体を表示します（F キー）"));
+  fit_button_ = new QPushButton(QString::fromUtf8(kMsgFit), this);
+  fit_button_->setToolTip(QString::fromUtf8(kMsgFitTip));
   picture_choice_ = new PictureChoice(this);
   picture_choice_->setObjectName(QStringLiteral("picture_choice"));
-  picture_choice_->setToolTip(QStringLiteral("表示する空間（モデルまたはレイアウト）と、そこで変更する文字の数"));
+  picture_choice_->setToolTip(QString::fromUtf8(kMsgPictureChoiceTip));
   picture_choice_->setVisible(false);
   connect(picture_choice_, &QComboBox::currentIndexChanged, this, &PreviewWindow::choose_picture);
   progress_ = new QProgressBar(this);
@@ -160,18 +160,18 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_ = new StatusArea(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
-  bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
+  bar->addWidget(new QLabel(QString::fromUtf8(kMsgKindsCaption), this));
   for (EntityType type : kEntityTypes) {
     const std::string_view name = entity_type_name(type);
     auto* box = new QCheckBox(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), this);
     box->setChecked(types_.has(type));
-    box->setToolTip(QStringLiteral("変換開始で変更する図形の種類（少なくとも一つ）"));
+    box->setToolTip(QString::fromUtf8(kMsgKindTip));
     type_boxes_[static_cast<std::size_t>(type)] = box;
     bar->addWidget(box);
     connect(box, &QCheckBox::toggled, this, [this, box] { choose_types(box); });
   }
-  leads_box_ = new QCheckBox(QStringLiteral("移動線"), this);
-  leads_box_->setToolTip(QStringLiteral("変更する文字の元の位置から移動先への線を表示します"));
+  leads_box_ = new QCheckBox(QString::fromUtf8(kMsgLeads), this);
+  leads_box_->setToolTip(QString::fromUtf8(kMsgLeadsTip));
   leads_box_->setChecked(QSettings().value(QLatin1String(kLeadsKey), true).toBool());
   canvas_->set_leads_shown(leads_box_->isChecked());
   connect(leads_box_, &QCheckBox::toggled, this, [this](bool shown) {
@@ -186,21 +186,20 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(apart);
   bar->addSpacing(bar->spacing());
   bar->addWidget(leads_box_);
-  area_button_ = new QPushButton(QStringLiteral("範囲選択"), this);
+  area_button_ = new QPushButton(QString::fromUtf8(kMsgArea), this);
   area_button_->setCheckable(true);
-  area_button_->setToolTip(QStringLiteral("ドラッグした範囲の文字だけを変換します（Shift を押しながらのドラッグでも選べます）。"
-                                          "文字をクリックすると、その文字を選択に加えるか外します"));
+  area_button_->setToolTip(QString::fromUtf8(kMsgAreaTip));
   connect(area_button_, &QPushButton::toggled, canvas_, &PreviewCanvas::set_area_mode);
-  clear_button_ = new QPushButton(QStringLiteral("選択解除"), this);
-  clear_button_->setToolTip(QStringLiteral("範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）"));
+  clear_button_ = new QPushButton(QString::fromUtf8(kMsgClearChoice), this);
+  clear_button_->setToolTip(QString::fromUtf8(kMsgClearChoiceTip));
   clear_button_->setEnabled(false);
   connect(clear_button_, &QPushButton::clicked, this, &PreviewWindow::clear_choice);
   find_edit_ = new QLineEdit(this);
-  find_edit_->setPlaceholderText(QStringLiteral("検索"));
-  find_edit_->setToolTip(QStringLiteral("変換する文字図形の文字列でこの文字列を探し、置換の文字列に置き換えます（空なら置き換えません）"));
+  find_edit_->setPlaceholderText(QString::fromUtf8(kMsgFind));
+  find_edit_->setToolTip(QString::fromUtf8(kMsgFindTip));
   replace_edit_ = new QLineEdit(this);
-  replace_edit_->setPlaceholderText(QStringLiteral("置換"));
-  replace_edit_->setToolTip(QStringLiteral("検索の文字列の代わりに書く文字列"));
+  replace_edit_->setPlaceholderText(QString::fromUtf8(kMsgReplaceWith));
+  replace_edit_->setToolTip(QString::fromUtf8(kMsgReplaceWithTip));
   for (QLineEdit* edit : {find_edit_, replace_edit_}) {
     connect(edit, &QLineEdit::textChanged, this, [this] { show_new_choice(); });
   }
@@ -211,9 +210,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* choice_bar = new QHBoxLayout;
   choice_bar->addWidget(area_button_);
   choice_bar->addWidget(clear_button_);
-  choice_bar->addWidget(new QLabel(QStringLiteral("検索"), this));
+  choice_bar->addWidget(new QLabel(QString::fromUtf8(kMsgFind), this));
   choice_bar->addWidget(find_edit_);
-  choice_bar->addWidget(new QLabel(QStringLiteral("置換"), this));
+  choice_bar->addWidget(new QLabel(QString::fromUtf8(kMsgReplaceWith), this));
   choice_bar->addWidget(replace_edit_);
   choice_bar->addWidget(picture_choice_);
   choice_bar->addWidget(progress_, 1);
@@ -475,7 +474,7 @@ void PreviewWindow::ask_to_check() {
     if (type != EntityType::kText && types_.has(type)) others << type_box(type)->text();
   }
   QStringList notes;
-  if (!others.isEmpty()) notes << msg_confirm_kinds(others.join(QStringLiteral("、")));
+  if (!others.isEmpty()) notes << msg_confirm_kinds(others);
   if (!choice_.empty()) notes << QString::fromUtf8(kMsgConfirmChoice);
   types_note_ = notes;
   show_status();
