@@ -10,6 +10,7 @@
 #include "platform/output_file.h"
 #include "ui/faces.h"
 #include "ui/form1.h"
+#include "ui/messages.h"
 #include "ui/preview_window.h"
 
 namespace {
@@ -51,7 +52,7 @@ int main(int argc, char* argv[]) {
   // The conversion runs on the window's thread, so the window cannot be
   // closed during one; a signal (the session ending, a closed terminal,
   // Ctrl-C) ends it as dumol-batch does, leaving no temporary file behind.
-  dumol::end_on_interrupt("dumol: 中断しました");
+  dumol::end_on_interrupt(dumol::kMsgInterrupted);
   QGuiApplication::setDesktopFileName(QStringLiteral("dumol"));
   // The user's settings, such as the file dialog's size, are kept in
   // ~/.config/dumol/dumol.conf.

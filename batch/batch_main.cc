@@ -148,6 +148,6 @@ int main(int argc, char** argv) {
   dumol::use_utf8_console();
   // Ctrl-C, kill and a closed terminal leave no temporary file behind and
   // end the run as a failed conversion.
-  dumol::end_on_interrupt("dumol-batch: 中断しました");
+  dumol::end_on_interrupt(dumol::kBatchInterrupted);
   return dumol::run(dumol::command_line_arguments(argc, argv));
 }

@@ -8,6 +8,8 @@
 
 namespace dumol {
 
+const char kBatchInterrupted[] = "dumol-batch: 中断しました";
+
 const char kBatchUsage[] =
     "使い方:\n"
     "  dumol-batch [オプション] INPUT OUTPUT\n"

@@ -55,6 +55,9 @@ std::string output_in_folder(const std::string& folder, const std::string& input
 
 extern const char kBatchUsage[];
 
+// Said on standard error when dumol-batch is interrupted.
+extern const char kBatchInterrupted[];
+
 }  // namespace dumol
 
 #endif  // DUMOL_BATCH_BATCH_OPTIONS_H_

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QVector>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -204,26 +203,14 @@ QImage paint_base_picture(const DrawingGeometry& geometry, const DrawingIndex& i
   return BasePainter(geometry, index, base).paint();
 }
 
-BackgroundPainter::~BackgroundPainter() {
-  if (thread_ == nullptr) return;
-  thread_->wait();
-  delete thread_;
-}
-
 void BackgroundPainter::start(std::shared_ptr<const DrawingGeometry> geometry,
                               std::shared_ptr<const DrawingIndex> index, const BaseView& base, QObject* receiver,
                               std::function<void(Painting&)> done) {
-  if (thread_ != nullptr) return;
+  if (jobs_.running()) return;
   auto painting = std::make_shared<Painting>(Painting{std::move(geometry), std::move(index), base, QImage()});
-  thread_ = QThread::create([painting] {
-    painting->image = paint_base_picture(*painting->geometry, *painting->index, painting->base);
-  });
-  QObject::connect(thread_, &QThread::finished, receiver, [this, painting, done = std::move(done)] {
-    thread_->deleteLater();
-    thread_ = nullptr;
-    done(*painting);
-  });
-  thread_->start(QThread::LowPriority);
+  jobs_.start(
+      [painting] { painting->image = paint_base_picture(*painting->geometry, *painting->index, painting->base); },
+      receiver, [painting, done = std::move(done)] { done(*painting); }, QThread::LowPriority);
 }
 
 }  // namespace dumol

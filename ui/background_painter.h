@@ -11,9 +11,8 @@
 
 #include "picture/drawing_geometry.h"
 #include "picture/drawing_index.h"
+#include "ui/background_job.h"
 #include "ui/canvas_view.h"
-
-class QThread;
 
 namespace dumol {
 
@@ -21,7 +20,8 @@ namespace dumol {
 // it is given, so that any thread may call it.
 QImage paint_base_picture(const DrawingGeometry& geometry, const DrawingIndex& index, const BaseView& base);
 
-// Paints one picture at a time on a thread of its own.
+// Paints one picture at a time on a thread of its own; its destruction
+// waits for a picture being painted.
 class BackgroundPainter {
  public:
   // A picture to paint: the drawing, its index and the view, and the image
@@ -33,12 +33,6 @@ class BackgroundPainter {
     QImage image;
   };
 
-  BackgroundPainter() = default;
-  BackgroundPainter(const BackgroundPainter&) = delete;
-  BackgroundPainter& operator=(const BackgroundPainter&) = delete;
-  // Waits for a picture being painted.
-  ~BackgroundPainter();
-
   // Starts painting `base` of `geometry`, unless a picture is being
   // painted; `done` gets the painting on the thread of `receiver` (which
   // owns this painter), unless `receiver` is gone by then.
@@ -46,7 +40,7 @@ class BackgroundPainter {
              const BaseView& base, QObject* receiver, std::function<void(Painting&)> done);
 
  private:
-  QThread* thread_ = nullptr;
+  BackgroundJobs jobs_;  // the painting, if one is under way
 };
 
 }  // namespace dumol

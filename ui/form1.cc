@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QThread>
 #include <QTreeView>
 #include <algorithm>
 #include <string>
@@ -43,10 +42,6 @@ constexpr double kFormWidth = 4380;
 constexpr double kFormHeight = 3945;
 // A 9-point font: the sizes of the window were made for it.
 constexpr double kFontHeight = 180;
-
-// The file types the dialog offers, as the program has always listed them:
-// display texts and patterns, separated by vertical bars.
-constexpr char kFileTypes[] = "DXFファイル(*.dxf)|*.dxf|すべてのファイル(*.*)|*.*";
 
 // The file types in Qt's form, "display text(pattern)". On Windows, where
 // the list comes from, "*.*" is every file, names without a dot included;
@@ -208,35 +203,32 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
 Form1::~Form1() {
   if (scan_) QGuiApplication::restoreOverrideCursor();
-  for (QThread* thread : scan_threads_) {
-    thread->wait();
-    delete thread;
-  }
 }
 
 void Form1::create_controls() {
-  lbl_Input = new_label(this, "lbl_Input", QStringLiteral("入力ファイル名"), 120, 120);
+  lbl_Input = new_label(this, "lbl_Input", QString::fromUtf8(kMsgInputCaption), 120, 120);
   txt_Input = new_text_box(this, "txt_Input", QString(), QRectF(120, 360, 3375, 375));
-  cmd_Br = new_button<QPushButton>(this, "cmd_Br", QStringLiteral("参照"), QRectF(3600, 360, 735, 375));
-  lbl_Oname = new_label(this, "lbl_Oname", QStringLiteral("出力ファイル名"), 120, 840);
+  cmd_Br = new_button<QPushButton>(this, "cmd_Br", QString::fromUtf8(kMsgBrowse), QRectF(3600, 360, 735, 375));
+  lbl_Oname = new_label(this, "lbl_Oname", QString::fromUtf8(kMsgOutputCaption), 120, 840);
   txt_Oname = new_text_box(this, "txt_Oname", QString(), QRectF(120, 1080, 3375, 375));
-  cmd_Obr = new_button<QPushButton>(this, "cmd_Obr", QStringLiteral("参照"), QRectF(3600, 1080, 735, 375));
-  lbl_Att = new_label(this, "lbl_Att", QStringLiteral("画層名"), 240, 1800);
+  cmd_Obr = new_button<QPushButton>(this, "cmd_Obr", QString::fromUtf8(kMsgBrowse), QRectF(3600, 1080, 735, 375));
+  lbl_Att = new_label(this, "lbl_Att", QString::fromUtf8(kMsgLayerCaption), 240, 1800);
   cmb_Layer = new_control<QComboBox>(this, "cmb_Layer");
   cmb_Layer->setEditable(true);
   // Only a layer scan fills the list; a name typed into the box stays text.
   cmb_Layer->setInsertPolicy(QComboBox::NoInsert);
   // The box is as high as its font makes it.
   place_twips(*cmb_Layer, QRectF(1200, 1800, 2535, twips_of_pixels(cmb_Layer->sizeHint().height())));
-  cmd_Layer = new_button<QPushButton>(this, "cmd_Layer", QStringLiteral("画層名"), QRectF(2880, 2160, 975, 375));
+  cmd_Layer =
+      new_button<QPushButton>(this, "cmd_Layer", QString::fromUtf8(kMsgLayerCaption), QRectF(2880, 2160, 975, 375));
   cmd_Layer->setVisible(false);
-  lbl_X = new_label(this, "lbl_X", QStringLiteral("移動距離Ｘ"), 240, 2400);
+  lbl_X = new_label(this, "lbl_X", QString::fromUtf8(kMsgMoveXCaption), 240, 2400);
   txt_X = new_text_box(this, "txt_X", QStringLiteral("0"), QRectF(1200, 2280, 1215, 375));
-  Check1 = new_button<QCheckBox>(this, "Check1", QStringLiteral("指定サイズ"), QRectF(2880, 2520, 1215, 495));
-  lbl_Y = new_label(this, "lbl_Y", QStringLiteral("移動距離Y"), 240, 3000);
+  Check1 = new_button<QCheckBox>(this, "Check1", QString::fromUtf8(kMsgFixedSize), QRectF(2880, 2520, 1215, 495));
+  lbl_Y = new_label(this, "lbl_Y", QString::fromUtf8(kMsgMoveYCaption), 240, 3000);
   txt_Y = new_text_box(this, "txt_Y", QStringLiteral("0"), QRectF(1200, 2880, 1215, 375));
-  cmd_Trn = new_button<QPushButton>(this, "cmd_Trn", QStringLiteral("変換開始"), QRectF(2880, 3240, 1215, 495));
-  lbl_strH = new_label(this, "lbl_strH", QStringLiteral("大きさ"), 240, 3600);
+  cmd_Trn = new_button<QPushButton>(this, "cmd_Trn", QString::fromUtf8(kMsgConvert), QRectF(2880, 3240, 1215, 495));
+  lbl_strH = new_label(this, "lbl_strH", QString::fromUtf8(kMsgHeightCaption), 240, 3600);
   txt_StrH = new_text_box(this, "txt_StrH", QStringLiteral("1"), QRectF(1200, 3480, 1215, 375));
 
   Cdg = new_control<QFileDialog>(this, "Cdg");
@@ -337,15 +329,9 @@ void Form1::cmd_Layer_Click() {
   scan->input = txt_Input->text();
   scan->path = to_library(scan->input);
   scan_ = scan;
-  QThread* thread = QThread::create([scan] { scan->status = scan_Layer(scan->path, &scan->names); });
-  thread->setParent(this);
-  scan_threads_.push_back(thread);
-  connect(thread, &QThread::finished, this, [this, thread, scan] {
-    scan_threads_.erase(std::find(scan_threads_.begin(), scan_threads_.end(), thread));
-    thread->deleteLater();
+  scans_.start([scan] { scan->status = scan_Layer(scan->path, &scan->names); }, this, [this, scan] {
     if (scan == scan_) finish_scan(*scan);
   });
-  thread->start();
 }
 
 void Form1::finish_scan(const LayerScan& scan) {
@@ -415,7 +401,7 @@ bool Form1::confirm_conversion(const TrnParam& param, EntityTypes types) {
   const ConversionCounts* counts = preview_ != nullptr ? preview_->planned_counts(txt_Input->text()) : nullptr;
   // Replacing text changes the texts wherever they stay.
   const bool replacing = preview_ != nullptr && !preview_->replacements().empty();
-  const QString unchanged = replacing ? QString() : msg_changes_nothing(param, counts, types);
+  const QString unchanged = replacing ? QString() : from_library(msg_changes_nothing(param, counts, types));
   if (!unchanged.isEmpty() && !ask(msg_confirm_unchanged(unchanged), QString::fromUtf8(kMsgWriteCopy))) return false;
   const QString output = txt_Oname->text();
   const bool written_last = absolute(output) == last_output_ && absolute(txt_Input->text()) == last_input_;
@@ -459,7 +445,7 @@ void Form1::update_preview() {
 }
 
 QString Form1::show_cdg(QFileDialog::AcceptMode mode, const QString& proposal) {
-  Cdg->setNameFilters(name_filters(QString::fromUtf8(kFileTypes)));
+  Cdg->setNameFilters(name_filters(QString::fromUtf8(kMsgFileTypes)));
   Cdg->setDefaultSuffix(QStringLiteral("dxf"));
   Cdg->setAcceptMode(mode);
   Cdg->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

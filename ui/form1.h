@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "dxf/request_check.h"
+#include "ui/background_job.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QThread;
 
 namespace dumol {
 
@@ -127,7 +127,7 @@ class Form1 : public QWidget {
   PreviewWindow* preview_ = nullptr;
   DrawingDrop* drop_ = nullptr;
   std::shared_ptr<LayerScan> scan_;     // the scan of the input last chosen, while it runs
-  std::vector<QThread*> scan_threads_;  // scans not yet ended, abandoned ones too (children of the window)
+  BackgroundJobs scans_;  // the scans not yet ended, abandoned ones too
   // 変換開始 was pressed during the scan: the conversion follows it.
   bool convert_after_scan_ = false;
 };

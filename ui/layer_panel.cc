@@ -12,12 +12,6 @@
 namespace dumol {
 namespace {
 
-QString state_text(const LayerTexts& layer) {
-  if (layer.off && layer.frozen) return QStringLiteral("非表示・フリーズ");
-  if (layer.frozen) return QStringLiteral("フリーズ");
-  return layer.off ? QStringLiteral("非表示") : QStringLiteral("表示");
-}
-
 // A square of the colour in a grey frame, so that white shows on white.
 QIcon colour_swatch(std::uint32_t rgb) {
   QPixmap swatch(14, 14);
@@ -35,7 +29,7 @@ int count_column(EntityType type) { return LayerPanel::kFirstCount + static_cast
 QCollator layer_order() { return QCollator(QLocale::system()); }
 
 LayerPanel::LayerPanel(QWidget* parent) : QTreeWidget(parent) {
-  QStringList captions{QStringLiteral("画層"), QStringLiteral("色"), QStringLiteral("状態")};
+  QStringList captions{QString::fromUtf8(kMsgLayerColumn), QString::fromUtf8(kMsgColourColumn), QString::fromUtf8(kMsgStateColumn)};
   for (EntityType type : kEntityTypes) {
     const std::string_view name = entity_type_name(type);
     captions << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -47,7 +41,7 @@ LayerPanel::LayerPanel(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setSectionResizeMode(kName, QHeaderView::Stretch);
-  setToolTip(QStringLiteral("クリックした画層を画層名に入れます"));
+  setToolTip(QString::fromUtf8(kMsgLayerPanelTip));
   connect(this, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { emit layer_chosen(item->text(kName)); });
   show_kinds(EntityTypes());
@@ -66,7 +60,7 @@ void LayerPanel::set_layers(const std::vector<LayerTexts>& layers) {
     item->setText(kName, from_library(layer->name));
     item->setIcon(kColour, colour_swatch(layer->rgb));
     item->setToolTip(kColour, QColor::fromRgb(layer->rgb).name().toUpper());
-    item->setText(kState, state_text(*layer));
+    item->setText(kState, msg_layer_state(layer->off, layer->frozen));
     for (EntityType type : kEntityTypes) {
       const QString count = QLocale().toString(static_cast<qulonglong>(layer->counts.changed(type)));
       item->setText(count_column(type), layer->uncounted.total(type) > 0 ? msg_at_least(count) : count);

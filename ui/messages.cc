@@ -34,16 +34,14 @@ QString msg_confirm_replace(const QString& output, const QString& backup, bool b
   return message;
 }
 
-QString msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types) {
-  const QString counted =
-      counts != nullptr ? QStringLiteral("（") + QString::fromStdString(msg_counts(*counts, types)) + QStringLiteral("）")
-                        : QString();
-  if (moves_nothing(param)) return QStringLiteral("移動 0・大きさ 1 倍では対象の文字") + counted + QStringLiteral("は変わりません。");
-  if (counts == nullptr) return QString();
+std::string msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types) {
+  const std::string counted = counts != nullptr ? "（" + msg_counts(*counts, types) + "）" : std::string();
+  if (moves_nothing(param)) return "移動 0・大きさ 1 倍では対象の文字" + counted + "は変わりません。";
+  if (counts == nullptr) return std::string();
   for (EntityType type : kEntityTypes) {
-    if (types.has(type) && counts->changed(type) > 0) return QString();
+    if (types.has(type) && counts->changed(type) > 0) return std::string();
   }
-  return QStringLiteral("変更する文字はありません") + counted + QStringLiteral("。");
+  return "変更する文字はありません" + counted + "。";
 }
 
 QString msg_confirm_unchanged(const QString& why) {
@@ -52,8 +50,8 @@ QString msg_confirm_unchanged(const QString& why) {
 
 QString msg_written(const QString& output) { return output + QStringLiteral(" に出力しました。"); }
 
-QString msg_confirm_kinds(const QString& kinds) {
-  return QStringLiteral("変換する図形に ") + kinds +
+QString msg_confirm_kinds(const QStringList& kinds) {
+  return QStringLiteral("変換する図形に ") + kinds.join(QStringLiteral("、")) +
          QStringLiteral(" が選ばれています。プレビューで確かめてから、もう一度 変換開始 を押してください。");
 }
 
@@ -136,8 +134,18 @@ QString msg_choice(const TextChoice& choice, const QString& layout, int decimals
   return QStringLiteral("選択: ") + parts.join(QStringLiteral("、")) + QStringLiteral("。");
 }
 
-QString msg_picks_not_on_layer(std::size_t count) {
-  return QStringLiteral("クリックで選んだ文字のうち %1 個は 画層名 の画層にないため変更しません。").arg(count);
+std::string msg_picks_not_on_layer(std::size_t count) {
+  return "クリックで選んだ文字のうち " + std::to_string(count) + " 個は 画層名 の画層にないため変更しません。";
+}
+
+QString msg_more_lines(qsizetype count) {
+  return QStringLiteral("ほか %1 件（ポインタを合わせると全文を表示します）").arg(count);
+}
+
+QString msg_layer_state(bool off, bool frozen) {
+  if (off && frozen) return QStringLiteral("非表示・フリーズ");
+  if (frozen) return QStringLiteral("フリーズ");
+  return off ? QStringLiteral("非表示") : QStringLiteral("表示");
 }
 
 }  // namespace dumol

@@ -5,8 +5,10 @@
 #define DUMOL_UI_MESSAGES_H_
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "dxf/entity_types.h"
 #include "dxf/request.h"
@@ -14,6 +16,9 @@
 #include "picture/plane.h"
 
 namespace dumol {
+
+// Said while a drawing is being read.
+inline constexpr char kMsgReading[] = "図面を読み込んでいます…";
 
 // The entry under `caption` is not a number.
 QString msg_not_a_number(const QString& caption, const QString& text);
@@ -43,7 +48,7 @@ inline constexpr char kMsgCancel[] = "キャンセル";
 // neither moves nor resizes (the texts it would change counted when
 // `counts` is not null), or `counts` finds none of them to change. Empty
 // when it changes some, or may (`counts` null: not known).
-QString msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types);
+std::string msg_changes_nothing(const TrnParam& param, const ConversionCounts* counts, EntityTypes types);
 // The question 変換開始 asks before it writes a copy in which no text
 // changes, `why` being msg_changes_nothing(); and its answer to go on.
 QString msg_confirm_unchanged(const QString& why);
@@ -52,10 +57,10 @@ inline constexpr char kMsgWriteCopy[] = "そのまま出力する";
 // After a conversion: the file it wrote.
 QString msg_written(const QString& output);
 
-// 変換開始 was pressed while the preview, where `kinds` (such as "MTEXT,
-// ATTRIB") are chosen besides or instead of TEXT, was not in view: it is
-// shown, and nothing is converted.
-QString msg_confirm_kinds(const QString& kinds);
+// 変換開始 was pressed while the preview, where `kinds` (such as MTEXT and
+// ATTRIB, said "MTEXT、ATTRIB") are chosen besides or instead of TEXT, was
+// not in view: it is shown, and nothing is converted.
+QString msg_confirm_kinds(const QStringList& kinds);
 
 // The layer typed in 画層名 is not in the drawing.
 QString msg_no_such_layer(const QString& layer);
@@ -105,11 +110,61 @@ inline constexpr char kMsgOnlyChosen[] =
     "選んだ文字だけを変更します（Esc または 選択解除 で画層全体に戻ります）。";
 // `count` of the texts picked by clicking are not on the layer entered, so
 // the conversion leaves them as they are.
-QString msg_picks_not_on_layer(std::size_t count);
+std::string msg_picks_not_on_layer(std::size_t count);
 // 変換開始 was pressed while the preview, which holds a choice of text, was
 // not in view (see msg_confirm_kinds()).
 inline constexpr char kMsgConfirmChoice[] =
     "プレビューで変換する文字が選ばれています。プレビューで確かめてから、もう一度 変換開始 を押してください。";
+
+// The last line of the status area, standing for the `count` lines it has
+// no room for.
+QString msg_more_lines(qsizetype count);
+
+// What the layer panel says of a layer that is off, frozen, both or neither.
+QString msg_layer_state(bool off, bool frozen);
+
+// Form1's captions, and the file types of its dialog as the program has
+// always listed them: display texts and patterns, separated by vertical bars.
+inline constexpr char kMsgInputCaption[] = "入力ファイル名";
+inline constexpr char kMsgOutputCaption[] = "出力ファイル名";
+inline constexpr char kMsgBrowse[] = "参照";
+inline constexpr char kMsgLayerCaption[] = "画層名";
+inline constexpr char kMsgMoveXCaption[] = "移動距離Ｘ";
+inline constexpr char kMsgMoveYCaption[] = "移動距離Y";
+inline constexpr char kMsgHeightCaption[] = "大きさ";
+inline constexpr char kMsgFixedSize[] = "指定サイズ";
+inline constexpr char kMsgConvert[] = "変換開始";
+inline constexpr char kMsgFileTypes[] = "DXFファイル(*.dxf)|*.dxf|すべてのファイル(*.*)|*.*";
+
+// Said on standard error when the program is interrupted.
+inline constexpr char kMsgInterrupted[] = "dumol: 中断しました";
+
+// The preview's title, controls and tooltips.
+inline constexpr char kMsgPreviewTitle[] = "プレビュー";
+inline constexpr char kMsgFit[] = "全体表示";
+inline constexpr char kMsgFitTip[] = "図面全体を表示します（F キー）";
+inline constexpr char kMsgPictureChoiceTip[] = "表示する空間（モデルまたはレイアウト）と、そこで変更する文字の数";
+inline constexpr char kMsgKindsCaption[] = "変換する図形:";
+inline constexpr char kMsgKindTip[] = "変換開始で変更する図形の種類（少なくとも一つ）";
+inline constexpr char kMsgLeads[] = "移動線";
+inline constexpr char kMsgLeadsTip[] = "変更する文字の元の位置から移動先への線を表示します";
+inline constexpr char kMsgArea[] = "範囲選択";
+inline constexpr char kMsgAreaTip[] =
+    "ドラッグした範囲の文字だけを変換します（Shift を押しながらのドラッグでも選べます）。"
+    "文字をクリックすると、その文字を選択に加えるか外します";
+inline constexpr char kMsgClearChoice[] = "選択解除";
+inline constexpr char kMsgClearChoiceTip[] = "範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）";
+inline constexpr char kMsgFind[] = "検索";
+inline constexpr char kMsgFindTip[] =
+    "変換する文字図形の文字列でこの文字列を探し、置換の文字列に置き換えます（空なら置き換えません）";
+inline constexpr char kMsgReplaceWith[] = "置換";
+inline constexpr char kMsgReplaceWithTip[] = "検索の文字列の代わりに書く文字列";
+
+// The layer panel's columns before the counts of each kind, and its tooltip.
+inline constexpr char kMsgLayerColumn[] = "画層";
+inline constexpr char kMsgColourColumn[] = "色";
+inline constexpr char kMsgStateColumn[] = "状態";
+inline constexpr char kMsgLayerPanelTip[] = "クリックした画層を画層名に入れます";
 
 }  // namespace dumol
 

@@ -17,10 +17,8 @@
 #include <QSplitter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -29,8 +27,10 @@
 #include "picture/drawing_index.h"
 #include "picture/messages.h"
 #include "platform/output_file.h"
+#include "ui/drawing_loader.h"
 #include "ui/library_text.h"
 #include "ui/messages.h"
+#include "ui/preview_status.h"
 #include "ui/window_locale.h"
 
 namespace dumol {
@@ -130,7 +130,7 @@ class StatusArea : public QWidget {
     const auto shown = std::min<qsizetype>(lines_.size(), kLines);
     for (qsizetype i = 0; i < shown; ++i) {
       const bool more = i == kLines - 1 && lines_.size() > kLines;
-      const QString line = more ? QStringLiteral("ほか %1 件（ポインタを合わせると全文を表示します）").arg(lines_.size() - i) : lines_[i];
+      const QString line = more ? msg_more_lines(lines_.size() - i) : lines_[i];
       const QRect room(0, static_cast<int>(i) * metrics.lineSpacing(), width(), metrics.lineSpacing());
       painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(line, Qt::ElideMiddle, width()));
     }
@@ -140,38 +140,15 @@ class StatusArea : public QWidget {
   QStringList lines_;
 };
 
-struct PreviewWindow::LoadJob {
-  std::atomic<bool> abandoned{false};
-  // Abandoned, and a check within a step of the reading saw it.
-  std::atomic<bool> stopped{false};
-  std::atomic<std::uint64_t> bytes_read{0};
-  QString file;
-  std::uint64_t file_size = 0;
-  std::shared_ptr<DrawingGeometry> geometry = std::make_shared<DrawingGeometry>();
-  DrawingIndex index;
-  std::vector<std::shared_ptr<const DrawingIndex>> picture_indexes;  // see PreviewWindow
-  Status status;
-  // The request entered when the reading began, planned here too: the
-  // first plan of a large drawing, its memory new, takes a third of a
-  // second. Taken unless the request changed meanwhile.
-  bool has_param = false;
-  TrnParam param;
-  EntityTypes types;
-  std::uint64_t request_serial = 0;
-  bool planned = false;
-  TextPlan plan;
-  std::vector<LayerTexts> layers;
-};
-
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("preview"));
-  setWindowTitle(QStringLiteral("プレビュー"));
+  setWindowTitle(QString::fromUtf8(kMsgPreviewTitle));
   canvas_ = new PreviewCanvas(this);
-  fit_button_ = new QPushButton(QStringLiteral("全体表示"), this);
-  fit_button_->setToolTip(QStringLiteral("図面全体を表示します（F キー）"));
+  fit_button_ = new QPushButton(QString::fromUtf8(kMsgFit), this);
+  fit_button_->setToolTip(QString::fromUtf8(kMsgFitTip));
   picture_choice_ = new PictureChoice(this);
   picture_choice_->setObjectName(QStringLiteral("picture_choice"));
-  picture_choice_->setToolTip(QStringLiteral("表示する空間（モデルまたはレイアウト）と、そこで変更する文字の数"));
+  picture_choice_->setToolTip(QString::fromUtf8(kMsgPictureChoiceTip));
   picture_choice_->setVisible(false);
   connect(picture_choice_, &QComboBox::currentIndexChanged, this, &PreviewWindow::choose_picture);
   progress_ = new QProgressBar(this);
@@ -183,18 +160,18 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_ = new StatusArea(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(fit_button_);
-  bar->addWidget(new QLabel(QStringLiteral("変換する図形:"), this));
+  bar->addWidget(new QLabel(QString::fromUtf8(kMsgKindsCaption), this));
   for (EntityType type : kEntityTypes) {
     const std::string_view name = entity_type_name(type);
     auto* box = new QCheckBox(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), this);
     box->setChecked(types_.has(type));
-    box->setToolTip(QStringLiteral("変換開始で変更する図形の種類（少なくとも一つ）"));
+    box->setToolTip(QString::fromUtf8(kMsgKindTip));
     type_boxes_[static_cast<std::size_t>(type)] = box;
     bar->addWidget(box);
     connect(box, &QCheckBox::toggled, this, [this, box] { choose_types(box); });
   }
-  leads_box_ = new QCheckBox(QStringLiteral("移動線"), this);
-  leads_box_->setToolTip(QStringLiteral("変更する文字の元の位置から移動先への線を表示します"));
+  leads_box_ = new QCheckBox(QString::fromUtf8(kMsgLeads), this);
+  leads_box_->setToolTip(QString::fromUtf8(kMsgLeadsTip));
   leads_box_->setChecked(QSettings().value(QLatin1String(kLeadsKey), true).toBool());
   canvas_->set_leads_shown(leads_box_->isChecked());
   connect(leads_box_, &QCheckBox::toggled, this, [this](bool shown) {
@@ -209,21 +186,20 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(apart);
   bar->addSpacing(bar->spacing());
   bar->addWidget(leads_box_);
-  area_button_ = new QPushButton(QStringLiteral("範囲選択"), this);
+  area_button_ = new QPushButton(QString::fromUtf8(kMsgArea), this);
   area_button_->setCheckable(true);
-  area_button_->setToolTip(QStringLiteral("ドラッグした範囲の文字だけを変換します（Shift を押しながらのドラッグでも選べます）。"
-                                          "文字をクリックすると、その文字を選択に加えるか外します"));
+  area_button_->setToolTip(QString::fromUtf8(kMsgAreaTip));
   connect(area_button_, &QPushButton::toggled, canvas_, &PreviewCanvas::set_area_mode);
-  clear_button_ = new QPushButton(QStringLiteral("選択解除"), this);
-  clear_button_->setToolTip(QStringLiteral("範囲とクリックで選んだ文字の選択を解除し、画層全体に戻します（Esc キー）"));
+  clear_button_ = new QPushButton(QString::fromUtf8(kMsgClearChoice), this);
+  clear_button_->setToolTip(QString::fromUtf8(kMsgClearChoiceTip));
   clear_button_->setEnabled(false);
   connect(clear_button_, &QPushButton::clicked, this, &PreviewWindow::clear_choice);
   find_edit_ = new QLineEdit(this);
-  find_edit_->setPlaceholderText(QStringLiteral("検索"));
-  find_edit_->setToolTip(QStringLiteral("変換する文字図形の文字列でこの文字列を探し、置換の文字列に置き換えます（空なら置き換えません）"));
+  find_edit_->setPlaceholderText(QString::fromUtf8(kMsgFind));
+  find_edit_->setToolTip(QString::fromUtf8(kMsgFindTip));
   replace_edit_ = new QLineEdit(this);
-  replace_edit_->setPlaceholderText(QStringLiteral("置換"));
-  replace_edit_->setToolTip(QStringLiteral("検索の文字列の代わりに書く文字列"));
+  replace_edit_->setPlaceholderText(QString::fromUtf8(kMsgReplaceWith));
+  replace_edit_->setToolTip(QString::fromUtf8(kMsgReplaceWithTip));
   for (QLineEdit* edit : {find_edit_, replace_edit_}) {
     connect(edit, &QLineEdit::textChanged, this, [this] { show_new_choice(); });
   }
@@ -234,9 +210,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* choice_bar = new QHBoxLayout;
   choice_bar->addWidget(area_button_);
   choice_bar->addWidget(clear_button_);
-  choice_bar->addWidget(new QLabel(QStringLiteral("検索"), this));
+  choice_bar->addWidget(new QLabel(QString::fromUtf8(kMsgFind), this));
   choice_bar->addWidget(find_edit_);
-  choice_bar->addWidget(new QLabel(QStringLiteral("置換"), this));
+  choice_bar->addWidget(new QLabel(QString::fromUtf8(kMsgReplaceWith), this));
   choice_bar->addWidget(replace_edit_);
   choice_bar->addWidget(picture_choice_);
   choice_bar->addWidget(progress_, 1);
@@ -288,68 +264,24 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(720, 660);
 }
 
-PreviewWindow::~PreviewWindow() {
-  if (job_) job_->abandoned = true;
-  for (QThread* thread : threads_) {
-    thread->wait();
-    delete thread;
-  }
-}
+PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::load(const QString& file) {
-  if (job_) job_->abandoned = true;
-  auto job = std::make_shared<LoadJob>();
+  auto reading = std::make_shared<DrawingReading>();
   const QFileInfo info(file);
-  job->file = file;
-  job->file_size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 1));
-  job->has_param = has_param_;
-  job->param = param_;
-  job->types = types_;
-  job->request_serial = request_serial_;
-  job_ = job;
+  reading->file = file;
+  reading->file_size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 1));
+  reading->has_param = has_param_;
+  reading->param = param_;
+  reading->types = types_;
+  reading->request_serial = request_serial_;
+  loader_.start(reading, [this](DrawingReading& done) { finish_load(done); });
   setWindowTitle(info.fileName());
   forget_drawing();
-  QThread* thread = QThread::create([job, path = to_library(file)] {
-    const auto keep_going = [&job] {
-      if (!job->abandoned) return true;
-      job->stopped = true;
-      return false;
-    };
-    GeometryOptions options;
-    options.progress = [&job, &keep_going](std::uint64_t bytes) {
-      job->bytes_read = bytes;
-      return keep_going();
-    };
-    job->status = read_drawing_geometry(path, options, job->geometry.get());
-    // What the canvas needs of a drawing, made here rather than in the
-    // window's thread: for millions of primitives it takes seconds, asking
-    // as the reading does whether to go on.
-    if (!job->status.ok() || job->abandoned) return;
-    job->index = index_drawing(*job->geometry, 0, keep_going);
-    job->picture_indexes.push_back(nullptr);
-    for (std::size_t i = 1; i < job->geometry->pictures() && !job->abandoned; ++i) {
-      job->picture_indexes.push_back(
-          std::make_shared<const DrawingIndex>(index_drawing(*job->geometry, i, keep_going)));
-    }
-    if (job->abandoned) return;
-    count_texts_by_layer(*job->geometry, "", &job->layers);
-    if (job->abandoned) return;
-    if (job->has_param) {
-      job->planned = plan_text_changes(*job->geometry, job->param, job->types, "", &job->plan).ok();
-    }
-  });
-  threads_.push_back(thread);
-  connect(thread, &QThread::finished, this, [this, thread, job] {
-    threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
-    thread->deleteLater();
-    if (job->stopped) ++readings_stopped_;
-    if (job == job_) finish_load(job);
-  });
   progress_->setValue(0);
   progress_->setVisible(true);
   progress_timer_.start(100);
   show_status();
-  thread->start(QThread::LowPriority);
 }
 
 void PreviewWindow::forget_drawing() {
@@ -372,28 +304,28 @@ void PreviewWindow::forget_drawing() {
 }
 
 void PreviewWindow::show_progress() {
-  if (!job_) return;
-  progress_->setValue(static_cast<int>(std::min<std::uint64_t>(job_->bytes_read * kProgressSteps / job_->file_size,
-                                                                kProgressSteps)));
+  const DrawingReading* reading = loader_.current();
+  if (reading == nullptr) return;
+  progress_->setValue(static_cast<int>(
+      std::min<std::uint64_t>(reading->bytes_read * kProgressSteps / reading->file_size, kProgressSteps)));
 }
 
-void PreviewWindow::finish_load(const std::shared_ptr<LoadJob>& job) {
-  job_.reset();
+void PreviewWindow::finish_load(DrawingReading& reading) {
   progress_timer_.stop();
   progress_->setVisible(false);
-  load_error_ = job->status.ok() ? std::string() : job->status.message();
-  if (job->status.ok()) {
-    geometry_ = job->geometry;
-    shown_file_ = job->file;
-    if (job->planned && job->request_serial == request_serial_) {
-      plan_ = std::move(job->plan);
+  load_error_ = reading.status.ok() ? std::string() : reading.status.message();
+  if (reading.status.ok()) {
+    geometry_ = reading.geometry;
+    shown_file_ = reading.file;
+    if (reading.planned && reading.request_serial == request_serial_) {
+      plan_ = std::move(reading.plan);
     } else {
       replan();
     }
-    canvas_->set_drawing(geometry_, std::move(job->index), &plan_);
-    picture_indexes_ = std::move(job->picture_indexes);
+    canvas_->set_drawing(geometry_, std::move(reading.index), &plan_);
+    picture_indexes_ = std::move(reading.picture_indexes);
     list_pictures();
-    layers_->set_layers(job->layers);
+    layers_->set_layers(reading.layers);
     layers_->highlight(from_library(layer_));
   }
   conversion_.clear();
@@ -542,7 +474,7 @@ void PreviewWindow::ask_to_check() {
     if (type != EntityType::kText && types_.has(type)) others << type_box(type)->text();
   }
   QStringList notes;
-  if (!others.isEmpty()) notes << msg_confirm_kinds(others.join(QStringLiteral("、")));
+  if (!others.isEmpty()) notes << msg_confirm_kinds(others);
   if (!choice_.empty()) notes << QString::fromUtf8(kMsgConfirmChoice);
   types_note_ = notes;
   show_status();
@@ -609,39 +541,37 @@ QString PreviewWindow::choice_note() const {
   return msg_choice(choice_, layout, decimals_for(canvas_->extents()));
 }
 
+namespace {
+
+std::vector<std::string> library_lines(const QStringList& texts) {
+  std::vector<std::string> converted;
+  for (const QString& text : texts) converted.push_back(to_library(text));
+  return converted;
+}
+
+}  // namespace
+
 void PreviewWindow::show_status() {
-  QStringList lines;
-  if (job_) lines << QStringLiteral("図面を読み込んでいます…");
-  if (!load_error_.empty()) lines << from_library(load_error_);
   stale_mark_->setVisible(!request_error_.empty() && has_param_);
-  // A request that is refused: only why (each entry that is not a number
-  // by its caption, else the check's own message).
-  if (!request_error_.empty()) {
-    if (wrong_numbers_.isEmpty()) lines << from_library(request_error_);
-    status_->set_lines(lines + wrong_numbers_);
-    return;
+  StatusFacts facts;
+  facts.reading = loading();
+  facts.load_error = load_error_;
+  facts.request_error = request_error_;
+  facts.wrong_numbers = library_lines(wrong_numbers_);
+  facts.to_check = library_lines(types_note_);
+  facts.chosen = !choice_.empty();
+  facts.choice = to_library(choice_note());
+  facts.conversion = library_lines(conversion_);
+  if (geometry_ && has_param_) {
+    facts.plan = plan_lines(*geometry_, plan_, seen_, param_, types_, planned_counts(shown_file_), picks_not_on_layer(),
+                            replace_error_);
   }
-  lines << types_note_;
-  if (!choice_.empty()) lines << choice_note() + QString::fromUtf8(kMsgOnlyChosen);
-  if (!conversion_.isEmpty()) {
-    lines << conversion_;
-  } else if (geometry_ && has_param_) {
-    // A request that moves nothing says so in place of its counts; one that
-    // finds nothing to change says so by them ("… 0 個を変更します。").
-    lines << (moves_nothing(param_) && !plan_.counts.replacing ? msg_changes_nothing(param_, planned_counts(shown_file_), types_)
-                                    : from_library(msg_would_change(plan_)));
-    for (const std::string& sentence : msg_changes_seen(*geometry_, seen_)) lines << from_library(sentence);
-    if (const std::size_t unchanged = picks_not_on_layer(); unchanged > 0) lines << msg_picks_not_on_layer(unchanged);
-    if (!replace_error_.empty()) lines << from_library(replace_error_);
-  }
-  if (const QString missing = missing_layer_note(); !missing.isEmpty()) lines << missing;
-  if (!height_note_.isEmpty()) lines << height_note_;
-  if (conversion_.isEmpty()) {
-    if (const QString output = output_note(); !output.isEmpty()) lines << output;
-  }
-  if (geometry_) {
-    for (const std::string& note : geometry_->notes) lines << from_library(note);
-  }
+  facts.missing_layer = to_library(missing_layer_note());
+  facts.height = to_library(height_note_);
+  facts.output = to_library(output_note());
+  if (geometry_) facts.drawing_notes = geometry_->notes;
+  QStringList lines;
+  for (const std::string& line : status_lines(facts)) lines << from_library(line);
   status_->set_lines(lines);
 }
 

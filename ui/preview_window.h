@@ -21,6 +21,7 @@
 #include "dxf/text_choice.h"
 #include "picture/drawing_geometry.h"
 #include "picture/text_plan.h"
+#include "ui/drawing_loader.h"
 #include "ui/layer_panel.h"
 #include "ui/preview_canvas.h"
 
@@ -30,7 +31,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QThread;
 
 namespace dumol {
 
@@ -44,6 +44,7 @@ class PreviewWindow : public QWidget {
 
  public:
   explicit PreviewWindow(QWidget* parent = nullptr);
+  // Abandons the reading under way and waits for every reading to end.
   ~PreviewWindow() override;
 
   // Starts reading `file`, titled with its name; the picture, the layers
@@ -101,13 +102,12 @@ class PreviewWindow : public QWidget {
   // planned, exactly, on the drawing `input`, read; else null.
   const ConversionCounts* planned_counts(const QString& input) const;
 
-  bool loading() const { return job_ != nullptr; }
+  bool loading() const { return loader_.current() != nullptr; }
   // Whether a reading, an abandoned one too, has not ended yet.
-  bool reading() const { return !threads_.empty(); }
+  bool reading() const { return loader_.running(); }
   // How many abandoned readings ended at one of the checks within a step
-  // (the reading of the file, the index of a picture), rather than running
-  // the step to its end.
-  int readings_stopped() const { return readings_stopped_; }
+  // (see DrawingLoader::stopped()).
+  int readings_stopped() const { return loader_.stopped(); }
   // The status area's facts, one a line, and the area, which is as high
   // as it is whatever it says.
   QString status_text() const;
@@ -140,10 +140,10 @@ class PreviewWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct LoadJob;
   // Shows no drawing: the one shown is not the one being read.
   void forget_drawing();
-  void finish_load(const std::shared_ptr<LoadJob>& job);
+  // Shows what `reading` made of the drawing, or why it failed.
+  void finish_load(DrawingReading& reading);
   void show_progress();
   // The cursor is at the canvas point `pixel`: shows the drawing point and
   // the text entity there.
@@ -201,9 +201,7 @@ class PreviewWindow : public QWidget {
   QPushButton* clear_button_ = nullptr;
   QTimer progress_timer_;
 
-  std::shared_ptr<LoadJob> job_;  // the reading under way, if any
-  std::vector<QThread*> threads_; // readings not yet ended, abandoned ones too
-  int readings_stopped_ = 0;
+  DrawingLoader loader_{this};
   std::shared_ptr<DrawingGeometry> geometry_;
   std::string load_error_;
   TrnParam param_;            // the last request that passed the checks
