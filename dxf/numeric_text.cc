@@ -130,6 +130,50 @@ void push_digits(ValueCursor& cursor, NumberChars& chars) {
   for (; is_digit(cursor.peek()); cursor.advance()) chars.push(cursor.peek());
 }
 
+// Eight characters as a 64-bit number, the first the lowest byte.
+std::uint64_t load_eight(const char* p) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first character is the lowest byte");
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return bytes;
+}
+
+constexpr std::uint64_t kEightZeros = 0x3030303030303030u;  // "00000000"
+
+// Marks by its high bit the first byte of `bytes` that is not a digit, and
+// perhaps later ones; zero when all eight are digits. A byte that is not a
+// digit gets its high bit set in one of the two sums, no digit does, and a
+// borrow or carry reaches only the bytes after the one that makes it.
+std::uint64_t non_digit_marks(std::uint64_t bytes) {
+  return ((bytes - kEightZeros) | (bytes + 0x4646464646464646u)) & 0x8080808080808080u;
+}
+
+// The first character from `p` on that is not a digit, or `end`; all of
+// [begin, end) may be read. Value lines are mostly digits, so they are
+// looked at eight at a time: what is left at the end, shorter than eight,
+// as the last eight characters with those before `p` taken as zeros.
+// Inlined: a call costs as much as the look at a short value line.
+__attribute__((always_inline)) inline const char* skip_digits(const char* begin, const char* p, const char* end) {
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t marks = non_digit_marks(load_eight(p));
+    if (marks != 0) return p + __builtin_ctzll(marks) / 8;
+  }
+  if (p == end) return p;
+  if (end - begin >= 8) {
+    const std::uint64_t kept = ~std::uint64_t{0} << (8 * (8 - (end - p)));
+    const std::uint64_t marks = non_digit_marks((load_eight(end - 8) & kept) | (kEightZeros & ~kept));
+    return marks == 0 ? end : end - 8 + __builtin_ctzll(marks) / 8;
+  }
+  while (p != end && is_digit(*p)) ++p;
+  return p;
+}
+
+// `value` followed by the digits [begin, end).
+std::uint64_t append_digits(std::uint64_t value, const char* begin, const char* end) {
+  for (const char* d = begin; d != end; ++d) value = value * 10 + static_cast<std::uint64_t>(*d - '0');
+  return value;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -144,25 +188,23 @@ bool plain_decimal_value(std::string_view text, double* value) {
   const char* const end = p + text.size();
   const bool negative = p != end && *p == '-';
   if (p != end && is_sign(*p)) ++p;
-  const char* const unsigned_start = p;
-  std::uint64_t digits = 0;  // wraps beyond 19 digits, and is then not used
-  for (; p != end && is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-  std::size_t count = static_cast<std::size_t>(p - unsigned_start), fraction = 0;
-  if (p != end && *p == '.') {
-    const char* const fraction_start = ++p;
-    for (; p != end && is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    fraction = static_cast<std::size_t>(p - fraction_start);
-    count += fraction;
-  }
-  if (p != end || count == 0) return false;
+  const char* const whole = p;
+  const char* const whole_end = p = skip_digits(text.data(), p, end);
+  const char* fraction = p;
+  if (p != end && *p == '.') fraction = ++p;
+  const char* const fraction_end = p = skip_digits(text.data(), p, end);
+  if (p != end) return false;
+  const auto fraction_digits = static_cast<std::size_t>(fraction_end - fraction);
+  const std::size_t count = static_cast<std::size_t>(whole_end - whole) + fraction_digits;
+  if (count == 0) return false;
   if (count > 15) {
     // from_chars takes a minus sign but no plus sign.
-    const char* begin = negative ? text.data() : unsigned_start;
+    const char* begin = negative ? text.data() : whole;
     auto [stop, error] = std::from_chars(begin, end, *value, std::chars_format::fixed);
     return error == std::errc() && stop == end;
   }
-  double magnitude = static_cast<double>(digits);
-  if (fraction > 0) magnitude /= kExactPowersOfTen[fraction];
+  double magnitude = static_cast<double>(append_digits(append_digits(0, whole, whole_end), fraction, fraction_end));
+  if (fraction_digits > 0) magnitude /= kExactPowersOfTen[fraction_digits];
   *value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -450,12 +492,10 @@ bool plain_num_text(std::string_view text, FormattedNumber* out) {
   const bool negative = p != end && *p == '-';
   if (p != end && is_sign(*p)) ++p;
   const char* whole = p;
-  while (p != end && is_digit(*p)) ++p;
-  const char* const whole_end = p;  // at the point, if there is one
+  const char* const whole_end = p = skip_digits(text.data(), p, end);  // at the point, if there is one
   if (p != end && *p == '.') ++p;
   const char* const fraction = p;
-  while (p != end && is_digit(*p)) ++p;
-  const char* fraction_end = p;
+  const char* fraction_end = p = skip_digits(text.data(), p, end);
   if (p != end || (whole == whole_end && fraction == fraction_end)) return false;
   while (whole != whole_end && *whole == '0') ++whole;
   while (fraction_end != fraction && fraction_end[-1] == '0') --fraction_end;

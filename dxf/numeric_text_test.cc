@@ -210,6 +210,30 @@ TEST(PlainNumText, LongDecimalsAreRoundedByTheDigitsAfterThe15th) {
   EXPECT_GT(taken, 40000);
 }
 
+// Value lines are looked at eight bytes at a time: a byte that ends the
+// number is found at every place, whatever it is (bytes of Shift-JIS text
+// included), before and after the point.
+TEST(ValOf, StopsAtTheFirstByteThatCannotContinueTheNumber) {
+  const char enders[] = {'/', ':', '\x80', '\xaf', '\xb0', '\xb9', '\xba', '\xff', '\0', ','};
+  std::mt19937_64 random(20261217);
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (char ender : enders) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('0' + random() % 10);
+        text[at] = ender;
+        const std::size_t point = random() % (at + 1);
+        if (random() % 2) text.insert(point, ".");
+        const std::string number = text.substr(0, text.find(ender));
+        const std::string shown = "\"" + number + "\" then byte " + std::to_string(static_cast<unsigned char>(ender));
+        ASSERT_EQ(val_Of(text), std::strtod(number.c_str(), nullptr)) << shown;
+        FormattedNumber out;
+        ASSERT_FALSE(plain_num_text(text, &out)) << shown;
+      }
+    }
+  }
+}
+
 TEST(ValOf, PlainDecimalsAreCorrectlyRounded) {
   // Up to 15 digits take a shortcut, more the general reader; both must
   // agree with strtod.
