@@ -76,7 +76,7 @@ class BackgroundWrites {
 };
 
 LineWriter::LineWriter(ByteSink* sink, std::size_t buffer_size, Handing handing)
-    : sink_(sink), buffer_(buffer_size), handing_(handing) {}
+    : sink_(sink), capacity_(buffer_size), buffer_(new char[buffer_size]), handing_(handing) {}
 
 LineWriter::~LineWriter() = default;
 
@@ -93,15 +93,15 @@ void LineWriter::wait_for_background() {
 void LineWriter::hand_block() {
   if (used_ == 0) return;
   if (handing_ == Handing::kInline) {
-    write_through(buffer_.data(), used_);
+    write_through(buffer_.get(), used_);
   } else {
     wait_for_background();
     if (status_.ok()) {
       if (background_ == nullptr) {
-        written_.resize(buffer_.size());
+        written_.reset(new char[capacity_]);
         background_ = std::make_unique<BackgroundWrites>(sink_);
       }
-      background_->hand(buffer_.data(), used_);
+      background_->hand(buffer_.get(), used_);
       buffer_.swap(written_);
     }
   }
@@ -110,7 +110,7 @@ void LineWriter::hand_block() {
 
 void LineWriter::write_bytes_through(std::string_view bytes) {
   hand_block();
-  if (bytes.size() > buffer_.size()) {
+  if (bytes.size() > capacity_) {
     // More than the buffer holds goes straight to the sink, after the
     // block before it.
     wait_for_background();

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/byte_io.h"
 #include "platform/status.h"
@@ -51,8 +50,8 @@ class LineWriter {
   // Writes `text` and CR LF.
   void write_line(std::string_view text) {
     // The usual case, a line that fits after the buffered ones, without a call.
-    if (text.size() + 2 > buffer_.size() - used_) return write_line_through(text);
-    char* out = buffer_.data() + used_;
+    if (text.size() + 2 > capacity_ - used_) return write_line_through(text);
+    char* out = buffer_.get() + used_;
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
     out[text.size()] = '\r';
     out[text.size() + 1] = '\n';
@@ -86,8 +85,8 @@ class LineWriter {
   // Writes `bytes` after the buffered ones.
   void write_bytes(std::string_view bytes) {
     // The usual case, bytes that fit after the buffered ones, without a call.
-    if (bytes.size() > buffer_.size() - used_) return write_bytes_through(bytes);
-    if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    if (bytes.size() > capacity_ - used_) return write_bytes_through(bytes);
+    if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
   // write_bytes() for bytes that do not fit: flushes first.
@@ -96,11 +95,15 @@ class LineWriter {
   void write_line_through(std::string_view text);
 
   ByteSink* sink_;
-  std::vector<char> buffer_;
+  // The buffers' bytes are left as the allocator gives them: only the
+  // `used_` written ones are read, and clearing a large buffer first would
+  // cost about as much as filling it.
+  const std::size_t capacity_;  // of each buffer
+  std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   Status status_;
   const Handing handing_;
-  std::vector<char> written_;  // the block the background thread has
+  std::unique_ptr<char[]> written_;  // the block the background thread has
   std::unique_ptr<BackgroundWrites> background_;
 };
 

@@ -1,5 +1,6 @@
 #include "dxf/numeric_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -129,6 +130,50 @@ void push_digits(ValueCursor& cursor, NumberChars& chars) {
   for (; is_digit(cursor.peek()); cursor.advance()) chars.push(cursor.peek());
 }
 
+// Eight characters as a 64-bit number, the first the lowest byte.
+std::uint64_t load_eight(const char* p) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first character is the lowest byte");
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return bytes;
+}
+
+constexpr std::uint64_t kEightZeros = 0x3030303030303030u;  // "00000000"
+
+// Marks by its high bit the first byte of `bytes` that is not a digit, and
+// perhaps later ones; zero when all eight are digits. A byte that is not a
+// digit gets its high bit set in one of the two sums, no digit does, and a
+// borrow or carry reaches only the bytes after the one that makes it.
+std::uint64_t non_digit_marks(std::uint64_t bytes) {
+  return ((bytes - kEightZeros) | (bytes + 0x4646464646464646u)) & 0x8080808080808080u;
+}
+
+// The first character from `p` on that is not a digit, or `end`; all of
+// [begin, end) may be read. Value lines are mostly digits, so they are
+// looked at eight at a time: what is left at the end, shorter than eight,
+// as the last eight characters with those before `p` taken as zeros.
+// Inlined: a call costs as much as the look at a short value line.
+__attribute__((always_inline)) inline const char* skip_digits(const char* begin, const char* p, const char* end) {
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t marks = non_digit_marks(load_eight(p));
+    if (marks != 0) return p + __builtin_ctzll(marks) / 8;
+  }
+  if (p == end) return p;
+  if (end - begin >= 8) {
+    const std::uint64_t kept = ~std::uint64_t{0} << (8 * (8 - (end - p)));
+    const std::uint64_t marks = non_digit_marks((load_eight(end - 8) & kept) | (kEightZeros & ~kept));
+    return marks == 0 ? end : end - 8 + __builtin_ctzll(marks) / 8;
+  }
+  while (p != end && is_digit(*p)) ++p;
+  return p;
+}
+
+// `value` followed by the digits [begin, end).
+std::uint64_t append_digits(std::uint64_t value, const char* begin, const char* end) {
+  for (const char* d = begin; d != end; ++d) value = value * 10 + static_cast<std::uint64_t>(*d - '0');
+  return value;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -139,32 +184,27 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // power of ten is then correctly rounded; longer ones go to from_chars as
 // they stand.
 bool plain_decimal_value(std::string_view text, double* value) {
-  std::size_t i = 0;
-  bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && is_sign(text[0])) ++i;
-  const std::size_t unsigned_start = i;
-  std::uint64_t digits = 0;
-  int count = 0, fraction = -1;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (is_digit(c)) {
-      if (++count <= 15) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false;
-    }
-  }
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (p != end && is_sign(*p)) ++p;
+  const char* const whole = p;
+  const char* const whole_end = p = skip_digits(text.data(), p, end);
+  const char* fraction = p;
+  if (p != end && *p == '.') fraction = ++p;
+  const char* const fraction_end = p = skip_digits(text.data(), p, end);
+  if (p != end) return false;
+  const auto fraction_digits = static_cast<std::size_t>(fraction_end - fraction);
+  const std::size_t count = static_cast<std::size_t>(whole_end - whole) + fraction_digits;
   if (count == 0) return false;
   if (count > 15) {
     // from_chars takes a minus sign but no plus sign.
-    const char* begin = text.data() + (negative ? 0 : unsigned_start);
-    auto [end, error] = std::from_chars(begin, text.data() + text.size(), *value, std::chars_format::fixed);
-    return error == std::errc() && end == text.data() + text.size();
+    const char* begin = negative ? text.data() : whole;
+    auto [stop, error] = std::from_chars(begin, end, *value, std::chars_format::fixed);
+    return error == std::errc() && stop == end;
   }
-  double magnitude = static_cast<double>(digits);
-  if (fraction > 0) magnitude /= kExactPowersOfTen[fraction];
+  double magnitude = static_cast<double>(append_digits(append_digits(0, whole, whole_end), fraction, fraction_end));
+  if (fraction_digits > 0) magnitude /= kExactPowersOfTen[fraction_digits];
   *value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -269,19 +309,34 @@ namespace {
 // A positive number rounded to 15 significant digits: digits[0] is the
 // first, `exponent` its decimal exponent (1.5E+20 has 20).
 struct RoundedDigits {
-  char digits[15];
+  // After the 15 digits, room that lets them be copied in pieces of 16.
+  char digits[32] = {};
   int exponent = 0;
 };
 
-// `count` decimal digits of `number`, with leading zeros, two at a time.
-void write_digits(std::uint32_t number, char* out, int count) {
+// Eight decimal digits of `number` (below 10^8), with leading zeros: four
+// pairs from a table, split in halves that 32-bit arithmetic divides quickly.
+void write_eight_digits(std::uint32_t number, char* out) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  int i = count;
-  for (; i >= 2; i -= 2, number /= 100) std::memcpy(out + i - 2, kPairs + 2 * (number % 100), 2);
-  if (i == 1) out[0] = static_cast<char>('0' + number % 10);
+  const std::uint32_t high = number / 10000, low = number % 10000;
+  std::memcpy(out, kPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
+// The decimal exponent of `magnitude` (from 1E-5 to below 1E+15), or one
+// less: the floor of log10 of the power of two below it, from its bits.
+int decimal_exponent_guess(double magnitude) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int binary_exponent = static_cast<int>(bits >> 52) - 1023;
+  // 1233 / 4096 is log10(2) closely enough for binary exponents this small;
+  // adding 4096 keeps the product positive, so the division is a floor.
+  return (binary_exponent + 4096) * 1233 / 4096 - 1233;
 }
 
 // The rounding by the shortcut that serves most coordinates and heights:
@@ -294,22 +349,20 @@ void write_digits(std::uint32_t number, char* out, int count) {
 // outside the plain decimal range, this gives up.
 bool round_by_scaling(double magnitude, RoundedDigits* out) {
   if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
-  int exponent = 0;  // a first guess; the range check below catches a wrong one
-  if (magnitude >= 1) {
-    while (exponent < 14 && magnitude >= kExactPowersOfTen[exponent + 1]) ++exponent;
-  } else {
-    while (exponent > -5 && magnitude * kExactPowersOfTen[-exponent] < 1) --exponent;
-  }
+  int exponent = decimal_exponent_guess(magnitude);
   double scaled = magnitude * kExactPowersOfTen[14 - exponent];
+  if (scaled >= 1e15) scaled = magnitude * kExactPowersOfTen[14 - ++exponent];
   if (!(scaled >= 1e14 && scaled < 1e15)) return false;
   auto whole = static_cast<std::uint64_t>(scaled);  // positive: truncation is the floor
   double fraction = scaled - static_cast<double>(whole);
   if (fraction == 0.5) return false;
   std::uint64_t digits = whole + (fraction >= 0.5 ? 1 : 0);
   if (digits == 1000000000000000u) return false;
-  // In two halves that 32-bit arithmetic divides quickly.
-  write_digits(static_cast<std::uint32_t>(digits / 100000000), out->digits, 7);
-  write_digits(static_cast<std::uint32_t>(digits % 100000000), out->digits + 7, 8);
+  // Sixteen digits, a leading zero first.
+  char sixteen[16];
+  write_eight_digits(static_cast<std::uint32_t>(digits / 100000000), sixteen);
+  write_eight_digits(static_cast<std::uint32_t>(digits % 100000000), sixteen + 8);
+  std::memcpy(out->digits, sixteen + 1, 15);
   out->exponent = exponent;
   return true;
 }
@@ -356,18 +409,22 @@ FormattedNumber num_Text(double value) {
       *o++ = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
       // The 15 digits, trailing zeros included, cover the integer part.
-      std::memcpy(o, digits, static_cast<std::size_t>(exponent + 1));
+      // Pieces of 16 are copied, of which the text keeps what it needs:
+      // the fraction follows only an integer part of at most 14 digits, so
+      // both fit in chars_.
+      std::memcpy(o, digits, 16);
       o += exponent + 1;
       if (count > exponent + 1) {
         *o++ = '.';
-        std::memcpy(o, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+        std::memcpy(o, digits + exponent + 1, 16);
         o += count - exponent - 1;
       }
     } else {
-      *o++ = '0';
-      *o++ = '.';
-      for (int i = -1; i > exponent; --i) *o++ = '0';
-      for (int i = 0; i < count; ++i) *o++ = digits[i];
+      // "0.", then a zero for each place between the point and the first digit.
+      std::memcpy(o, "0.0000", 6);
+      o += 1 - exponent;
+      std::memcpy(o, digits, 16);
+      o += count;
     }
   }
   *o++ = ' ';
@@ -375,42 +432,105 @@ FormattedNumber num_Text(double value) {
   return out;
 }
 
-bool plain_num_text(std::string_view text, FormattedNumber* out) {
-  std::size_t i = 0;
-  bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && is_sign(text[0])) ++i;
-  std::size_t whole_begin = i;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  std::size_t whole_end = i, fraction_begin = i, fraction_end = i;
-  if (i < text.size() && text[i] == '.') {
-    fraction_begin = ++i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    fraction_end = i;
+namespace {
+
+// Where the digits after the 15th significant one decide the rounding to
+// 15, whatever double the text reads as. That double is within 2^-53 of
+// the text's value, relative, which is less than 0.1111 units of the 15th
+// digit. Read as a fraction f of that unit, the following digits are known
+// from their first three to within 0.001: up to 0.387 (0.388 with what
+// follows) f + 0.1111 stays below one half, from 0.612 on f - 0.1111 stays
+// above it.
+constexpr int kLastTailRoundedDown = 387;
+constexpr int kFirstTailRoundedUp = 612;
+
+// The three digits from `begin` as a number below 1000, those at `end` and
+// after it taken as zeros.
+int three_digits(const char* begin, const char* end) {
+  int tail = 0;
+  for (const char* d = begin; d != begin + 3; ++d) tail = tail * 10 + (d < end ? *d - '0' : 0);
+  return tail;
+}
+
+// Adds one to the last digit of the decimal in [begin, end), carrying
+// leftwards over its point; false when every digit was a 9.
+bool add_one_to_last_digit(char* begin, char* end) {
+  for (char* d = end; d != begin;) {
+    --d;
+    if (*d == '.') continue;
+    if (*d != '9') {
+      ++*d;
+      return true;
+    }
+    *d = '0';
   }
-  if (i != text.size() || (whole_end == whole_begin && fraction_end == fraction_begin)) return false;
-  while (whole_begin < whole_end && text[whole_begin] == '0') ++whole_begin;
-  while (fraction_end > fraction_begin && text[fraction_end - 1] == '0') --fraction_end;
-  std::size_t whole_digits = whole_end - whole_begin, fraction_digits = fraction_end - fraction_begin;
+  return false;
+}
+
+// Copies `size` bytes, at most 32, as a few copies of a fixed size, which
+// overlap where `size` falls between them.
+void copy_short(char* to, const char* from, std::size_t size) {
+  if (size >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+  }
+}
+
+}  // namespace
+
+bool plain_num_text(std::string_view text, FormattedNumber* out) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (p != end && is_sign(*p)) ++p;
+  const char* whole = p;
+  const char* const whole_end = p = skip_digits(text.data(), p, end);  // at the point, if there is one
+  if (p != end && *p == '.') ++p;
+  const char* const fraction = p;
+  const char* fraction_end = p = skip_digits(text.data(), p, end);
+  if (p != end || (whole == whole_end && fraction == fraction_end)) return false;
+  while (whole != whole_end && *whole == '0') ++whole;
+  while (fraction_end != fraction && fraction_end[-1] == '0') --fraction_end;
+  const auto whole_digits = static_cast<std::size_t>(whole_end - whole);
   std::size_t fraction_zeros = 0;  // after the point, before the first significant digit
-  while (fraction_zeros < fraction_digits && text[fraction_begin + fraction_zeros] == '0') ++fraction_zeros;
-  std::size_t significant = whole_digits > 0 ? whole_digits + fraction_digits : fraction_digits - fraction_zeros;
-  bool zero = significant == 0;
-  // More than 15 digits, or below 1E-5 (and at 1E+15 and beyond, which
-  // takes 16 digits), are written otherwise.
-  if (!zero && (significant > 15 || (whole_digits == 0 && fraction_zeros >= 5))) return false;
+  if (whole_digits == 0) {
+    while (fraction + fraction_zeros != fraction_end && fraction[fraction_zeros] == '0') ++fraction_zeros;
+    if (fraction + fraction_zeros == fraction_end) {
+      std::memcpy(out->chars_, " 0 ", 3);
+      out->size_ = 3;
+      return true;
+    }
+  }
+  // From 1E+15 on, and below 1E-5, the number is written with an exponent.
+  if (whole_digits > 15 || fraction_zeros >= 5) return false;
+  // The fraction's digits among the first 15 significant ones.
+  const std::size_t kept = std::min(static_cast<std::size_t>(fraction_end - fraction),
+                                    whole_digits > 0 ? 15 - whole_digits : fraction_zeros + 15);
+  const bool cut = fraction + kept != fraction_end;
+  const int tail = cut ? three_digits(fraction + kept, fraction_end) : 0;
+  if (tail > kLastTailRoundedDown && tail < kFirstTailRoundedUp) return false;
 
   char* o = out->chars_;
-  *o++ = negative && !zero ? '-' : ' ';
-  if (whole_digits == 0) {
-    *o++ = '0';
-  } else {
-    std::memcpy(o, text.data() + whole_begin, whole_digits);
-    o += whole_digits;
-  }
-  if (fraction_digits > 0) {
-    *o++ = '.';
-    std::memcpy(o, text.data() + fraction_begin, fraction_digits);
-    o += fraction_digits;
+  *o++ = negative ? '-' : ' ';
+  if (whole_digits == 0) *o++ = '0';
+  // The integer part, the point and the fraction's kept digits stand
+  // together in the text.
+  const char* const kept_end = kept > 0 ? fraction + kept : whole_end;
+  copy_short(o, whole, static_cast<std::size_t>(kept_end - whole));
+  o += kept_end - whole;
+  if (tail >= kFirstTailRoundedUp && !add_one_to_last_digit(out->chars_ + 1, o)) return false;
+  if (cut && kept > 0) {
+    // The digits that were cut and rounded may end in zeros.
+    while (o[-1] == '0') --o;
+    if (o[-1] == '.') --o;
   }
   *o++ = ' ';
   out->size_ = static_cast<std::size_t>(o - out->chars_);

@@ -62,9 +62,11 @@ class FormattedNumber {
 FormattedNumber num_Text(double value);
 
 // num_Text(val_Of(text)) in `*out` without reading the number, when `text`
-// is a plain decimal ([+-]digits[.digits], nothing else) of at most 15
-// significant digits from 1E-5 to below 1E+15: such a number reads back
-// from a double as the same digits, so its text only takes num_Text's form.
+// is a plain decimal ([+-]digits[.digits], nothing else) from 1E-5 to below
+// 1E+15 and either has at most 15 significant digits, which read back from
+// a double as the same digits, so that its text only takes num_Text's form,
+// or has more whose rounding to 15 the digits after the 15th decide for
+// any double near them: those not close to a half of the 15th digit's unit.
 // False for any other text, which then needs val_Of and num_Text.
 bool plain_num_text(std::string_view text, FormattedNumber* out);
 

@@ -158,6 +158,82 @@ TEST(PlainNumText, SameLineAsReadingAndWritingTheNumber) {
   }
 }
 
+// Beyond 15 significant digits the ones after the 15th decide the rounding
+// where they are clearly on one side of a half; near a half the double the
+// text reads as may fall on either side, and the text is left to val_Of.
+TEST(PlainNumText, LongDecimalsAreRoundedByTheDigitsAfterThe15th) {
+  const struct {
+    const char* text;
+    const char* line;  // nullptr: not taken
+  } cases[] = {
+      {"12345.678901234567", " 12345.6789012346 "},
+      {"-12345.678901234527", "-12345.6789012345 "},
+      {"1.00000000000000387", " 1 "},
+      {"1.00000000000000612", " 1.00000000000001 "},
+      {"1.00000000000000388", nullptr},
+      {"1.00000000000000611", nullptr},
+      {"1.000000000000005", nullptr},
+      {"-0.19999999999999999", "-0.2 "},
+      {"19.999999999999999", " 20 "},
+      {"0.99999999999999999", " 1 "},
+      {"0.00001234567890123452", " 0.0000123456789012345 "},
+      {"123456789012345.7", " 123456789012346 "},
+      {"999999999999999.9", nullptr},
+      {"00000123456789012345.12", " 123456789012345 "},
+  };
+  auto line_of = [](const char* text) {
+    FormattedNumber out;
+    return plain_num_text(text, &out) ? std::string(out.view()) : std::string("(not taken)");
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(line_of(c.text), c.line != nullptr ? c.line : "(not taken)") << '"' << c.text << '"';
+    if (c.line != nullptr) {
+      EXPECT_EQ(num_Text(val_Of(c.text)).view(), c.line) << '"' << c.text << '"';
+    }
+  }
+  // Tails at the edges of those taken, at every place of the point.
+  std::mt19937_64 random(20261216);
+  const char* const tails[] = {"386", "387", "3879", "4999", "5001", "612", "6120", "613", "0", "9999"};
+  int taken = 0;
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = std::to_string(random() % 900000000000000 + 100000000000000) + tails[random() % 10];
+    for (std::size_t n = random() % 4; n > 0; --n) text += static_cast<char>('0' + random() % 10);
+    text.insert(random() % (text.size() + 1), ".");
+    if (random() % 3 == 0) text.insert(0, "0.000" + std::string(random() % 3, '0'));
+    if (random() % 2 == 0) text.insert(0, "-");
+    FormattedNumber out;
+    if (plain_num_text(text, &out)) {
+      ++taken;
+      ASSERT_EQ(out.view(), num_Text(val_Of(text)).view()) << '"' << text << '"';
+    }
+  }
+  EXPECT_GT(taken, 40000);
+}
+
+// Value lines are looked at eight bytes at a time: a byte that ends the
+// number is found at every place, whatever it is (bytes of Shift-JIS text
+// included), before and after the point.
+TEST(ValOf, StopsAtTheFirstByteThatCannotContinueTheNumber) {
+  const char enders[] = {'/', ':', '\x80', '\xaf', '\xb0', '\xb9', '\xba', '\xff', '\0', ','};
+  std::mt19937_64 random(20261217);
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (char ender : enders) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('0' + random() % 10);
+        text[at] = ender;
+        const std::size_t point = random() % (at + 1);
+        if (random() % 2) text.insert(point, ".");
+        const std::string number = text.substr(0, text.find(ender));
+        const std::string shown = "\"" + number + "\" then byte " + std::to_string(static_cast<unsigned char>(ender));
+        ASSERT_EQ(val_Of(text), std::strtod(number.c_str(), nullptr)) << shown;
+        FormattedNumber out;
+        ASSERT_FALSE(plain_num_text(text, &out)) << shown;
+      }
+    }
+  }
+}
+
 TEST(ValOf, PlainDecimalsAreCorrectlyRounded) {
   // Up to 15 digits take a shortcut, more the general reader; both must
   // agree with strtod.

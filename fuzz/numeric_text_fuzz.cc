@@ -1,6 +1,6 @@
-// Numbers in text: val_Of and read_entry read what the C library reads, and
+// Numbers in text: val_Of and read_entry read what the C library reads,
 // every number num_Text writes reads back as the value rounded to 15
-// significant digits.
+// significant digits, and plain_num_text writes what num_Text would.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +105,13 @@ void check_num_text_form(std::string_view text, double rounded) {
   FUZZ_CHECK(significant <= 15);
 }
 
+// A plain decimal's line, when plain_num_text writes it without reading
+// the number, is the one its value would be written as.
+void check_plain_num_text(std::string_view text) {
+  FormattedNumber out;
+  if (plain_num_text(text, &out)) FUZZ_CHECK(out.view() == num_Text(val_Of(text)).view());
+}
+
 void check_num_text(double value) {
   if (!std::isfinite(value)) return;
   double rounded = fuzz::rounded_15(value);
@@ -122,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_val_of(text);
   check_read_entry(text);
   check_num_text(val_Of(text));
+  check_plain_num_text(text);
   if (size >= sizeof(double)) {
     // The first bytes as a double: every bit pattern, subnormals included.
     double raw;
