@@ -78,6 +78,7 @@ class GeometryReader {
   void end_entity();
   void layer_entry();
   void keep_text_entity(EntityType type, std::uint32_t picture);
+  bool room_for_text(std::size_t other_bytes);
   std::uint32_t text_layers_index(EntityType type);
   // The picture the entity read last stands in (see TextEntity::picture),
   // and its painter (null for kNoPicture).
@@ -420,6 +421,22 @@ std::uint32_t GeometryReader::text_layers_index(EntityType type) {
   return known->second;
 }
 
+// Whether the text budget has room for one more text entity beside
+// `other_bytes` of names and contents. The budget pays for the room the
+// list of texts holds, not only for the texts in it: the list grows by
+// doubling as far as the budget lets it.
+bool GeometryReader::room_for_text(std::size_t other_bytes) {
+  std::vector<TextEntity>& texts = geometry_->texts;
+  if (other_bytes >= options_.text_budget) return false;
+  const std::size_t most = (options_.text_budget - other_bytes) / sizeof(TextEntity);
+  if (texts.capacity() > most || texts.size() + 1 > most) return false;
+  if (texts.size() == texts.capacity()) {
+    constexpr std::size_t kFirstRoom = 16;
+    texts.reserve(std::min(most, std::max(kFirstRoom, 2 * texts.capacity())));
+  }
+  return true;
+}
+
 // Keeps a text entity of `type` that a request may change, and draws it
 // in its picture.
 void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
@@ -434,9 +451,7 @@ void GeometryReader::keep_text_entity(EntityType type, std::uint32_t picture) {
   const std::size_t new_layout_bytes =
       layout_name.empty() || layout_index_.count(layout_name) != 0 ? 0 : 2 * layout_name.size() + kEntryBytes;
   const std::size_t content_bytes = entity_.text.size() > std::string().capacity() ? entity_.text.size() : 0;
-  texts_full_ = texts_full_ || (geometry_->texts.size() + 1) * sizeof(TextEntity) + layout_names_bytes_ +
-                                        new_layout_bytes + contents_bytes_ + content_bytes >
-                                    options_.text_budget;
+  texts_full_ = texts_full_ || !room_for_text(layout_names_bytes_ + new_layout_bytes + contents_bytes_ + content_bytes);
   if (texts_full_) {
     if (painter != nullptr) painter->paint(entity_);
     return;

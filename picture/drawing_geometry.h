@@ -145,8 +145,8 @@ struct GeometryOptions {
   std::size_t list_budget = DisplayList::kDefaultBudget;
   // Entities that block references may draw at most (see PaintContext).
   std::size_t insert_work = kInsertWork;
-  // Bytes that DrawingGeometry::texts and text_layout_names may take (about
-  // 900,000 entities by default), and that text_layers and declared_layers may take together,
+  // Bytes that DrawingGeometry::texts (the room its list holds) and
+  // text_layout_names may take (about 900,000 entities by default), and that text_layers and declared_layers may take together,
   // each layer line and name counted with its bookkeeping.
   std::size_t text_budget = kDefaultTextBudget;
   std::size_t layer_budget = kDefaultLayerBudget;

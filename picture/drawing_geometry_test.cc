@@ -394,8 +394,8 @@ TEST(DrawingGeometryTest, LinesTooLongToKeepAreCut) {
   EXPECT_NE(std::find(g.notes.begin(), g.notes.end(), kMsgTextsUncounted), g.notes.end());
 }
 
-// The text budget pays for each text entity kept and for the layout names
-// it keeps; once an entity does not fit, none behind it is kept, so that the
+// The text budget pays for the room the list of texts holds and for the
+// layout names it keeps; once an entity does not fit, none behind it is kept, so that the
 // kept ones are the first ones read and their places are the conversion's.
 // Every one of them is drawn all the same.
 TEST(DrawingGeometryTest, TextBudgetKeepsTheFirstTextsAndPaysForLayoutNames) {
@@ -405,22 +405,25 @@ TEST(DrawingGeometryTest, TextBudgetKeepsTheFirstTextsAndPaysForLayoutNames) {
            Lines{" 10", std::string(num_Text(x).view()), " 20", "0", " 40", "1", "  1", "t"};
   };
   const std::string long_name(2 * sizeof(TextEntity), 'S');
+  // The list of texts takes room for 16 at first, then doubles.
+  const std::size_t sixteen = 16 * sizeof(TextEntity);
   const struct {
     const char* name;
-    std::size_t budget;  // in entities
+    std::size_t budget;
     std::string layout;  // of the second and third
     std::vector<double> kept;  // the insertion points' x
   } cases[] = {
-      {"no layout names", 4, "", {1, 2, 3, 4}},
-      // The name takes the room of two entities; the fourth would fit.
-      {"a name too long for the room left", 4, long_name, {1}},
-      // The third would fit but for the name, short as it is.
-      {"a short name takes room too", 3, "Sheet", {1, 2}},
+      {"no layout names", sixteen, "", {1, 2, 3, 4}},
+      {"a name that fits", sixteen + 200, "Sheet", {1, 2, 3, 4}},
+      // The name takes the room of two entities; the list's room is less.
+      {"a name too long for the room left", 4 * sizeof(TextEntity), long_name, {1}},
+      // The list's room for 16 leaves 50 bytes: not enough even for this.
+      {"a short name takes room too", sixteen + 50, "Sheet", {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GeometryOptions options;
-    options.text_budget = c.budget * sizeof(TextEntity);
+    options.text_budget = c.budget;
     const Lines entities = text("", 1) + text(c.layout, 2) + text(c.layout, 3) + text("", 4);
     DrawingGeometry g = geometry_of(lf(kEntities + entities + kEnd), options);
     EXPECT_EQ(g.text_entities(), 4u);
@@ -432,6 +435,21 @@ TEST(DrawingGeometryTest, TextBudgetKeepsTheFirstTextsAndPaysForLayoutNames) {
     std::size_t drawn = 0;
     for (std::size_t i = 0; i < g.pictures(); ++i) drawn += g.picture(i).texts().size();
     EXPECT_EQ(drawn, 4u);
+  }
+}
+
+// The budget holds what the list of texts really takes, its room for more
+// included, however many texts the drawing has.
+TEST(DrawingGeometryTest, TheTextListsRoomStaysWithinTheTextBudget) {
+  for (std::size_t texts : {std::size_t{10}, std::size_t{300}, std::size_t{1000}}) {
+    SCOPED_TRACE(texts);
+    Lines entities;
+    for (std::size_t i = 0; i < texts; ++i) entities = entities + Lines{"  0", "TEXT", "  8", "0", "  1", "t"};
+    GeometryOptions options;
+    options.text_budget = 300 * sizeof(TextEntity);
+    DrawingGeometry g = geometry_of(lf(kEntities + entities + kEnd), options);
+    EXPECT_EQ(g.texts.size(), std::min<std::size_t>(texts, 300));
+    EXPECT_LE(g.texts.capacity() * sizeof(TextEntity), options.text_budget);
   }
 }
 
