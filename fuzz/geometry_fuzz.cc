@@ -105,6 +105,9 @@ void judge_reading(const fuzz::RequestInput& request) {
   TextPlan plan;
   Status planned = plan_text_changes(geometry, param, request.options.entity_types, encoding, &plan, request.options.choice);
   FUZZ_CHECK(planned.ok() || !converted.ok());
+  // A plan that finds a number the conversion cannot write is one the
+  // conversion refuses.
+  FUZZ_CHECK(!planned.ok() || plan.unwritable == 0 || !converted.ok());
   if (converted.ok()) {
     for (EntityType type : kEntityTypes) {
       FUZZ_CHECK(plan.counts.total(type) == counts.total(type));

@@ -91,9 +91,12 @@ TextFields TextFields::of(const RawEntity& e, CodePage* page) {
   auto own_role = [&](GroupRole role) { return value_of_role(e, parts.own, parts.own_part, role); };
   auto embedded_role = [&](GroupRole role) { return value_of_role(e, parts.embedded, parts.embedded_part, role); };
   TextFields f;
-  f.insert = {or_else(own_role(GroupRole::kX), or_else(embedded_role(GroupRole::kX), 0)),
-              or_else(own_role(GroupRole::kY), or_else(embedded_role(GroupRole::kY), 0))};
-  f.height = or_else(own_role(GroupRole::kHeight), 0);
+  const double x = own_role(GroupRole::kX), y = own_role(GroupRole::kY), height = own_role(GroupRole::kHeight);
+  f.insert = {or_else(x, or_else(embedded_role(GroupRole::kX), 0)), or_else(y, or_else(embedded_role(GroupRole::kY), 0))};
+  f.height = or_else(height, 0);
+  f.held.x = !std::isnan(x);
+  f.held.y = !std::isnan(y);
+  f.held.height = !std::isnan(height);
   f.halign = group_int(own(72, 0));
   if (type == EntityType::kMtext) {
     read_mtext_direction(e, parts, &f);
@@ -105,7 +108,9 @@ TextFields TextFields::of(const RawEntity& e, CodePage* page) {
     return f;
   }
   const double align_x = own_role(GroupRole::kAlignX), align_y = own_role(GroupRole::kAlignY);
-  f.has_align = !std::isnan(align_x) || !std::isnan(align_y);
+  f.held.align_x = !std::isnan(align_x);
+  f.held.align_y = !std::isnan(align_y);
+  f.has_align = f.held.align_x || f.held.align_y;
   f.align = {or_else(align_x, 0), or_else(align_y, 0)};
   f.rotation = own(50, 0);
   f.width_factor = own(41, 1);

@@ -43,6 +43,12 @@ struct TextFields {
   // The height most of an MTEXT's characters are drawn at, over `height`:
   // its inline heights ("\H2.5;", "\H0.875x;"); 1 for TEXT and ATTRIB.
   double content_scale = 1;
+  // Which of the values a conversion rewrites as numbers the entity's own
+  // groups hold (10, 20, 11, 21, 40): a value it lacks is not written, so
+  // it is no value the conversion could fail to write.
+  struct Held {
+    bool x = false, y = false, align_x = false, align_y = false, height = false;
+  } held;
 
   // The fields of `entity`; `page` (none: the bytes as they are) decodes an
   // MTEXT's content for its inline heights.

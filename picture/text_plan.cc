@@ -49,14 +49,18 @@ TextFields edited_fields(const TextEdit& edit, EntityType type, TextFields f) {
 // TEXT with `f` (edited when `changed`): it refuses one that is not finite
 // (beyond a double in the input, or made so by the request's edit). Of a
 // changed TEXT it rewrites the insertion point, the height and the
-// alignment point; of one that stays, its insertion point and height. Of
-// MTEXT and attributes, whose fields the picture reads from more groups
-// than the ones the conversion rewrites, nothing is said: the plan may miss
-// a refusal there, but never announces a false one.
+// alignment point; of one that stays, its insertion point and height; in
+// either, only the groups it has. Of MTEXT and attributes, whose fields the
+// picture reads from more groups than the ones the conversion rewrites,
+// nothing is said: the plan may miss a refusal there (as it may where a
+// group stands twice in one entity: the picture reads the first), but never
+// announces a false one.
 bool writable(const TextFields& f, bool changed, EntityType type) {
   if (type != EntityType::kText) return true;
-  const bool align = !changed || !f.has_align || (std::isfinite(f.align.x) && std::isfinite(f.align.y));
-  return std::isfinite(f.insert.x) && std::isfinite(f.insert.y) && std::isfinite(f.height) && align;
+  auto fits = [](bool held, double value) { return !held || std::isfinite(value); };
+  const TextFields::Held& held = f.held;
+  const bool align = !changed || (fits(held.align_x, f.align.x) && fits(held.align_y, f.align.y));
+  return fits(held.x, f.insert.x) && fits(held.y, f.insert.y) && fits(held.height, f.height) && align;
 }
 
 // With a choice, whether an entity changes is known only for the entities

@@ -1,6 +1,7 @@
 #include "picture/text_plan.h"
 
 #include <algorithm>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -133,6 +134,7 @@ TEST(TextPlanTest, AgreesWithTheConversionForEveryRequest) {
 // it cannot write: a value beyond a double, on the chosen layer or not, or
 // one the edit makes so; the caption says so instead of the counts.
 TEST(TextPlanTest, KnowsWhenTheConversionRefusesANumber) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   auto text = [](const char* layer, const char* x, const char* height) {
     return Lines{"  0", "TEXT", "  8", layer, " 10", x, " 20", "0", " 40", height, "  1", "t"};
   };
@@ -149,6 +151,8 @@ TEST(TextPlanTest, KnowsWhenTheConversionRefusesANumber) {
       // The alignment point of a TEXT that stays is copied as it stands.
       {"alignment beyond a double, another layer", text("DOOR", "1", "1") + Lines{" 11", "1D3410"}, 0, 1, 0},
       {"alignment beyond a double, moved", text("WALL", "1", "1") + Lines{" 11", "1D3410"}, 0, 1, 1},
+      // What a TEXT lacks is not written, however far the edit would take it.
+      {"no point, no height", Lines{"  0", "TEXT", "  8", "WALL", "  1", "t"}, kInfinity, kInfinity, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
