@@ -1,6 +1,5 @@
 #include "picture/annotation_shapes.h"
 
-#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>

@@ -1,8 +1,7 @@
 #include "picture/hatch_shapes.h"
 
-#include <cmath>
-#include <initializer_list>
-#include <string>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
