@@ -55,6 +55,15 @@ int group_int(double value) {
   return static_cast<int>(std::clamp(value, -1e9, 1e9));
 }
 
+std::vector<Vec2> points_of(const RawEntity& e, int x_code, std::size_t max_points) {
+  std::vector<Vec2> points;
+  for (const auto& [code, value] : e.numbers) {
+    if (code == x_code && points.size() < max_points) points.push_back({value, 0});
+    if (code == x_code + 10 && !points.empty()) points.back().y = value;
+  }
+  return points;
+}
+
 bool is_invisible(const RawEntity& e) { return group_int(e.number(kGroupInvisible)) == 1; }
 
 bool true_colour(const RawEntity& e, std::uint32_t* rgb) {

@@ -83,6 +83,10 @@ struct RawEntity {
 // huge values cannot overflow; NaN gives 0.
 int group_int(double value);
 
+// The points of `e` given by groups `x_code` and x_code + 10, in order,
+// `max_points` at most.
+std::vector<Vec2> points_of(const RawEntity& e, int x_code, std::size_t max_points);
+
 // Whether the entity is not shown: its group 60, read as an integer, is 1.
 bool is_invisible(const RawEntity& e);
 

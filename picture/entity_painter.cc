@@ -4,12 +4,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <string_view>
 
+#include "picture/annotation_shapes.h"
 #include "picture/curves.h"
 #include "picture/drawing_colours.h"
-#include "picture/filled_areas.h"
 #include "picture/entity_text.h"
+#include "picture/filled_areas.h"
+#include "picture/hatch_shapes.h"
 #include "picture/messages.h"
 #include "picture/picture_style.h"
 #include "picture/text_place.h"
@@ -23,131 +24,6 @@ constexpr std::size_t kMaxVertices = kMaxEntityPoints;
 // Bytes of a name compared and looked up that take about as long as a
 // point drawn.
 constexpr std::size_t kNameBytesPerUnit = 16;
-
-// One edge of a hatch boundary path, of type `type`, appended to `shape`.
-void add_hatch_edge(int type, GroupCursor& g, PathShape* shape) {
-  std::vector<Vec2>* points = &shape->points;
-  EllipseArc arc;
-  if (type == 1) {  // line
-    Vec2 from{g.next(10), g.next(20)};
-    Vec2 to{g.next(11), g.next(21)};
-    points->push_back(from);
-    points->push_back(to);
-  } else if (type == 2) {  // circular arc
-    Vec2 centre{g.next(10), g.next(20)};
-    double r = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
-    if (ellipse_arc(centre, {r, 0}, {0, r}, start, end, g.next(73, 1) == 0, &arc)) shape->add_arc(arc);
-  } else if (type == 3) {  // elliptic arc
-    Vec2 centre{g.next(10), g.next(20)};
-    Vec2 major{g.next(11), g.next(21)};
-    double ratio = g.next(40), start = g.next(50) * kDegree, end = g.next(51) * kDegree;
-    if (ellipse_arc(centre, major, ratio * Vec2{-major.y, major.x}, start, end, g.next(73, 1) == 0, &arc)) {
-      shape->add_arc(arc);
-    }
-  } else if (type == 4) {  // spline
-    int degree = group_int(g.next(94));
-    g.next(73);
-    const std::size_t knot_count = static_cast<std::size_t>(std::clamp(group_int(g.next(95)), 0, 1 << 16));
-    const std::size_t control_count = static_cast<std::size_t>(std::clamp(group_int(g.next(96)), 0, 1 << 16));
-    std::vector<double> knots, weights;
-    std::vector<Vec2> controls;
-    double value = 0;
-    for (std::size_t k = 0; k < knot_count && g.next_is(40, &value); ++k) knots.push_back(value);
-    for (std::size_t k = 0; k < control_count && g.next_is(10, &value); ++k) {
-      controls.push_back({value, g.next(20)});
-      if (g.next_is(42, &value)) weights.push_back(value);
-    }
-    std::vector<Vec2> curve = spline_points(degree, knots, controls, weights);
-    points->insert(points->end(), curve.begin(), curve.end());
-  }
-}
-
-// The points of `e` given by groups `x_code` and x_code + 10, in order.
-std::vector<Vec2> points_of(const RawEntity& e, int x_code) {
-  std::vector<Vec2> points;
-  for (const auto& [code, value] : e.numbers) {
-    if (code == x_code && points.size() < kMaxEntityPoints) points.push_back({value, 0});
-    if (code == x_code + 10 && !points.empty()) points.back().y = value;
-  }
-  return points;
-}
-
-// The symbols of the GD&T font of a feature control frame, by its letters.
-std::string gdt_symbol(char letter) {
-  switch (letter) {
-    case 'a': return "∠";
-    case 'b': return "⊥";
-    case 'c': return "⏥";
-    case 'd': return "⌓";
-    case 'e': return "○";
-    case 'f': return "∥";
-    case 'g': return "⌭";
-    case 'h': return "↗";
-    case 'i': return "⌯";
-    case 'j': return "⌖";
-    case 'k': return "⌒";
-    case 'l': return "Ⓛ";
-    case 'm': return "Ⓜ";
-    case 'n': return "⌀";
-    case 'p': return "Ⓟ";
-    case 'r': return "◎";
-    case 's': return "Ⓢ";
-    case 't': return "⌰";
-    case 'u': return "⏤";
-    default: return std::string(1, letter);
-  }
-}
-
-// The rows of a feature control frame's text (a TOLERANCE's 1), decoded:
-// rows split at "^J", cells at "%%v", the letters of the GD&T font
-// ("{\Fgdt;j}") as their symbols.
-std::vector<std::vector<std::string>> tolerance_cells(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
-  constexpr std::string_view kGdt = "{\\Fgdt;";
-  for (std::size_t i = 0; i < text.size();) {
-    const std::string_view rest = std::string_view(text).substr(i);
-    if (rest.substr(0, 2) == "^J") {
-      rows.emplace_back(1);
-      i += 2;
-    } else if (rest.substr(0, 3) == "%%v" || rest.substr(0, 3) == "%%V") {
-      rows.back().emplace_back();
-      i += 3;
-    } else if (rest.substr(0, kGdt.size()) == kGdt) {
-      i += kGdt.size();
-      for (; i < text.size() && text[i] != '}'; ++i) rows.back().back() += gdt_symbol(text[i]);
-      ++i;
-    } else {
-      rows.back().back() += text[i++];
-    }
-  }
-  return rows;
-}
-
-// The line families of a hatch's pattern (78 of them), read where `g`
-// stands, behind the boundary paths: each its angle (53, degrees), base
-// point (43, 44), offset (45, 46) and dashes (79 of them, 49).
-std::vector<PatternLine> pattern_of(GroupCursor& g) {
-  std::vector<PatternLine> pattern;
-  const int families = std::clamp(group_int(g.next(78)), 0, 1 << 10);
-  for (int f = 0; f < families && !g.done(); ++f) {
-    PatternLine line;
-    line.angle = g.next(53) * kDegree;
-    line.base = {g.next(43), g.next(44)};
-    line.offset = {g.next(45), g.next(46)};
-    const int dashes = std::clamp(group_int(g.next(79)), 0, 1 << 10);
-    double dash = 0;
-    for (int k = 0; k < dashes && g.next_is(49, &dash); ++k) line.dashes.push_back(dash);
-    pattern.push_back(std::move(line));
-  }
-  return pattern;
-}
-
-// The loops of a hatch as points, for filling and patterns.
-std::vector<std::vector<Vec2>> flat_loops(const std::vector<PathShape>& loops) {
-  std::vector<std::vector<Vec2>> flat;
-  for (const PathShape& loop : loops) flat.push_back(flat_loop(loop, 256));
-  return flat;
-}
 
 // The vertices of a polyline as bulged_path() takes them.
 std::vector<std::pair<Vec2, double>> bulged_vertices(const std::vector<WideVertex>& vertices) {
@@ -508,49 +384,17 @@ void EntityPainter::hatch(const RawEntity& e, const Style& style) {
   if (!charge(e.numbers.size())) return;
   const Affine map = to_world_.after(object_to_plan(e));
   GroupCursor g(e);
-  const int paths = std::clamp(group_int(g.next(91)), 0, 1 << 16);
-  // The points its paths take at most: beyond them the hatch is cut.
-  std::size_t points_left = kMaxEntityPoints;
-  std::vector<PathShape> loops;
-  for (int p = 0; p < paths && !g.done() && !context_.meter.abandoned(); ++p) {
-    const int flags = group_int(g.next(92));
-    PathShape shape;
-    if ((flags & 2) != 0) {  // a polyline path
-      const bool bulges = g.next(72) != 0;
-      g.next(73);
-      const int count = std::clamp(group_int(g.next(93)), 0, 1 << 22);
-      std::vector<std::pair<Vec2, double>> vertices;
-      double x = 0, bulge = 0;
-      for (int k = 0; k < count && g.next_is(10, &x); ++k) {
-        vertices.push_back({{x, g.next(20)}, bulges && g.next_is(42, &bulge) ? bulge : 0});
-      }
-      shape = bulged_path(vertices, true);
-    } else {
-      const int edges = std::clamp(group_int(g.next(93)), 0, 1 << 22);
-      // Room at once for the points and arcs of its edges, as far as the
-      // hatch may take them: they are not copied as they grow.
-      shape.points.reserve(std::min(2 * static_cast<std::size_t>(edges), points_left));
-      shape.bends.reserve(std::min(static_cast<std::size_t>(edges), points_left));
-      for (int k = 0; k < edges && !g.done(); ++k) {
-        if ((k + 1) % kAskEvery == 0 && !pace(kAskEvery)) return;
-        if (shape.points.size() >= points_left) {
-          context_.tables.note(kMsgEntityCut);
-          break;
-        }
-        add_hatch_edge(group_int(g.next(72)), g, &shape);
-      }
-    }
-    points_left -= std::min(points_left, shape.points.size());
-    if (!shape.points.empty()) loops.push_back(std::move(shape));
-  }
-  if (loops.empty() || context_.meter.abandoned()) return;
+  HatchBoundary boundary = hatch_boundary(g, kMaxEntityPoints, [this] { return pace(kAskEvery); });
+  if (boundary.cut) context_.tables.note(kMsgEntityCut);
+  if (boundary.stopped || boundary.loops.empty()) return;
+  std::vector<PathShape>& loops = boundary.loops;
   if (group_int(e.number(70)) == 1) {
     // Only a gradient has colours of its own (421).
     fill(std::move(loops), map,
          e.has(421) ? drawn_rgb(static_cast<std::uint32_t>(group_int(e.number(421))) & 0xFFFFFF) : style.rgb);
     return;
   }
-  const std::vector<PatternLine> pattern = pattern_of(g);
+  const std::vector<PatternLine> pattern = hatch_pattern(g);
   if (pattern.empty()) {
     for (PathShape& loop : loops) path(std::move(loop), map, style.rgb, true, false);
     return;
@@ -654,149 +498,32 @@ void EntityPainter::table(const RawEntity& e, const Style& style) {
   insert_copy(key, *block, map, passed_layer(e), style.rgb);
 }
 
-void EntityPainter::arrowhead(Vec2 tip, Vec2 from, double size, std::uint32_t rgb) {
-  const Vec2 along = from - tip;
-  const double distance = length(along);
-  if (!(distance > 0) || !(size > 0) || !std::isfinite(size)) return;
-  const Vec2 back = (size / distance) * along;
-  const Vec2 side{-back.y / 6, back.x / 6};
-  path({tip, tip + back + side, tip + back - side}, to_world_, rgb, true, true);
+void EntityPainter::leader_line(LeaderShape shape, std::uint32_t rgb) {
+  if (shape.arrow) {
+    const Triangle& t = *shape.arrow;
+    path({t[0], t[1], t[2]}, to_world_, rgb, true, true);
+  }
+  if (!shape.line.empty()) path(std::move(shape.line), to_world_, rgb, false, false);
 }
 
-// A LEADER runs through its vertices (10, in world coordinates), with an
-// arrowhead of its dimension style at the first unless 71 is 0.
+// A LEADER's vertices are in world coordinates; its arrowhead is of its
+// dimension style.
 void EntityPainter::leader(const RawEntity& e, const Style& style) {
-  std::vector<Vec2> vertices = points_of(e, 10);
-  if (vertices.empty()) return;
-  if (group_int(e.number(71, 1)) != 0 && vertices.size() > 1) {
-    arrowhead(vertices[0], vertices[1], context_.tables.dimension_style(e.name).arrow, style.rgb);
-  }
-  path(std::move(vertices), to_world_, style.rgb, false, false);
+  leader_line(leader_shape(e, context_.tables.dimension_style(e.name).arrow, kMaxEntityPoints), style.rgb);
 }
 
-// A MULTILEADER's parts are read by the marks around them: the context
-// (300 ... 301) holds the text's place, height (41) and arrow size (140);
-// each leader (302 ... 303) its last point (the first 10), the dogleg
-// (11 for its direction, 40 for its length) and lines of vertices, each
-// closed by 305. A line runs from its arrowhead through its vertices to the
-// leader's last point, the dogleg on from there.
+// A MULTILEADER's lines are in world coordinates.
 void EntityPainter::multileader(const RawEntity& e, const Style& style) {
-  bool in_context = false, in_leader = false, has_last = false, has_text_height = false;
-  double text_height = 0, arrow = 0, dogleg_length = 0, width = 0;
-  int attachment = 1;
-  Vec2 text_at, direction{1, 0}, last, dogleg;
-  std::vector<Vec2> line;
-  std::vector<std::vector<Vec2>> lines;
-  double* pending_y = nullptr;
-  for (const auto& [code, value] : e.numbers) {
-    if (code == 20 || code == 21 || code == 22 || code == 23) {
-      if (pending_y != nullptr) *pending_y = value;
-      pending_y = nullptr;
-      continue;
-    }
-    pending_y = nullptr;
-    if (code == 300) in_context = true;
-    if (code == 301) in_context = false;
-    if (code == 302) {
-      in_leader = true;
-      has_last = false;
-      lines.clear();
-      dogleg_length = 0;
-    }
-    if (code == 305 && in_leader) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-    if (code == 303 && in_leader) {
-      in_leader = false;
-      for (std::vector<Vec2>& vertices : lines) {
-        if (has_last) vertices.push_back(last);
-        if (vertices.size() > 1) arrowhead(vertices[0], vertices[1], arrow, style.rgb);
-        if (!vertices.empty()) path(std::move(vertices), to_world_, style.rgb, false, false);
-      }
-      if (has_last && dogleg_length > 0 && length(dogleg) > 0) {
-        path({last, last + (dogleg_length / length(dogleg)) * dogleg}, to_world_, style.rgb, false, false);
-      }
-    }
-    if (in_leader) {
-      if (code == 10 && !has_last) {
-        has_last = true;
-        last.x = value;
-        pending_y = &last.y;
-      } else if (code == 10 && line.size() < kMaxEntityPoints) {
-        line.push_back({value, 0});
-        pending_y = &line.back().y;
-      } else if (code == 11) {
-        dogleg.x = value;
-        pending_y = &dogleg.y;
-      } else if (code == 40) {
-        dogleg_length = value;
-      }
-    } else if (in_context) {
-      if (code == 41 && !has_text_height) {
-        has_text_height = true;
-        text_height = value;
-      } else if (code == 140) {
-        arrow = value;
-      } else if (code == 12) {
-        text_at.x = value;
-        pending_y = &text_at.y;
-      } else if (code == 13) {
-        direction.x = value;
-        pending_y = &direction.y;
-      } else if (code == 43) {
-        width = value;
-      } else if (code == 171) {
-        attachment = std::clamp(group_int(value), 1, 3);
-      }
-    }
-  }
-  if (e.text.empty() || !(text_height > 0)) return;
-  // The text is an MTEXT hanging from its place, aligned left, centred or
-  // right (171).
-  RawEntity mtext;
-  mtext.type = "MTEXT";
-  mtext.layer = e.layer;
-  mtext.text = e.text;
-  for (const auto& [code, value] : {std::pair<int, double>{10, text_at.x}, {20, text_at.y}, {40, text_height},
-                                    {41, width}, {11, direction.x}, {21, direction.y}, {71, attachment}}) {
-    mtext.add_number(code, value);
-  }
-  text(mtext, style, -1);
+  MultileaderShape shape = multileader_shape(e, kMaxEntityPoints);
+  for (LeaderShape& line : shape.lines) leader_line(std::move(line), style.rgb);
+  if (shape.text) text(*shape.text, style, -1);
 }
 
-// An MLINE's elements run beside its vertices (11), each at its offset
-// (the first of its parameters 41) along the vertex's miter (13); 73 is
-// the number of elements, 71 & 2 closes it.
+// An MLINE's runs are in world coordinates; 71 & 2 closes them.
 void EntityPainter::mline(const RawEntity& e, const Style& style) {
-  constexpr std::size_t kMaxElements = 64;
-  const std::size_t elements =
-      std::min(kMaxElements, static_cast<std::size_t>(std::max(0, group_int(e.number(73)))));
-  std::vector<std::vector<Vec2>> runs(elements);
-  Vec2 vertex, miter;
-  std::size_t element = kMaxElements;  // the element whose parameters are read; none before a vertex
-  bool expect_offset = false;
-  for (const auto& [code, value] : e.numbers) {
-    if (code == 11) vertex.x = value;
-    if (code == 21) {
-      vertex.y = value;
-      element = 0;
-    }
-    if (code == 13) miter.x = value;
-    if (code == 23) miter.y = value;
-    if (element >= elements) continue;
-    if (code == 74) {
-      expect_offset = group_int(value) > 0;
-      if (!expect_offset) runs[element++].push_back(vertex);
-    } else if (code == 41 && expect_offset) {
-      expect_offset = false;
-      if (runs[element].size() < kMaxEntityPoints) runs[element].push_back(vertex + value * miter);
-      ++element;
-    }
-  }
   const bool closed = (group_int(e.number(71)) & 2) != 0;
-  for (std::vector<Vec2>& run : runs) {
-    if (!run.empty()) path(std::move(run), to_world_, style.rgb, closed, false);
+  for (std::vector<Vec2>& run : mline_runs(e, kMaxEntityPoints)) {
+    path(std::move(run), to_world_, style.rgb, closed, false);
   }
 }
 
@@ -837,7 +564,7 @@ void EntityPainter::attribute_definition(const RawEntity& e, const Style& style)
 void EntityPainter::image(const RawEntity& e, const Style& style, bool wipeout) {
   const Vec2 at{e.number(10), e.number(20)}, u{e.number(11, 1), e.number(21)}, v{e.number(12), e.number(22, 1)};
   const Vec2 size{e.number(13, 1), e.number(23, 1)};
-  std::vector<Vec2> boundary = points_of(e, 14);
+  std::vector<Vec2> boundary = points_of(e, 14, kMaxEntityPoints);
   if (boundary.size() == 2) {
     boundary = {boundary[0], {boundary[1].x, boundary[0].y}, boundary[1], {boundary[0].x, boundary[1].y}};
   }
@@ -919,25 +646,17 @@ void EntityPainter::tolerance(const RawEntity& e, const Style& style) {
                          .after(Affine::rotate_scale(radians, 1, 1));
   CodePage* page = context_.code_page();
   const std::string decoded = page != nullptr ? page->decode(e.text) : e.text;
-  const double row_height = 2 * height;
-  double top = 0;
-  for (const std::vector<std::string>& row : tolerance_cells(decoded)) {
-    double left = 0;
-    for (const std::string& cell : row) {
-      const double width = std::max(1.0, measure_text(cell).width) * height + height;
-      path({{left, top}, {left + width, top}, {left + width, top - row_height}, {left, top - row_height}}, map,
-           style.rgb, true, false);
-      TextFields fields;
-      fields.insert = {left + height / 2, top - row_height / 2 - height / 2};
-      fields.height = height;
-      DrawText text;
-      text.place = place_text(fields, map);
-      text.text = cell;
-      text.rgb = style.rgb;
-      if (!cell.empty() && charge(1)) context_.list.add_text(std::move(text));
-      left += width;
-    }
-    top -= row_height;
+  for (ToleranceCell& cell : tolerance_cells(decoded, height)) {
+    const std::array<Vec2, 4>& f = cell.frame;
+    path({f[0], f[1], f[2], f[3]}, map, style.rgb, true, false);
+    TextFields fields;
+    fields.insert = cell.text_at;
+    fields.height = height;
+    DrawText text;
+    text.place = place_text(fields, map);
+    text.text = std::move(cell.text);
+    text.rgb = style.rgb;
+    if (!text.text.empty() && charge(1)) context_.list.add_text(std::move(text));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture/annotation_shapes.h"
 #include "picture/display_list.h"
 #include "picture/drawing_tables.h"
 #include "picture/entity_data.h"
@@ -133,9 +134,8 @@ class EntityPainter {
   const std::string& passed_layer(const RawEntity& e) const;
   void leader(const RawEntity& e, const Style& style);
   void multileader(const RawEntity& e, const Style& style);
-  // A closed arrowhead with its tip at `tip`, pointing away from `from`,
-  // `size` long, in world coordinates.
-  void arrowhead(Vec2 tip, Vec2 from, double size, std::uint32_t rgb);
+  // A leader line and its arrowhead, in world coordinates.
+  void leader_line(LeaderShape shape, std::uint32_t rgb);
   void mline(const RawEntity& e, const Style& style);
   void mesh(const RawEntity& e, const Style& style);
   void attribute_definition(const RawEntity& e, const Style& style);

@@ -4,12 +4,14 @@
 #define DUMOL_PICTURE_TEST_UTIL_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dxf/test_util.h"
 #include "picture/drawing_geometry.h"
+#include "picture/entity_data.h"
 #include "picture/plane.h"
 
 namespace dumol::testing {
@@ -31,6 +33,22 @@ inline std::string lf(const Lines& lines) {
 
 const Lines kEntities = {"  0", "SECTION", "  2", "ENTITIES"};
 const Lines kEnd = {"  0", "ENDSEC", "  0", "EOF"};
+
+// Numeric groups of an entity in file order: code, value.
+using Groups = std::vector<std::pair<int, double>>;
+
+inline Groups operator+(Groups a, const Groups& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// An entity of `type` with the numeric groups `groups`.
+inline RawEntity entity_of(const std::string& type, const Groups& groups) {
+  RawEntity e;
+  e.type = type;
+  for (const auto& [code, value] : groups) e.add_number(code, value);
+  return e;
+}
 
 // The picture of the drawing `bytes`, which reads without a failure.
 inline DrawingGeometry geometry_of(const std::string& bytes, GeometryOptions options = {}) {
