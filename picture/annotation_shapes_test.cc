@@ -70,6 +70,9 @@ TEST(LeaderShapeTest, LineWithAndWithoutArrowhead) {
       {"a style without arrows", three, 0, 100, std::nullopt, {{0, 0}, {10, 0}, {10, 5}}},
       {"one vertex", {{10, 2}, {20, 3}}, 3, 100, std::nullopt, {{2, 3}}},
       {"no vertices", {{71, 1}}, 3, 100, std::nullopt, {}},
+      // The points beyond the limit are left out whole: their Y do not
+      // land on the last point kept.
+      {"the point limit", three, 3, 2, arrow, {{0, 0}, {10, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -58,8 +58,12 @@ int group_int(double value) {
 std::vector<Vec2> points_of(const RawEntity& e, int x_code, std::size_t max_points) {
   std::vector<Vec2> points;
   for (const auto& [code, value] : e.numbers) {
-    if (code == x_code && points.size() < max_points) points.push_back({value, 0});
-    if (code == x_code + 10 && !points.empty()) points.back().y = value;
+    if (code == x_code) {
+      if (points.size() == max_points) break;
+      points.push_back({value, 0});
+    } else if (code == x_code + 10 && !points.empty()) {
+      points.back().y = value;
+    }
   }
   return points;
 }
