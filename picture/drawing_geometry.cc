@@ -72,6 +72,7 @@ class GeometryReader {
 
   Status read_code(int* code);
   Status read_value(std::string_view* value);
+  Status line_read(Status status);
   void see_head_line(bool is_code);
   void take(int code, std::string_view value);
   void see_cut_number(int code, double value);
@@ -142,15 +143,14 @@ class GeometryReader {
 
 // The head is read by the conversion's own head reader: the picture's
 // entities start at the very line the conversion's do.
-Status GeometryReader::read_code(int* code) {
-  Status status = pairs_.read_code(kMsgCodeWithoutValue, code);
-  bytes_ = in_.position();
-  line_cut_ = pairs_.line_cut();
-  return status;
-}
+Status GeometryReader::read_code(int* code) { return line_read(pairs_.read_code(kMsgCodeWithoutValue, code)); }
 
 Status GeometryReader::read_value(std::string_view* value) {
-  Status status = pairs_.read_value(kMsgCodeWithoutValue, value);
+  return line_read(pairs_.read_value(kMsgCodeWithoutValue, value));
+}
+
+// Notes where the reading stands and whether the line just read was cut.
+Status GeometryReader::line_read(Status status) {
   bytes_ = in_.position();
   line_cut_ = pairs_.line_cut();
   return status;
